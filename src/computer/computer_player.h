@@ -1,0 +1,29 @@
+// The computer player: the search over placements and what it shows and asks while it runs.
+#pragma once
+
+#include "rules/board.h"
+
+namespace zanthe {
+
+// search.cpp
+void ComputerMove(Board& board);
+void SearchBestMove();
+// evaluation.cpp
+int EvaluateLeaf(int ply);
+// thinking_display.cpp
+void ShowEvalCount();
+void ClearBestLines();
+void ShowBestLine(int i);
+void PollSearchKeys();
+void ShowDiagnosticLine();
+void WaitForKey();
+// draw_decisions.cpp
+void ComputerDrawOffer(Board& board);
+void ResolveDrawOffer(Board& board);
+// search_trace.cpp
+int TraceRow(int p);
+void ShowPlyBoard(int p);
+void ShowTryLine(int p, int index, int row, int col, bool free);
+void DimTryLine(int p);
+
+}  // namespace zanthe

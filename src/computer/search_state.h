@@ -1,0 +1,31 @@
+// The search's own state, part of the one GameContext.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+namespace zanthe {
+
+struct SearchState {
+  int16_t maxDepth = 0;
+  int16_t iterDepth = 0;
+  int16_t searchPly = 0;
+  int16_t alphaBound[11] = {};
+  int16_t betaBound[11] = {};
+  int16_t bestScore[11] = {};  // bestScore[1] is the root's best (rootBest)
+  int16_t plyScore[12] = {};
+  int16_t moveIndex[11] = {};
+  Move principalMoves[11];
+  // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
+  // would stop at 16,777,216.
+  uint64_t evalCount = 0;
+  int16_t pollCountdown = 0;
+  float searchStart = 0;
+  bool abortSearch = false;
+  int16_t abortReason = 0;
+  int16_t traceNow = 0;
+  int16_t iterations = 0;  // iterations completed by the last SearchBestMove
+};
+
+}  // namespace zanthe

@@ -1,0 +1,35 @@
+// Each side's message line and the questions asked on it, plus small screen and time services.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/text.h"
+
+namespace zanthe {
+
+struct LinePosition {
+  int row;
+  int col;
+};
+LinePosition MessageLinePosition(int side);
+void ShowMessage(int side, std::string_view text, int mode);
+void ClearMessageLine(int side);
+// Waits for Y or N (key or click) after a question that ends in "(Y/N)? "; echoes YES or NO.
+char AskYesNo();
+void OfferDraw();
+void AskResign();
+char AskAbortGame();
+
+// The screen from (row, col) to column 80, characters and attributes.
+struct LineSave {
+  int length = 0;
+  Cell cells[80];
+};
+void LineSnapshot(int row, int col, LineSave& save, int mode);
+void CursorSnapshot(int mode);
+void WaitSeconds(double seconds);
+Text<16> FormatHms(double seconds);
+
+}  // namespace zanthe

@@ -1,0 +1,129 @@
+// The platform layer: the only way the game reaches screen, keyboard, clock, sound, files,
+// random numbers and the command line. It keeps a virtual 80 x 25 text screen, a key queue with
+// trappable keys, a one-second timer and a tone queue, and dispatches key and timer events at
+// the polling operations (PollKey, Seconds, NotesPending, IdleWait), never inside a screen write.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/text.h"
+
+namespace zanthe {
+
+// ---- Lifecycle -------------------------------------------------------------------------------
+
+// Resets every piece of platform state and binds the host. `commandLine` is the text after the
+// program name (the arguments joined by blanks).
+void PlatformStart(const Host& host, std::string_view commandLine);
+// Sets the colours back to 7 on 0, border 0, shows the screen and leaves through the host.
+[[noreturn]] void PlatformExit(int code);
+// Shows the virtual screen now if it changed (the layer also does this by itself while waiting).
+void PresentScreen();
+// The screen as it stands (for hosts and tests); flushes deferred writes first.
+const ScreenImage& ScreenState();
+
+// A function the layer calls before anything reads or writes the screen, waits or dispatches,
+// so that a deferred screen write (the search's evaluation counter) is never seen stale.
+void SetDeferredWrite(void (*flush)());
+void MarkDeferredWrite();
+
+// ---- Screen ----------------------------------------------------------------------------------
+
+inline constexpr int kKeep = -1;
+void SetColour(int foreground, int background = kKeep, int border = kKeep);
+int CurrentForeground();  // 0..31 (16 added for blinking)
+int CurrentBackground();  // 0..7
+int BorderColour();
+uint8_t CurrentAttribute();
+void MoveCursor(int row, int col);
+int CursorRow();
+int CursorCol();
+void Write(std::string_view text);
+void WriteChar(uint8_t ch);
+void WriteBlanks(int count);
+void WriteNumber(double value);
+// Template with "#" runs (and "#.#"): each run takes the next value, rounded, right-aligned.
+void WriteFormatted(std::string_view format, std::initializer_list<double> values);
+void ClearScreen();
+Cell ReadCell(int row, int col);
+void SetColourMode(bool colour);
+bool ColourMode();
+// Screen-layer service used by the help viewer: copy a rectangle out and back, characters and
+// attributes; restoring touches neither the cursor nor the current colour.
+void SaveScreenRect(int row1, int col1, int row2, int col2, Cell* buffer);
+void RestoreScreenRect(int row1, int col1, int row2, int col2, const Cell* buffer);
+
+// ---- Keyboard and key events -------------------------------------------------------------------
+
+// Trappable keys: 1..10 = F1..F10, 11 up, 12 left, 13 right, 14 down.
+inline constexpr int kTrapKeys = 14;
+// Scan codes of the trappable keys, by key number.
+uint8_t TrapScanCode(int key);
+
+// What PollKey returns: nothing, one character, or code 0 followed by a scan code.
+struct KeyPress {
+  uint8_t length = 0;
+  uint8_t code = 0;  // the character, or 0 for an extended key
+  uint8_t scan = 0;  // the scan code of an extended key
+  bool Empty() const { return length == 0; }
+  bool Is(char c) const { return length == 1 && code == static_cast<uint8_t>(c); }
+  bool IsExtended(uint8_t s) const { return length == 2 && scan == s; }
+};
+inline constexpr uint8_t kEsc = 27;
+
+KeyPress PollKey();
+// Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
+void DiscardKeys();
+void OnKey(int key, void (*handler)());
+void KeyEvents(int key, bool on);
+bool KeyEventsOn(int key);
+
+// ---- Clock and timer -------------------------------------------------------------------------------
+
+inline constexpr double kTicksPerSecond = 18.2;
+// Seconds since midnight at clock-tick resolution.
+float Seconds();
+// The time of day as HH:MM:SS.
+Text<8> TimeOfDay();
+void OnTimer(double seconds, void (*handler)());
+void TimerEvents(bool on);
+// The body of every waiting loop: dispatches events and lets the host wait a moment.
+void IdleWait();
+
+// ---- Sound ------------------------------------------------------------------------------------------
+
+void Tone(double frequency, double ticks);
+void PlayMusic(std::string_view tune);
+int NotesPending();
+// Loops, with event dispatch, until no notes are pending.
+void WaitForSound();
+
+// ---- Random numbers, command line, machine configuration -----------------------------------------
+
+double Random();  // uniform in [0, 1)
+void Seed(double x);
+bool CommandLineHas(char letter);
+uint8_t EquipmentByte();
+
+// ---- Mouse source (the mouse layer of the player interface sits on top) ---------------------------
+
+struct PointerState {
+  uint8_t buttons = 0;
+  int row = 1;
+  int col = 1;
+};
+bool PointerStart();
+void PointerShow(bool shown);
+PointerState PointerRead();
+
+// ---- Signals from outside ----------------------------------------------------------------------------
+
+// Called at a dispatch point once the terminal hung up or the user asked the program to stop
+// (SIGHUP, SIGTERM, SIGINT); the handler leaves the program in order.
+void OnHangUp(void (*handler)());
+bool HungUp();
+
+}  // namespace zanthe
