@@ -11,9 +11,50 @@ namespace zanthe {
 
 // Square (r, c), 1 <= r, c <= 6, is bit r * 7 + c. Column 0 and every column beyond N stay
 // empty, so that shifting a mask by 1, 6, 7 or 8 never carries a run from one line into another.
-inline constexpr int SquareBit(int r, int c) { return r * 7 + c; }
+inline constexpr int SquareBit(int r, int c) {
+  return r * 7 + c;
+}
+inline constexpr int BitRow(int bit) {
+  return bit / 7;
+}
+inline constexpr int BitCol(int bit) {
+  return bit % 7;
+}
+
+// The squares of an n x n board.
+inline constexpr uint64_t BoardMask(int n) {
+  uint64_t m = 0;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) m |= uint64_t{1} << SquareBit(r, c);
+  return m;
+}
+inline constexpr uint64_t kBoardMasks[kMaxN + 1] = {
+    0, BoardMask(1), BoardMask(2), BoardMask(3), BoardMask(4), BoardMask(5), BoardMask(6)};
+
+// The longest run of set squares in a row, a column, a diagonal or an anti-diagonal: each step
+// keeps the squares whose neighbour in that direction is also set, so the number of steps until
+// all four directions are empty is the longest run.
+inline int LongestRun(uint64_t m) {
+  uint64_t a = m, b = m, c = m, d = m;
+  int length = 0;
+  while ((a | b | c | d) != 0) {
+    ++length;
+    a &= a >> 1;
+    b &= b >> 7;
+    c &= c >> 8;
+    d &= d >> 6;
+  }
+  return length;
+}
+
+// A side's line score from the length of its longest run and its mobility: the win value for a
+// complete line, otherwise the mobility plus the table value of the run.
+inline int LineScoreOfRun(int run, int mobility, int lineLength) {
+  return run >= lineLength ? kWinScore : mobility + LineScores[run];
+}
 
 // A side's pieces on the board, oldest first, kept as a ring so that a placement does not shift.
+// A square of 0 is an entry that names no square of the board.
 struct PieceRing {
   uint8_t square[kMaxStoneLimit] = {};  // bit numbers
   uint8_t head = 0;                     // index of the oldest piece
@@ -43,5 +84,35 @@ void GenerateMoves(int side, int ply);
 int LineScore(int ply, int side);
 // The ply as a board grid (rows and columns 0..N, the counters in row 0).
 void PlyToBoard(int ply, Board& out);
+// A side's queue of the ply as slots 1..stoneLimit, slot 1 the newest piece, (0, 0) for a slot
+// without a piece; slot[i][0] is the row and slot[i][1] the column.
+void PlyQueueSlots(int ply, int side, int16_t slot[kMaxStoneLimit + 1][2]);
+
+// The placement on a ply's position, with the oldest-piece rule; shared by PlaceStone and the
+// search. The caller has checked that the square is empty.
+inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int stoneLimit) {
+  PieceRing& ring = pos.ring[side];
+  if (pos.count[side] >= stoneLimit && ring.length >= stoneLimit) {
+    const int oldest = ring.square[ring.head];
+    if (oldest != 0) {
+      const uint64_t keep = ~(uint64_t{1} << oldest);
+      pos.pieces[1] &= keep;
+      pos.pieces[2] &= keep;
+      --pos.count[side];
+    }
+  }
+  pos.pieces[side] |= uint64_t{1} << bit;
+  ++pos.count[side];
+  if (ring.length >= stoneLimit) {
+    // The queue is full: the newest piece takes the oldest one's place.
+    ring.square[ring.head] = static_cast<uint8_t>(bit);
+    if (++ring.head >= stoneLimit) ring.head = 0;
+  } else {
+    int at = ring.head + ring.length;
+    if (at >= stoneLimit) at -= stoneLimit;
+    ring.square[at] = static_cast<uint8_t>(bit);
+    ++ring.length;
+  }
+}
 
 }  // namespace zanthe

@@ -1,0 +1,39 @@
+// Legal placements: any empty square of the board, listed row by row, column by column.
+#include <bit>
+
+#include "match/game_context.h"
+#include "rules/plies.h"
+
+namespace zanthe {
+
+bool CanPlace(int ply, int /*side*/, int row, int col) {
+  if (!OnBoard(row, col)) return false;
+  const PlyPosition& pos = ctx.plies.ply[ply];
+  const uint64_t bit = uint64_t{1} << SquareBit(row, col);
+  return ((pos.pieces[1] | pos.pieces[2]) & bit) == 0;
+}
+
+void GenerateMoves(int side, int ply) {
+  MoveList& list = ctx.plies.moveLists[ply];
+  list.m[0].kind = 0;
+  // A decided position has no moves for either side.
+  if (LineScore(ply, side) == kWinScore) return;
+  if (LineScore(ply, Opponent(side)) == kWinScore) return;
+
+  const PlyPosition& pos = ctx.plies.ply[ply];
+  // Increasing bit numbers are the scan order: row 1 to N, and within a row column 1 to N.
+  uint64_t empty = kBoardMasks[ctx.boardRows] & ~(pos.pieces[1] | pos.pieces[2]);
+  int count = 0;
+  while (empty != 0 && count < kMaxMoves) {
+    const int bit = std::countr_zero(empty);
+    empty &= empty - 1;
+    Move& m = list.m[++count];
+    m.kind = 1;
+    m.row = static_cast<int16_t>(BitRow(bit));
+    m.col = static_cast<int16_t>(BitCol(bit));
+    m.score = 0;
+  }
+  list.m[0].kind = static_cast<int16_t>(count);
+}
+
+}  // namespace zanthe
