@@ -27,6 +27,8 @@ void AllKeyEvents(bool on) {
   for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(k, on);
 }
 
+}  // namespace
+
 void FillPalette() {
   bool colour = ctx.colorDisplay;
   ctx.paletteBlack = 0;
@@ -42,6 +44,8 @@ void FillPalette() {
   ctx.bgColor = colour ? 1 : 0;
   ctx.borderColor = colour ? 1 : 0;
 }
+
+namespace {
 
 void SetDefaults() {
   ctx.level = 0;
@@ -137,13 +141,10 @@ void RunMoveLoop() {
     TakeTurn(ctx.gameBoard, quitNow);
     if (ctx.gameOver) return;
     if (quitNow) ProgramExit();
-    if (ctx.drawPending) {
-      if (IsRepetition(10, 1) ||
-          (ctx.drawSide == ctx.sideToMove && ctx.roundNumber >= ctx.drawRound)) {
-        ctx.gameOver = true;
-        ctx.winner = 0;
-        return;
-      }
+    if (CountdownDrawsNow()) {
+      ctx.gameOver = true;
+      ctx.winner = 0;
+      return;
     }
     ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
     // The move is complete once the turn has passed to the other side.

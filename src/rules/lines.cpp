@@ -90,6 +90,11 @@ void ShowDrawCountdown() {
   }
 }
 
+bool CountdownDrawsNow() {
+  if (!ctx.drawPending) return false;
+  return IsRepetition(10, 1) || (ctx.drawSide == ctx.sideToMove && ctx.roundNumber >= ctx.drawRound);
+}
+
 void RefuseDraw(int refuser) {
   ctx.drawPending = true;
   ctx.drawSide = static_cast<int16_t>(refuser);
