@@ -14,11 +14,16 @@ namespace {
 constexpr const char* kSettingsFile = "VORLIN.SET";
 constexpr const char* kScoresFile = "VORLIN.SCR";
 
+float LimitedDelay(float delay) {
+  return delay < 0.1f ? 0.1f : (delay > 9.9f ? 9.9f : delay);
+}
+int16_t LimitedLevel(int16_t level) {
+  return level < 1 ? 1 : (level > ctx.maxLevel ? ctx.maxLevel : level);
+}
+
 void LimitDelayAndLevel() {
-  if (ctx.moveDelay < 0.1f) ctx.moveDelay = 0.1f;
-  if (ctx.moveDelay > 9.9f) ctx.moveDelay = 9.9f;
-  if (ctx.level < 1) ctx.level = 1;
-  if (ctx.level > ctx.maxLevel) ctx.level = ctx.maxLevel;
+  ctx.moveDelay = LimitedDelay(ctx.moveDelay);
+  ctx.level = LimitedLevel(ctx.level);
 }
 
 bool IsSideColour(int c) {
@@ -57,18 +62,16 @@ bool ReadSettingsItems(TextFile& f) {
   if (!ReadPlayerType(f, 1) || !ReadPlayerType(f, 2)) return false;
   float delay = 0;
   if (!ReadSingle(f, delay)) return false;
-  ctx.moveDelay = delay;
-  LimitDelayAndLevel();
+  // Each value is limited as it is stored, so that a file cut short leaves nothing unchecked.
+  ctx.moveDelay = LimitedDelay(delay);
   int16_t level = 0;
   if (!ReadInt16(f, level)) return false;
-  ctx.level = level;
-  LimitDelayAndLevel();
+  ctx.level = LimitedLevel(level);
   if (!ReadFlag(f, ctx.boardFlipped)) return false;
   int16_t* colours[4] = {&ctx.whiteColor, &ctx.blackColor, &ctx.neutralColor,
                          &ctx.lightSquareColor};
   for (int16_t* colour : colours) {
-    // A colour that is not even a text colour counts as unreadable.
-    if (!ReadInt16In(f, 0, 15, *colour)) return false;
+    if (!ReadInt16(f, *colour)) return false;
   }
   return true;
 }
