@@ -12,7 +12,9 @@ namespace {
 using testing::TmuxSession;
 
 // Prompts discard keys typed ahead: give the program time to ask before answering.
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+void Pause() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
 
 class TerminalTest : public ::testing::Test {
  protected:

@@ -36,7 +36,9 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
-bool TmuxSession::Available() { return Shell("command -v tmux >/dev/null 2>&1 && echo yes") == "yes\n"; }
+bool TmuxSession::Available() {
+  return Shell("command -v tmux >/dev/null 2>&1 && echo yes") == "yes\n";
+}
 
 TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int cols,
                          int rows, const std::string& environment) {
@@ -47,7 +49,9 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& director
         " 2>&1; tmux -L " + name_ + " set-option -g status off 2>&1");
 }
 
-TmuxSession::~TmuxSession() { Shell("tmux -L " + name_ + " kill-server 2>/dev/null"); }
+TmuxSession::~TmuxSession() {
+  Shell("tmux -L " + name_ + " kill-server 2>/dev/null");
+}
 
 std::string TmuxSession::Capture(bool withEscapes) const {
   return Shell("tmux -L " + name_ + " capture-pane -p " + (withEscapes ? "-e " : "") +
@@ -80,6 +84,8 @@ void TmuxSession::Resize(int cols, int rows) const {
         std::to_string(rows));
 }
 
-void TmuxSession::Kill() const { Shell("tmux -L " + name_ + " kill-server 2>/dev/null"); }
+void TmuxSession::Kill() const {
+  Shell("tmux -L " + name_ + " kill-server 2>/dev/null");
+}
 
 }  // namespace zanthe::testing

@@ -19,7 +19,8 @@ class TmuxSession {
   static bool Available();
   std::string Capture(bool withEscapes = false) const;
   // Waits until the pane shows `text`; false after `timeout`.
-  bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  bool WaitFor(const std::string& text,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   void SendKeys(const std::string& keys) const;     // tmux key names, e.g. "F1" or "Escape"
   void SendLiteral(const std::string& text) const;  // characters as typed
   void SendHex(const std::string& bytes) const;     // raw bytes
