@@ -172,6 +172,24 @@ TEST(ResumeTest, HangUpDuringTheSetUpOfAResumedGameKeepsItStored) {
   EXPECT_EQ(dir.Read("VORLIN.TMP"), stored);
 }
 
+TEST(ResumeTest, HangUpWhileAResumedGameIsAnnouncedDoesNotBringItBack) {
+  testing::TempDir dir;
+  {
+    H host(Options());
+    PlayTwoMovesThen(host, {H::HangUp()});
+    ASSERT_EQ(host.Run(""), 0) << host.Dump();
+    ASSERT_TRUE(dir.Exists("VORLIN.TMP"));
+  }
+  H host(Options());
+  testing::StartGame(host, ResumedAnswers());
+  host.OnText(kWhiteLine, 29, kPrompt, H::Keys("34"))
+      .OnText(kWhiteLine, 29, kPrompt, H::Keys("44"))
+      .OnScreen("WHITE WINS GAME NUMBER 1", {H::HangUp()}, 0);
+  ASSERT_EQ(host.Run(""), 0) << host.Dump();
+  ASSERT_TRUE(host.ScriptDone());
+  EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+}
+
 TEST(ResumeTest, AHostileSavedGameIsIgnoredAndANewGameIsSetUp) {
   testing::TempDir dir;
   // A board of nine rows: nothing of it may be taken over.
