@@ -29,8 +29,9 @@ inline void TryMove(int ply, int index) {
   PlyPosition& pos = ctx.plies.ply[ply];
   const Move& m = ctx.plies.moveLists[ply].m[index];
   const int bit = SquareBit(m.row, m.col);
-  const bool free =
-      OnBoard(m.row, m.col) && ((pos.pieces[1] | pos.pieces[2]) & (uint64_t{1} << bit)) == 0;
+  const unsigned n = static_cast<unsigned>(ctx.boardRows);
+  const bool onBoard = static_cast<unsigned>(m.row - 1) < n && static_cast<unsigned>(m.col - 1) < n;
+  const bool free = onBoard && ((pos.pieces[1] | pos.pieces[2]) & (uint64_t{1} << bit)) == 0;
   if (st.traceNow > 0) ShowTryLine(ply, index, m.row, m.col, free);
   if (!free) {
     if (st.traceNow > 0) {
@@ -72,6 +73,40 @@ inline void RecordBest(int ply, int index) {
   }
 }
 
+// The child of the node at ply p after the move to `bit`, when that child is a leaf and nothing
+// is traced: the same mobility, score and count as TryMove, the child node and UndoTryMove give,
+// worked out from the masks alone. runWaiting is the child's side to move's run, unchanged by
+// the move. Returns the child's score.
+template <class Hooks>
+inline int LeafAfterMove(int p, int bit, int runWaiting) {
+  SearchState& st = ctx.search;
+  const PlyPosition& position = ctx.plies.ply[p];
+  const int mover = ctx.plies.plySide[p];
+  const int waiting = Opponent(mover);
+  const PieceRing& ring = position.ring[mover];
+  const int limit = ctx.stoneLimit;
+  uint64_t mine = position.pieces[mover];
+  int pieces = position.count[1] + position.count[2] + 1;
+  if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
+    mine &= ~(uint64_t{1} << ring.square[ring.head]);
+    --pieces;
+  }
+  mine |= uint64_t{1} << bit;
+
+  const int lineLength = ctx.lineLength;
+  const int runMover = LongestRun(mine, lineLength);
+  int count = ctx.boardRows * ctx.boardCols - pieces;
+  if (runWaiting >= lineLength || runMover >= lineLength) count = 0;
+  ctx.mobility[waiting] = static_cast<int16_t>(count);
+  ctx.mobility[mover] = static_cast<int16_t>(count);
+  const int score = LeafScore(LineScoreOfRun(runWaiting, count, lineLength),
+                              LineScoreOfRun(runMover, count, lineLength));
+  st.plyScore[p + 1] = static_cast<int16_t>(score);
+  ++st.evalCount;
+  Hooks::Evaluated();
+  return score;
+}
+
 template <class Hooks>
 void SearchNode() {
   SearchState& st = ctx.search;
@@ -80,37 +115,44 @@ void SearchNode() {
   st.traceNow = ctx.traceMode;
   st.searchPly = static_cast<int16_t>(p);
 
+  // The node's position is its parent ply's. It is copied into the node's own ply only where
+  // something uses the copy: an interior node makes its moves on it, the trace shows it.
   PlyStore& plies = ctx.plies;
-  PlyPosition& pos = plies.ply[p];
-  pos = plies.ply[p - 1];
-  if (st.traceNow > 0) ShowPlyBoard(p);
-
-  // The moves: every empty square, none once either side has a complete line.
+  const PlyPosition& position = plies.ply[p - 1];
   const int side = plies.plySide[p];
   const int other = Opponent(side);
+
+  // The moves are every empty square, none once either side has a complete line. Only the
+  // other side has moved since the node above, so the side to move's run is known from there.
   const int lineLength = ctx.lineLength;
-  const int runSide = LongestRun(pos.pieces[side]);
-  const int runOther = LongestRun(pos.pieces[other]);
-  uint64_t empty = kBoardMasks[ctx.boardRows] & ~(pos.pieces[1] | pos.pieces[2]);
-  if (runSide >= lineLength || runOther >= lineLength) empty = 0;
-  const int count = std::popcount(empty);
+  const int runSide = p == 1 ? LongestRun(position.pieces[side], lineLength) : st.runs[p - 1][side];
+  const int runOther = LongestRun(position.pieces[other], lineLength);
+  st.runs[p][side] = static_cast<int8_t>(runSide);
+  st.runs[p][other] = static_cast<int8_t>(runOther);
+  int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
+  if (runSide >= lineLength || runOther >= lineLength) count = 0;
   ctx.mobility[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
+    if (st.traceNow > 0) {
+      plies.ply[p] = position;
+      ShowPlyBoard(p);
+    }
     ctx.mobility[other] = static_cast<int16_t>(count);
     st.plyScore[p] = static_cast<int16_t>(LeafScore(LineScoreOfRun(runSide, count, lineLength),
                                                     LineScoreOfRun(runOther, count, lineLength)));
     ++st.evalCount;
     Hooks::Evaluated();
   } else {
+    plies.ply[p] = position;
+    if (st.traceNow > 0) ShowPlyBoard(p);
+    // The list is written as its moves are reached, in scan order (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
     list.m[0].kind = static_cast<int16_t>(count);
-    for (int i = 1; i <= count; ++i) {
-      const int bit = std::countr_zero(empty);
-      empty &= empty - 1;
-      list.m[i] = Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
-    }
+    uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
+    // The children of the last ply of the iteration are leaves.
+    const bool leafChildren = st.iterDepth == p;
 
     st.betaBound[p] = static_cast<int16_t>(-st.alphaBound[p - 1]);
     st.alphaBound[p] = static_cast<int16_t>(-st.betaBound[p - 1]);
@@ -124,12 +166,20 @@ void SearchNode() {
         Hooks::Poll();
       }
       if (st.abortSearch) goto leave;
-      TryMove(p, index);
-      if (st.traceNow > 0) ShowTraceWindow(p);
-      SearchNode<Hooks>();
-      st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-      UndoTryMove(p);
-      if (st.abortSearch) goto leave;
+      const int bit = std::countr_zero(empty);
+      empty &= empty - 1;
+      list.m[index] =
+          Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
+      if (leafChildren && st.traceNow == 0 && ctx.traceMode == 0) {
+        st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<Hooks>(p, bit, runOther));
+      } else {
+        TryMove(p, index);
+        if (st.traceNow > 0) ShowTraceWindow(p);
+        SearchNode<Hooks>();
+        st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
+        UndoTryMove(p);
+        if (st.abortSearch) goto leave;
+      }
       if (st.plyScore[p] > st.bestScore[p]) {
         st.bestScore[p] = st.plyScore[p];
         RecordBest<Hooks>(p, index);

@@ -26,6 +26,9 @@ struct SearchState {
   int16_t abortReason = 0;
   int16_t traceNow = 0;
   int16_t iterations = 0;  // iterations completed by the last SearchBestMove
+  // Longest run of each side in the position of the node at each ply, so that a node measures
+  // only the side that has just moved.
+  int8_t runs[12][3] = {};
 };
 
 }  // namespace zanthe
