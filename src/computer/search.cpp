@@ -17,7 +17,10 @@ struct GameHooks {
   static void DiscardKeys() { zanthe::DiscardKeys(); }
   static void Cleared() { ClearBestLines(); }
   static void Poll() { PollSearchKeys(); }
-  static void Evaluated() { ShowEvalCount(); }
+  // The counter's screen write is deferred; once it is pending, a leaf only counts.
+  static void Evaluated() {
+    if (!ctx.search.countPending) ShowEvalCount();
+  }
   static void Committed() {
     for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);
   }

@@ -20,6 +20,8 @@ struct SearchState {
   // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
   // would stop at 16,777,216.
   uint64_t evalCount = 0;
+  // Set while the counter on the screen waits for its deferred write.
+  bool countPending = false;
   int16_t pollCountdown = 0;
   float searchStart = 0;
   bool abortSearch = false;
