@@ -19,6 +19,21 @@ struct SavedCursor {
   uint8_t attr = 7;
 };
 
+// The game as it stood at the start of the current turn.
+struct TurnSnapshot {
+  Board gameBoard;
+  PlacementQueue placementQueue[3];
+  Board positionHistory[11];
+  int16_t historySlot = 0;
+  int16_t sideToMove = 1;
+  int16_t moveNumber = 0;
+  int16_t roundNumber = 0;
+  bool drawPending = false;
+  int16_t drawSide = 0;
+  int16_t drawRound = 0;
+  int16_t stonesAtRefusal[3] = {};
+};
+
 struct GameContext {
   // ---- Sides and players
   int16_t sideToMove = 1;
@@ -112,7 +127,8 @@ struct GameContext {
 
   // ---- Turn bookkeeping: the game as it stood at the start of the current turn, kept so that
   // a hang-up in the middle of a move stores a consistent game.
-  bool moveInProgress = false;
+  TurnSnapshot turnStart;
+  bool moveInProgress = false;  // set while a placement is being made in the real game
 };
 
 extern GameContext ctx;

@@ -12,5 +12,8 @@ bool IsRepetition(int n, int k);
 void ShowDrawCountdown();
 // The refusal bookkeeping of a refused draw offer: refuser is the side that said no.
 void RefuseDraw(int refuser);
+// After a move: whether a pending countdown ends the game as a draw now (a repeated position,
+// or the refusing side has moved in its deadline round or later).
+bool CountdownDrawsNow();
 
 }  // namespace zanthe

@@ -1,0 +1,169 @@
+// Each side's message line and the questions asked on it, and the small screen and time services
+// used around them.
+#include "interface/message_line.h"
+
+#include <cmath>
+
+#include "interface/mouse7.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board.h"
+#include "rules/board_display.h"
+
+namespace zanthe {
+
+namespace {
+
+void QuietTone(double frequency, double ticks) {
+  if (ctx.soundOn) Tone(frequency, ticks);
+}
+
+}  // namespace
+
+LinePosition MessageLinePosition(int side) {
+  int homeRow = side == 1 ? 1 : ctx.boardRows;
+  int d = DisplayRow(homeRow);
+  int row = d == 1 ? SquareTop(1) - 1 : SquareTop(d) - SquareTop(1) + SquareTop(2);
+  return LinePosition{row, SquareLeft(1)};
+}
+
+void ShowMessage(int side, std::string_view text, int mode) {
+  LinePosition p = MessageLinePosition(side);
+  MoveCursor(p.row, p.col);
+  SetSideColour(side, mode);
+  Write(text);
+  int e = CursorCol();
+  if (CursorRow() == p.row) {
+    SetColour(ctx.paletteWhite, ctx.bgColor);
+    WriteBlanks(81 - e);
+  }
+  MoveCursor(p.row, e);
+}
+
+void ClearMessageLine(int side) {
+  LinePosition p = MessageLinePosition(side);
+  Text<80> blanks;
+  blanks.AddRepeated(' ', 81 - p.col);
+  ShowMessage(side, blanks, 0);
+}
+
+char AskYesNo() {
+  int qr = CursorRow();
+  int qc = CursorCol();
+  DiscardKeys();
+  Text<2> answer;
+  for (;;) {
+    while (answer.empty()) {
+      KeyPress key = PollKey();
+      if (key.length == 1) answer.AddChar(key.code);
+      if (key.length == 2) answer.AddChar(0).AddChar(key.scan);
+      if (IsLowerLetter(answer)) answer = ToUpperLetter(answer);
+      MouseShow();
+      MouseRead();
+      if (ctx.mouseButtons != 0) {
+        MouseWaitRelease();
+        YesNoClick(answer, qr, qc);
+      }
+      if (answer.empty()) IdleWait();
+    }
+    MouseHide();
+    MoveCursor(qr, qc);
+    SetSideColour(ctx.sideToMove, 1);
+    if (answer == "Y") {
+      Write(CursorCol() < 79 ? "YES" : "Y");
+      return 'Y';
+    }
+    if (answer == "N") {
+      Write(CursorCol() < 80 ? "NO" : "N");
+      return 'N';
+    }
+    answer.Clear();  // any other key is dropped
+  }
+}
+
+void OfferDraw() {
+  ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", 1);
+  QuietTone(1900, 1);
+  QuietTone(0, 0.1);
+  WaitForSound();
+  ctx.drawOfferPending = AskYesNo() == 'Y';
+}
+
+void AskResign() {
+  ShowMessage(ctx.sideToMove, "RESIGN (Y/N)? ", 1);
+  QuietTone(900, 1);
+  QuietTone(0, 0.5);
+  QuietTone(900, 0.5);
+  QuietTone(0, 0.1);
+  WaitForSound();
+  if (AskYesNo() == 'Y') {
+    ctx.gameOver = true;
+    ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
+  }
+}
+
+char AskAbortGame() {
+  LinePosition p = MessageLinePosition(ctx.sideToMove);
+  LineSave save;
+  LineSnapshot(p.row, p.col, save, 1);
+  ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
+  QuietTone(1600, 1);
+  QuietTone(0, 0.1);
+  WaitForSound();
+  char answer = AskYesNo();
+  LineSnapshot(p.row, p.col, save, 2);
+  return answer;
+}
+
+void LineSnapshot(int row, int col, LineSave& save, int mode) {
+  if (mode == 1) {
+    save.length = 0;
+    for (int x = col; x <= 80; ++x) save.cells[save.length++] = ReadCell(row, x);
+  } else if (mode == 2) {
+    MoveCursor(row, col);
+    for (int i = 0; i < save.length && col + i <= 80; ++i) {
+      SetColour(ForegroundOfAttribute(save.cells[i].attr),
+                BackgroundOfAttribute(save.cells[i].attr));
+      WriteChar(save.cells[i].ch);
+    }
+  }
+}
+
+void CursorSnapshot(int mode) {
+  // The screen layer reports the current colour directly, so cell (25, 80) is left alone.
+  if (mode == 1) {
+    ctx.snapshot.row = CursorRow();
+    ctx.snapshot.col = CursorCol();
+    ctx.snapshot.attr = CurrentAttribute();
+  } else if (mode == 2) {
+    MoveCursor(ctx.snapshot.row, ctx.snapshot.col);
+    SetColour(ForegroundOfAttribute(ctx.snapshot.attr),
+              BackgroundOfAttribute(ctx.snapshot.attr));
+  }
+}
+
+void WaitSeconds(double seconds) {
+  float start = Seconds();
+  while (std::fabs(Seconds() - start) < seconds) IdleWait();
+}
+
+Text<16> FormatHms(double seconds) {
+  double h = std::floor(seconds / 3600);
+  if (h > 99) h = 0;
+  double rest = std::floor(seconds - 3600 * h);
+  double m = std::floor(rest / 60);
+  double s = std::floor(rest - 60 * m);
+  Text<16> t;
+  auto part = [&t](double v) {
+    if (v < 10) t.AddChar('0');
+    t.Add(NumberText(v));
+  };
+  part(h);
+  t.AddChar(':');
+  part(m);
+  t.AddChar(':');
+  part(s);
+  return t;
+}
+
+}  // namespace zanthe

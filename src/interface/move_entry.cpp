@@ -1,0 +1,163 @@
+// The move dialogue of a keyboard side: a row digit and a column digit, or a click on a square,
+// on the mover's message line; Esc or "0" cancel, "D" offers a draw, "R"/"F" resign, "!" aborts.
+#include "interface/move_entry.h"
+
+#include "computer/computer_player.h"
+#include "interface/message_line.h"
+#include "interface/mouse7.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board_display.h"
+#include "rules/making_moves.h"
+#include "rules/plies.h"
+
+namespace zanthe {
+
+namespace {
+
+void QuietTone(double frequency, double ticks) {
+  if (ctx.soundOn) Tone(frequency, ticks);
+}
+
+void Bright() { SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor); }
+
+enum class ReadResult { kSquare, kCancel, kLeave };
+
+struct Prompt {
+  LinePosition at;
+  int inputStartCol = 0;
+  int echoCol = 0;
+};
+
+void ShowPrompt(Prompt& prompt) {
+  ClearMessageLine(ctx.sideToMove);
+  prompt.at = MessageLinePosition(ctx.sideToMove);
+  MoveCursor(prompt.at.row, prompt.at.col);
+  SetSideColour(ctx.sideToMove, 1);
+  Write("YOUR MOVE? ");
+  prompt.inputStartCol = prompt.echoCol = CursorCol();
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+  WriteBlanks(81 - prompt.inputStartCol);
+  QuietTone(100, 0.5);
+  QuietTone(0, 0.1);
+  WaitForSound();
+  DiscardKeys();
+}
+
+// Reads one square (as displayed: row 1 at the top) or a command.
+ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
+  Text<2> entered;
+  for (;;) {
+    if (IsComputer(ctx.sideToMove) || ctx.quitRequested) {
+      MouseHide();
+      return ReadResult::kLeave;
+    }
+    MouseShow();
+    MouseRead();
+    if (ctx.mouseButtons != 0) {
+      MouseWaitRelease();
+      SquarePick pick = SquareAtMouse();
+      if (pick.row > 0 && pick.col > 0) {
+        Bright();
+        MoveCursor(prompt.at.row, prompt.inputStartCol);
+        WriteChar(static_cast<uint8_t>(DigitChar(pick.row)));
+        WriteChar(',');
+        WriteChar(static_cast<uint8_t>(DigitChar(pick.col)));
+        WaitSeconds(0.25);
+        row = pick.row;
+        col = pick.col;
+        MouseHide();
+        return ReadResult::kSquare;
+      }
+    }
+    KeyPress press = PollKey();
+    Text<2> key;
+    if (press.length == 1) key.AddChar(press.code);
+    if (press.length == 2) key.AddChar(0).AddChar(press.scan);
+    if (IsLowerLetter(key)) key = ToUpperLetter(key);
+    if (key == "\x1b" || key == "0") {
+      MouseHide();
+      return ReadResult::kCancel;
+    }
+    if (key == "D" && !ctx.drawOfferPending && !ctx.drawPending) {
+      OfferDraw();
+      if (ctx.drawOfferPending) {
+        ResolveDrawOffer(board);
+        ctx.drawOfferPending = false;
+      }
+      MouseHide();
+      return ReadResult::kCancel;
+    }
+    if (key == "R" || key == "F") {
+      AskResign();
+      MouseHide();
+      return ReadResult::kCancel;
+    }
+    if (key == "!") {
+      if (AskAbortGame() == 'Y') {
+        if (ctx.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
+        WaitForSound();
+        ctx.gameOver = true;
+        ctx.winner = 0;
+        MouseHide();
+        return ReadResult::kLeave;
+      }
+      continue;
+    }
+    if (!key.empty()) {
+      int highest = entered.empty() ? ctx.boardRows : ctx.boardCols;
+      if (key.size() == 1 && LabelInRange(key, 1, highest)) {
+        entered.Add(key);
+        Bright();
+        MoveCursor(prompt.at.row, prompt.echoCol);
+        if (entered.size() == 2) WriteChar(',');
+        Write(key);
+        prompt.echoCol = CursorCol();
+        if (entered.size() == 2) {
+          WaitSeconds(0.5);
+          row = entered[0] - '0';
+          col = entered[1] - '0';
+          MouseHide();
+          return ReadResult::kSquare;
+        }
+      }
+    } else {
+      IdleWait();
+    }
+  }
+}
+
+}  // namespace
+
+void EnterMove(Board& board, bool& moveDone) {
+  moveDone = false;
+  LoadGameIntoPlies(board);
+  ctx.bestMove = Move{};
+  for (;;) {
+    Prompt prompt;
+    ShowPrompt(prompt);
+    int row = 0, col = 0;
+    ReadResult result = ReadSquare(board, prompt, row, col);
+    if (result == ReadResult::kLeave) return;
+    if (ctx.gameOver) {
+      moveDone = true;
+      return;
+    }
+    if (result == ReadResult::kCancel) continue;
+    row = DisplayRow(row);
+    ctx.bestMove = Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col), 0};
+    if (!CanPlace(1, ctx.plies.plySide[1], row, col)) {
+      ctx.bestMove.kind = 0;
+      continue;
+    }
+    MouseHide();
+    QuietTone(8 * RandomInt(4) + 49, 0.5);
+    QuietTone(0, 0.1);
+    WaitForSound();
+    PlayMove(board, kKbd);
+    moveDone = true;
+    return;
+  }
+}
+
+}  // namespace zanthe

@@ -1,0 +1,74 @@
+// The clocks: game time, each side's time, the current move's time and the time of day, counted
+// by the one-second timer while a game is in progress.
+#include "match/clocks.h"
+
+#include <unistd.h>
+
+#include "interface/message_line.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board_display.h"
+
+namespace zanthe {
+
+namespace {
+
+void Normal() { SetColour(ctx.paletteWhite, ctx.bgColor); }
+
+// Free working memory of the machine in kilobytes, kept within the seven-digit field.
+double FreeMemoryFigure() {
+  double kb = static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
+  return kb > 9999999 ? 9999999 : (kb < 0 ? 0 : kb);
+}
+
+}  // namespace
+
+void ClockTick() {
+  CursorSnapshot(1);
+  ShowTimeOfDay();
+  if (ctx.clocksRunning) {
+    ctx.gameTime += 1;
+    ctx.sideTime[ctx.sideToMove] += 1;
+    ctx.moveTime[ctx.sideToMove] += 1;
+    ShowGameTime();
+    ShowClockLine();
+  }
+  CursorSnapshot(2);
+}
+
+void ShowTimeOfDay() {
+  SetColour(ctx.paletteCyan, ctx.bgColor);
+  MoveCursor(25, 72);
+  Write(TimeOfDay());
+  Normal();
+}
+
+void ShowGameTime() {
+  SetColour(ctx.paletteMagenta, ctx.bgColor);
+  MoveCursor(25, 63);
+  Write(FormatHms(ctx.gameTime));
+  Normal();
+  if (ctx.traceMode > 0) {
+    MoveCursor(3, 72);
+    WriteFormatted("#######", {FreeMemoryFigure()});
+  }
+}
+
+void ShowClockLine() {
+  MoveCursor(23, 35);
+  SetColour(ctx.whiteColor, ctx.bgColor);
+  WriteFormatted("WHITE:####### SEC", {ctx.sideTime[1]});
+  SetColour(ctx.blackColor, ctx.bgColor);
+  WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[2]});
+  MoveCursor(23, 1);
+  Normal();
+  if (!ctx.clocksRunning) {
+    WriteBlanks(34);
+  } else {
+    SetSideColour(ctx.sideToMove, 0);
+    WriteFormatted("CURRENT MOVE:####### SEC", {ctx.moveTime[ctx.sideToMove]});
+  }
+  Normal();
+}
+
+}  // namespace zanthe

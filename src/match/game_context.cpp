@@ -1,0 +1,7 @@
+#include "match/game_context.h"
+
+namespace zanthe {
+
+GameContext ctx;
+
+}  // namespace zanthe

@@ -1,0 +1,236 @@
+// Input collection, key traps, the one-second timer and event dispatch.
+//
+// Events are dispatched only at the polling operations (PollKey, Seconds, NotesPending, IdleWait,
+// DiscardKeys), never inside a screen write. A handler of one kind is never re-entered: a further
+// event of its kind waits until it returns, while events of other kinds may run at the dispatch
+// points inside it (the quit dialog lets the clock tick).
+#include <cmath>
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+
+namespace zanthe {
+
+namespace {
+
+constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 72, 75, 77, 80};
+
+int TrapKeyOfScan(uint8_t scan) {
+  for (int k = 1; k <= kTrapKeys; ++k)
+    if (kTrapScan[k] == scan) return k;
+  return 0;
+}
+
+void QueueEvent(int kind) {
+  if (plat.eventCount >= static_cast<int>(sizeof plat.events)) return;
+  plat.events[(plat.eventHead + plat.eventCount) % sizeof plat.events] = static_cast<uint8_t>(kind);
+  ++plat.eventCount;
+}
+
+void QueueKey(uint8_t code, uint8_t scan) {
+  if (code == 0) {
+    int k = TrapKeyOfScan(scan);
+    if (k != 0 && plat.keyEnabled[k] && plat.keyHandler[k] != nullptr) {
+      QueueEvent(k);
+      return;
+    }
+  }
+  if (plat.keyCount >= 64) return;  // a full keyboard buffer drops the key
+  KeyPress& p = plat.keys[(plat.keyHead + plat.keyCount) % 64];
+  p = code == 0 ? KeyPress{2, 0, scan} : KeyPress{1, code, 0};
+  ++plat.keyCount;
+}
+
+void PumpInput() {
+  if (plat.host.poll == nullptr) return;
+  HostInput in;
+  while (plat.host.poll(in)) {
+    switch (in.kind) {
+      case HostInput::kKey:
+        QueueKey(in.ch, in.scan);
+        break;
+      case HostInput::kMouse:
+        plat.pointer.buttons = in.buttons;
+        plat.pointer.row = in.row < 1 ? 1 : (in.row > kScreenRows ? kScreenRows : in.row);
+        plat.pointer.col = in.col < 1 ? 1 : (in.col > kScreenCols ? kScreenCols : in.col);
+        plat.pointerLatch |= in.buttons;
+        break;
+      case HostInput::kHangUp:
+      case HostInput::kInterrupt:
+        plat.hungUp = true;
+        break;
+      case HostInput::kNone:
+        break;
+    }
+  }
+}
+
+void CheckTimer(double now) {
+  if (!plat.timerEnabled || plat.timerHandler == nullptr) return;
+  if (now >= plat.nextTimer) {
+    QueueEvent(kTimerEvent);
+    plat.nextTimer += plat.timerPeriod;
+    // Seconds that could not be dispatched in time are not made up later.
+    if (plat.nextTimer <= now) plat.nextTimer = now + plat.timerPeriod;
+  }
+}
+
+bool EventEnabled(int kind) {
+  if (kind == kTimerEvent) return plat.timerEnabled && plat.timerHandler != nullptr;
+  return plat.keyEnabled[kind] && plat.keyHandler[kind] != nullptr;
+}
+
+}  // namespace
+
+PlatformState plat;
+
+double HostNow() { return plat.host.now != nullptr ? plat.host.now() : 0.0; }
+
+void Dispatch() {
+  if (plat.hungUp && !plat.hangUpHandled && plat.hangUpHandler != nullptr) {
+    plat.hangUpHandled = true;
+    plat.hangUpHandler();
+  }
+  for (;;) {
+    // The first queued event whose handler is not running; disabled ones are dropped.
+    int found = -1;
+    for (int i = 0; i < plat.eventCount; ++i) {
+      int kind = plat.events[(plat.eventHead + i) % sizeof plat.events];
+      if (!EventEnabled(kind) || !plat.running[kind]) {
+        found = i;
+        break;
+      }
+    }
+    if (found < 0) return;
+    int n = static_cast<int>(sizeof plat.events);
+    int kind = plat.events[(plat.eventHead + found) % n];
+    for (int i = found; i > 0; --i)
+      plat.events[(plat.eventHead + i) % n] = plat.events[(plat.eventHead + i - 1) % n];
+    plat.eventHead = (plat.eventHead + 1) % n;
+    --plat.eventCount;
+    if (!EventEnabled(kind)) continue;
+    plat.running[kind] = true;
+    if (kind == kTimerEvent)
+      plat.timerHandler();
+    else
+      plat.keyHandler[kind]();
+    plat.running[kind] = false;
+  }
+}
+
+void Service(bool forcePump) {
+  double now = HostNow();
+  if (forcePump || now - plat.lastPump >= kPumpInterval) {
+    plat.lastPump = now;
+    PumpInput();
+    if (plat.host.present != nullptr) {
+      FlushDeferred();
+      plat.host.present(plat.screen, plat.screenChanged);
+      plat.screenChanged = false;
+    }
+  }
+  CheckTimer(now);
+  if (plat.eventCount > 0 || plat.hungUp) Dispatch();
+}
+
+void PresentScreen() {
+  if (plat.host.present == nullptr) return;
+  FlushDeferred();
+  plat.host.present(plat.screen, plat.screenChanged);
+  plat.screenChanged = false;
+}
+
+uint8_t TrapScanCode(int key) { return key >= 1 && key <= kTrapKeys ? kTrapScan[key] : 0; }
+
+KeyPress PollKey() {
+  if (++plat.pollCounter >= kPollStride) {
+    plat.pollCounter = 0;
+    Service(false);
+  }
+  if (plat.keyCount == 0) return KeyPress{};
+  KeyPress p = plat.keys[plat.keyHead];
+  plat.keyHead = (plat.keyHead + 1) % 64;
+  --plat.keyCount;
+  return p;
+}
+
+void DiscardKeys() {
+  Service(true);
+  while (!PollKey().Empty()) {
+  }
+}
+
+void OnKey(int key, void (*handler)()) {
+  if (key >= 1 && key <= kTrapKeys) plat.keyHandler[key] = handler;
+}
+
+void KeyEvents(int key, bool on) {
+  if (key >= 1 && key <= kTrapKeys) plat.keyEnabled[key] = on;
+}
+
+bool KeyEventsOn(int key) { return key >= 1 && key <= kTrapKeys && plat.keyEnabled[key]; }
+
+void OnTimer(double seconds, void (*handler)()) {
+  plat.timerPeriod = seconds > 0 ? seconds : 1.0;
+  plat.timerHandler = handler;
+}
+
+void TimerEvents(bool on) {
+  if (on && !plat.timerEnabled) plat.nextTimer = HostNow() + plat.timerPeriod;
+  plat.timerEnabled = on;
+}
+
+float Seconds() {
+  Service(false);
+  double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
+  if (t < 0) t += 86400.0;
+  double ticks = std::floor(t * kTicksPerSecond);
+  return static_cast<float>(ticks / kTicksPerSecond);
+}
+
+Text<8> TimeOfDay() {
+  double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
+  if (t < 0) t += 86400.0;
+  int s = static_cast<int>(t);
+  char buf[12];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  return Text<8>(buf);
+}
+
+void IdleWait() {
+  Service(true);
+  if (plat.host.idle == nullptr) return;
+  double now = HostNow();
+  double wait = 0.01;
+  if (plat.timerEnabled && plat.nextTimer - now < wait) wait = plat.nextTimer - now;
+  if (plat.toneCount > 0) {
+    double end = plat.tones[plat.toneHead].end;
+    if (end - now < wait) wait = end - now;
+  }
+  if (wait < 0) wait = 0;
+  plat.host.idle(wait);
+}
+
+void OnHangUp(void (*handler)()) { plat.hangUpHandler = handler; }
+bool HungUp() { return plat.hungUp; }
+
+bool PointerStart() {
+  plat.pointerStarted = plat.host.mouseStart != nullptr && plat.host.mouseStart();
+  return plat.pointerStarted;
+}
+
+void PointerShow(bool shown) {
+  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(shown);
+}
+
+PointerState PointerRead() {
+  Service(false);
+  PointerState p = plat.pointer;
+  // A press and release that both arrived since the last read still counts as a press.
+  p.buttons |= plat.pointerLatch;
+  plat.pointerLatch = 0;
+  return p;
+}
+
+}  // namespace zanthe

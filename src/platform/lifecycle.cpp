@@ -1,0 +1,57 @@
+// Starting and leaving the platform layer; random numbers, the command line and the stand-in for
+// the machine's equipment byte.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+
+namespace zanthe {
+
+void PlatformStart(const Host& host, std::string_view commandLine) {
+  plat = PlatformState{};
+  plat.host = host;
+  plat.commandLine = Text<256>(commandLine);
+  if (host.secondsSinceMidnight != nullptr) plat.dayOffset = host.secondsSinceMidnight() - HostNow();
+  plat.lastPump = HostNow() - 1.0;
+}
+
+void PlatformExit(int code) {
+  SetColour(7, 0, 0);
+  PresentScreen();
+  if (plat.host.exit != nullptr) plat.host.exit(code);
+  std::exit(code);
+}
+
+double Random() {
+  // xorshift64*: plenty for a game, and the same sequence for the same seed.
+  uint64_t x = plat.randomState;
+  x ^= x >> 12;
+  x ^= x << 25;
+  x ^= x >> 27;
+  plat.randomState = x;
+  uint64_t r = x * 0x2545F4914F6CDD1Dull;
+  return static_cast<double>(r >> 11) * (1.0 / 9007199254740992.0);
+}
+
+void Seed(double x) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits ^= 0x9E3779B97F4A7C15ull;
+  bits *= 0xBF58476D1CE4E5B9ull;
+  bits ^= bits >> 31;
+  plat.randomState = bits != 0 ? bits : 0x9E3779B97F4A7C15ull;
+}
+
+bool CommandLineHas(char letter) {
+  int want = std::toupper(static_cast<unsigned char>(letter));
+  for (char c : plat.commandLine.view())
+    if (std::toupper(static_cast<unsigned char>(c)) == want) return true;
+  return false;
+}
+
+uint8_t EquipmentByte() { return plat.host.equipmentByte; }
+
+}  // namespace zanthe

@@ -1,0 +1,91 @@
+// The platform layer's own state (internal to src/platform). Reset by PlatformStart.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+
+namespace zanthe {
+
+inline constexpr int kTimerEvent = 15;  // event kinds 1..14 are the trappable keys
+inline constexpr int kEventKinds = 16;
+
+struct ToneEntry {
+  double frequency;
+  double end;  // clock time at which the tone has finished
+};
+
+struct PlatformState {
+  Host host;
+  ScreenImage screen;
+  bool screenChanged = true;
+  int foreground = 7;  // 0..31, 16 added for blinking
+  int background = 0;
+  Text<256> commandLine;
+
+  // Keys waiting for PollKey.
+  KeyPress keys[64];
+  int keyHead = 0;
+  int keyCount = 0;
+  // Key traps and the timer.
+  void (*keyHandler[kTrapKeys + 1])() = {};
+  bool keyEnabled[kTrapKeys + 1] = {};
+  void (*timerHandler)() = nullptr;
+  double timerPeriod = 1.0;
+  bool timerEnabled = false;
+  double nextTimer = 0;
+  // Events waiting for a dispatch point, in arrival order.
+  uint8_t events[64] = {};
+  int eventHead = 0;
+  int eventCount = 0;
+  bool running[kEventKinds] = {};
+
+  // Host input is collected at most once per pumpInterval, and PollKey looks at the clock only on
+  // every pollStride-th call, so that the search can poll millions of times a second.
+  int pollCounter = 0;
+  double lastPump = -1e9;
+
+  // Tone queue.
+  ToneEntry tones[256];
+  int toneHead = 0;
+  int toneCount = 0;
+  double lastToneEnd = 0;
+
+  uint64_t randomState = 0x9E3779B97F4A7C15ull;
+  double dayOffset = 0;  // seconds since midnight at host clock 0
+
+  void (*deferredFlush)() = nullptr;
+  bool deferredPending = false;
+
+  bool pointerStarted = false;
+  PointerState pointer;
+  uint8_t pointerLatch = 0;  // buttons pressed since the last read
+
+  void (*hangUpHandler)() = nullptr;
+  bool hungUp = false;
+  bool hangUpHandled = false;
+};
+
+extern PlatformState plat;
+
+inline constexpr int kPollStride = 16;
+inline constexpr double kPumpInterval = 0.001;
+
+// Writes a pending deferred screen write now.
+inline void FlushDeferred() {
+  if (plat.deferredPending) {
+    plat.deferredPending = false;
+    if (plat.deferredFlush) plat.deferredFlush();
+  }
+}
+// Collects input, runs the timer, shows the screen and dispatches events. forcePump collects
+// host input even when the last collection was less than a pump interval ago.
+void Service(bool forcePump);
+void Dispatch();
+double HostNow();
+// Frequency of a note of the tune notation (semitone 0 = C), rounded to whole Hz.
+double NoteFrequency(int octave, int semitone);
+
+}  // namespace zanthe

@@ -1,0 +1,149 @@
+// The tone queue: tones and tune notes play one after another; the queue, not the sound device,
+// decides all timing, so the game waits the same with or without a device.
+#include <cctype>
+#include <cmath>
+
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+
+namespace zanthe {
+
+namespace {
+
+void DropFinished(double now) {
+  while (plat.toneCount > 0 && plat.tones[plat.toneHead].end <= now) {
+    plat.toneHead = (plat.toneHead + 1) % 256;
+    --plat.toneCount;
+  }
+}
+
+void QueueTone(double frequency, double seconds) {
+  if (seconds <= 0) return;
+  while (plat.toneCount >= 256) IdleWait();  // a full queue waits for room
+  double now = HostNow();
+  DropFinished(now);
+  double start = plat.toneCount > 0 && plat.lastToneEnd > now ? plat.lastToneEnd : now;
+  double end = start + seconds;
+  plat.tones[(plat.toneHead + plat.toneCount) % 256] = ToneEntry{frequency, end};
+  ++plat.toneCount;
+  plat.lastToneEnd = end;
+  if (plat.host.sound != nullptr) plat.host.sound(frequency, seconds);
+}
+
+// Top-octave frequencies of C, C#, D, ... B.
+constexpr double kTopOctave[12] = {4186, 4435, 4699, 4978, 5274, 5588,
+                                   5920, 6272, 6645, 7040, 7459, 7902};
+constexpr int kNoteIndex[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+
+int ReadInt(std::string_view s, size_t& i, int fallback) {
+  if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return fallback;
+  int v = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+    v = v * 10 + (s[i] - '0');
+    if (v > 100000) v = 100000;
+    ++i;
+  }
+  return v;
+}
+
+}  // namespace
+
+double NoteFrequency(int octave, int semitone) {
+  while (semitone < 0) {
+    semitone += 12;
+    --octave;
+  }
+  while (semitone > 11) {
+    semitone -= 12;
+    ++octave;
+  }
+  if (octave < 0) octave = 0;
+  if (octave > 6) octave = 6;
+  return std::floor(kTopOctave[semitone] / std::pow(2.0, 6 - octave) + 0.5);
+}
+
+void Tone(double frequency, double ticks) { QueueTone(frequency, ticks / kTicksPerSecond); }
+
+void PlayMusic(std::string_view tune) {
+  int tempo = 120, length = 4, octave = 4;
+  double articulation = 7.0 / 8.0;  // normal; ML plays the whole length, MS three quarters
+  bool foreground = true;
+  size_t i = 0;
+  while (i < tune.size()) {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(tune[i++])));
+    switch (c) {
+      case 'M': {
+        char m = i < tune.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(tune[i++]))) : 0;
+        if (m == 'B') foreground = false;
+        if (m == 'F') foreground = true;
+        if (m == 'L') articulation = 1.0;
+        if (m == 'N') articulation = 7.0 / 8.0;
+        if (m == 'S') articulation = 3.0 / 4.0;
+        break;
+      }
+      case 'T': {
+        int t = ReadInt(tune, i, tempo);
+        if (t >= 32 && t <= 255) tempo = t;
+        break;
+      }
+      case 'L': {
+        int l = ReadInt(tune, i, length);
+        if (l >= 1 && l <= 64) length = l;
+        break;
+      }
+      case 'O': {
+        int o = ReadInt(tune, i, octave);
+        if (o >= 0 && o <= 6) octave = o;
+        break;
+      }
+      case '>':
+        if (octave < 6) ++octave;
+        break;
+      case '<':
+        if (octave > 0) --octave;
+        break;
+      case 'P': {
+        int l = ReadInt(tune, i, length);
+        if (l < 1 || l > 64) l = length;
+        QueueTone(0, 240.0 / (tempo * l));
+        break;
+      }
+      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+        int semitone = kNoteIndex[c - 'A'];
+        if (i < tune.size() && (tune[i] == '#' || tune[i] == '+')) {
+          ++semitone;
+          ++i;
+        } else if (i < tune.size() && tune[i] == '-') {
+          --semitone;
+          ++i;
+        }
+        int l = ReadInt(tune, i, length);
+        if (l < 1 || l > 64) l = length;
+        double seconds = 240.0 / (tempo * l);
+        while (i < tune.size() && tune[i] == '.') {
+          seconds *= 1.5;
+          ++i;
+        }
+        double sounding = seconds * articulation;
+        QueueTone(NoteFrequency(octave, semitone), sounding);
+        if (sounding < seconds) QueueTone(0, seconds - sounding);
+        break;
+      }
+      default:
+        break;  // blanks and unknown commands are skipped
+    }
+  }
+  if (foreground) WaitForSound();
+}
+
+int NotesPending() {
+  Service(false);
+  DropFinished(HostNow());
+  return plat.toneCount;
+}
+
+void WaitForSound() {
+  while (NotesPending() > 0) IdleWait();
+}
+
+}  // namespace zanthe

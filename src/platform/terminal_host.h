@@ -1,0 +1,35 @@
+// The host that shows the game in a terminal: ncurses for output, its own input parser on
+// fd 0, the 80 x 25 screen centred in the terminal, stderr sent to a log file meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host.h"
+
+namespace zanthe {
+
+// Takes over the terminal and fills `out`. False, with a message in `error` and the terminal
+// untouched, when standard input or output is not a terminal or the terminal type is unknown.
+bool StartTerminalHost(Host& out, std::string& error);
+// Gives the terminal back as it was found (modes, screen, mouse reporting, stderr). Safe to call
+// more than once; the host's exit calls it too.
+void StopTerminalHost();
+// The file that stderr goes to while the game owns the terminal (empty before the start).
+const char* TerminalLogPath();
+
+// How one attribute byte is drawn, before it is turned into curses attributes.
+struct CellStyle {
+  int foreground = 7;  // curses colour number (0..15); bright ones only with `bright16`
+  int background = 0;  // curses colour number (0..7)
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+  bool blink = false;
+  bool invisible = false;  // draw a blank: the text cannot be seen
+};
+// `colour`: draw in colour (else as a monochrome adapter would); `bright16`: the terminal has
+// sixteen foreground colours (else bright ones are shown bold).
+CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16);
+
+}  // namespace zanthe

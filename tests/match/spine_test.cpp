@@ -1,0 +1,74 @@
+// The match loop driven through the scripted host from the title screen to the exit.
+#include <gtest/gtest.h>
+
+#include "match/game_context.h"
+#include "platform/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace zanthe {
+namespace {
+
+using H = ScriptedHost;
+
+// WHITE's message line on a 4 x 4 board with WHITE's home row at the top.
+constexpr int kWhiteLine = 7;
+const char* kFreshPrompt = "YOUR MOVE?  ";
+
+TEST(SpineTest, TitleThenGameScreenThenQuitWithF1AndY) {
+  testing::TempDir dir;
+  H host;
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
+      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("y"));
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(host.Text(25, 1, 8), "F1=QUIT ");
+  EXPECT_EQ(host.Text(1, 77, 4), "QUIT");
+  EXPECT_EQ(host.At(1, 77).attr, 0x9F);  // blinking bright white on blue
+  // The quit box is gone again: the screen under it came back.
+  EXPECT_NE(host.At(12, 40).ch, 177);
+}
+
+TEST(SpineTest, QuitDialogAnsweredNoKeepsPlaying) {
+  testing::TempDir dir;
+  H host;
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys("x"))
+      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("n"))
+      .When([&host] { return !host.ScreenShows("QUIT?"); }, 0.3, H::Keys("11"))
+      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
+      .OnScreen("QUIT?", {H::Key(27)});
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(ctx.gameBoard.cell[1][1], -1);  // the move after the first "N" was played
+}
+
+TEST(SpineTest, WholeGameThenQuitDuringTheNextGameWait) {
+  testing::TempDir dir;
+  ScriptedOptions options;
+  options.timeLimit = 700;
+  H host(options);
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "));
+  // WHITE fills column 4 while the stand-in computer fills row 1 from the left.
+  for (const char* move : {"14", "24", "34", "44"})
+    host.OnText(kWhiteLine, 29, kFreshPrompt, H::Keys(move));
+  host.OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 4 ROUNDS (TIME:")) << host.Dump();
+  EXPECT_EQ(ctx.matchTally[1], 1);
+  EXPECT_EQ(host.Text(24, 1, 22), "MATCHES: TIE:     0  W");
+  EXPECT_EQ(host.Text(24, 20, 12), "  WHITE:   1");
+}
+
+TEST(SpineTest, HangUpDuringAGameLeavesInOrder) {
+  testing::TempDir dir;
+  H host;
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
+      .OnText(kWhiteLine, 29, kFreshPrompt, {H::HangUp()});
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(ctx.quitRequested);
+}
+
+}  // namespace
+}  // namespace zanthe

@@ -1,0 +1,52 @@
+#include "support/game_fixture.h"
+
+#include "match/main_loop.h"
+#include "platform/platform.h"
+#include "rules/board_display.h"
+#include "rules/making_moves.h"
+
+namespace zanthe::testing {
+
+void GameFixture::NewGame(int n, int stoneLimit, bool flipped, bool colour,
+                          ScriptedOptions options) {
+  host = std::make_unique<ScriptedHost>(options);
+  host->Attach("S");
+  ctx = GameContext{};
+  ReadTables();
+  ctx.colorDisplay = colour;
+  SetColourMode(colour);
+  ctx.soundOn = true;
+  FillPalette();
+  if (!colour) {
+    ctx.whiteColor = ctx.paletteCyan;
+    ctx.blackColor = ctx.paletteRed;
+    ctx.neutralColor = ctx.paletteGreen;
+    ctx.lightSquareColor = ctx.paletteWhite;
+  }
+  ctx.playerType[1] = ctx.playerType[2] = kKbd;
+  ctx.boardRows = ctx.boardCols = ctx.lineLength = static_cast<int16_t>(n);
+  ctx.stoneLimit = static_cast<int16_t>(stoneLimit);
+  ctx.boardFlipped = flipped;
+  ctx.level = 1;
+  ctx.moveDelay = 0.1f;
+  ctx.sideToMove = 1;
+  ctx.roundNumber = ctx.moveNumber = 1;
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+  ClearScreen();
+}
+
+void GameFixture::Put(int side, std::vector<std::pair<int, int>> squares) {
+  for (auto [r, c] : squares) {
+    ctx.gameBoard.cell[r][c] = static_cast<int16_t>(side == 1 ? -1 : 1);
+    ++ctx.gameBoard.cell[0][side];
+    RecordPlacement(side, r, c);
+  }
+}
+
+void GameFixture::Play(int row, int col, int who, int score) {
+  ctx.bestMove = Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col),
+                      static_cast<int16_t>(score)};
+  PlayMove(ctx.gameBoard, who);
+}
+
+}  // namespace zanthe::testing
