@@ -39,6 +39,7 @@ struct RecordingHooks {
 }  // namespace
 
 void SetUpGame(int n, int limit, const std::vector<Square>& moves) {
+  ReadTables();
   StartEmptyGame(n, limit);
   for (const Square& s : moves) PlaceOnGameBoard(s.row, s.col);
 }
