@@ -29,6 +29,16 @@ struct StubbedHooks {
   static void Committed() {}
 };
 
+// The search with only one of the two: the key poll, or the counter.
+struct PollOnlyHooks : StubbedHooks {
+  static void Poll() { PollSearchKeys(); }
+};
+struct CounterOnlyHooks : StubbedHooks {
+  static void Evaluated() {
+    if (!ctx.search.countPending) ShowEvalCount();
+  }
+};
+
 double rateGame = 0;
 double rateStubbed = 0;
 double rateReference = 0;
@@ -80,18 +90,28 @@ void GameSearch(benchmark::State& state) {
       rateGame);
 }
 
+template <class Hooks>
+uint64_t SearchWith(const BenchCase&) {
+  ctx.search.abortSearch = false;
+  ctx.bestMove.kind = 0;
+  LoadGameIntoPlies(ctx.gameBoard);
+  RunSearch<Hooks>();
+  ChooseFallbackMove();
+  return ctx.search.evalCount;
+}
+
 void StubbedSearch(benchmark::State& state) {
-  Measure(
-      state,
-      [](const BenchCase&) {
-        ctx.search.abortSearch = false;
-        ctx.bestMove.kind = 0;
-        LoadGameIntoPlies(ctx.gameBoard);
-        RunSearch<StubbedHooks>();
-        ChooseFallbackMove();
-        return ctx.search.evalCount;
-      },
-      rateStubbed);
+  Measure(state, SearchWith<StubbedHooks>, rateStubbed);
+}
+
+void PollOnlySearch(benchmark::State& state) {
+  double rate = 0;
+  Measure(state, SearchWith<PollOnlyHooks>, rate);
+}
+
+void CounterOnlySearch(benchmark::State& state) {
+  double rate = 0;
+  Measure(state, SearchWith<CounterOnlyHooks>, rate);
 }
 
 void ReferenceSearch(benchmark::State& state) {
@@ -124,6 +144,8 @@ void ReferenceSearch(benchmark::State& state) {
 
 BENCHMARK(GameSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(StubbedSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PollOnlySearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(CounterOnlySearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReferenceSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
