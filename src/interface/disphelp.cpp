@@ -3,6 +3,8 @@
 
 namespace zanthe {
 
-void ShowHelp(bool& settingsReady) { settingsReady = true; }
+void ShowHelp(bool& settingsReady) {
+  settingsReady = true;
+}
 
 }  // namespace zanthe

@@ -137,8 +137,7 @@ void CursorSnapshot(int mode) {
     ctx.snapshot.attr = CurrentAttribute();
   } else if (mode == 2) {
     MoveCursor(ctx.snapshot.row, ctx.snapshot.col);
-    SetColour(ForegroundOfAttribute(ctx.snapshot.attr),
-              BackgroundOfAttribute(ctx.snapshot.attr));
+    SetColour(ForegroundOfAttribute(ctx.snapshot.attr), BackgroundOfAttribute(ctx.snapshot.attr));
   }
 }
 

@@ -11,10 +11,16 @@ void MouseInit() {
 }
 void MouseSetTextCursor() {}
 void MouseShow() {}
-void MouseHide() { ctx.mouseCursorShown = false; }
-void MouseRead() { ctx.mouseButtons = 0; }
+void MouseHide() {
+  ctx.mouseCursorShown = false;
+}
+void MouseRead() {
+  ctx.mouseButtons = 0;
+}
 void MouseWaitRelease() {}
-SquarePick SquareAtMouse() { return SquarePick{0, 0}; }
+SquarePick SquareAtMouse() {
+  return SquarePick{0, 0};
+}
 void YesNoClick(Text<2>&, int, int) {}
 void PickLabelAtMouse(Text<2>&, int, int, int, int) {}
 

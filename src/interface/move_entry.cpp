@@ -19,7 +19,9 @@ void QuietTone(double frequency, double ticks) {
   if (ctx.soundOn) Tone(frequency, ticks);
 }
 
-void Bright() { SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor); }
+void Bright() {
+  SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor);
+}
 
 enum class ReadResult { kSquare, kCancel, kLeave };
 

@@ -13,11 +13,14 @@ namespace zanthe {
 
 namespace {
 
-void Normal() { SetColour(ctx.paletteWhite, ctx.bgColor); }
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
 
 // Free working memory of the machine in kilobytes, kept within the seven-digit field.
 double FreeMemoryFigure() {
-  double kb = static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
+  double kb = static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) *
+              static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
   return kb > 9999999 ? 9999999 : (kb < 0 ? 0 : kb);
 }
 

@@ -134,6 +134,8 @@ struct GameContext {
 extern GameContext ctx;
 
 // The side-independent root best of the search.
-inline int16_t& RootBest() { return ctx.search.bestScore[1]; }
+inline int16_t& RootBest() {
+  return ctx.search.bestScore[1];
+}
 
 }  // namespace zanthe

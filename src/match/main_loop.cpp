@@ -61,7 +61,9 @@ void SetDefaults() {
   ctx.boardFlipped = true;
 }
 
-void Normal() { SetColour(ctx.paletteWhite, ctx.bgColor); }
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
 
 void ClearRow(int row) {
   Normal();

@@ -22,11 +22,21 @@ void AskBoardSize() {
   ctx.boardRows = ctx.boardCols = static_cast<int16_t>(kFixed.boardSize);
   ctx.lineLength = ctx.boardCols;
 }
-void AskPieceLimit() { ctx.stoneLimit = static_cast<int16_t>(kFixed.pieces); }
-void AskDrawOffers() { ctx.computerMayOfferDraws = false; }
-void AskHomeRow() { ctx.boardFlipped = kFixed.whiteAtBottom; }
-void AskLevel() { ctx.level = static_cast<int16_t>(kFixed.level); }
-int AskChoice(std::string_view, int, int low, int) { return low; }
+void AskPieceLimit() {
+  ctx.stoneLimit = static_cast<int16_t>(kFixed.pieces);
+}
+void AskDrawOffers() {
+  ctx.computerMayOfferDraws = false;
+}
+void AskHomeRow() {
+  ctx.boardFlipped = kFixed.whiteAtBottom;
+}
+void AskLevel() {
+  ctx.level = static_cast<int16_t>(kFixed.level);
+}
+int AskChoice(std::string_view, int, int low, int) {
+  return low;
+}
 
 void ShowGameNameLine() {
   SetColour(ctx.paletteWhite, ctx.bgColor);

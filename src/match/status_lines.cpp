@@ -14,7 +14,9 @@ namespace zanthe {
 
 namespace {
 
-void Normal() { SetColour(ctx.paletteWhite, ctx.bgColor); }
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
 
 void SoundKeyHandler() {
   CursorSnapshot(1);
@@ -117,8 +119,12 @@ void ChangeMoveDelay(float step) {
   CursorSnapshot(2);
 }
 
-void DelayUpHandler() { ChangeMoveDelay(0.1f); }
-void DelayDownHandler() { ChangeMoveDelay(-0.1f); }
+void DelayUpHandler() {
+  ChangeMoveDelay(0.1f);
+}
+void DelayDownHandler() {
+  ChangeMoveDelay(-0.1f);
+}
 void ConsumeKeyHandler() {}
 
 void ShowColourKey(int col, std::string_view label, uint8_t glyph, int colour) {
@@ -259,7 +265,8 @@ void CycleBlackColor() {
 
 void SettleColors() {
   if (ctx.lightSquareColor == ctx.whiteColor)
-    ctx.lightSquareColor = ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
+    ctx.lightSquareColor =
+        ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
   while (ctx.neutralColor == ctx.whiteColor || ctx.neutralColor == ctx.blackColor)
     ctx.neutralColor = static_cast<int16_t>(RandomInt(6) + 1);
 }

@@ -14,7 +14,8 @@ namespace zanthe {
 
 namespace {
 
-constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 72, 75, 77, 80};
+constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0,  59, 60, 61, 62, 63, 64, 65,
+                                              66, 67, 68, 72, 75, 77, 80};
 
 int TrapKeyOfScan(uint8_t scan) {
   for (int k = 1; k <= kTrapKeys; ++k)
@@ -85,7 +86,9 @@ bool EventEnabled(int kind) {
 
 PlatformState plat;
 
-double HostNow() { return plat.host.now != nullptr ? plat.host.now() : 0.0; }
+double HostNow() {
+  return plat.host.now != nullptr ? plat.host.now() : 0.0;
+}
 
 void Dispatch() {
   if (plat.hungUp && !plat.hangUpHandled && plat.hangUpHandler != nullptr) {
@@ -141,7 +144,9 @@ void PresentScreen() {
   plat.screenChanged = false;
 }
 
-uint8_t TrapScanCode(int key) { return key >= 1 && key <= kTrapKeys ? kTrapScan[key] : 0; }
+uint8_t TrapScanCode(int key) {
+  return key >= 1 && key <= kTrapKeys ? kTrapScan[key] : 0;
+}
 
 KeyPress PollKey() {
   if (++plat.pollCounter >= kPollStride) {
@@ -169,7 +174,9 @@ void KeyEvents(int key, bool on) {
   if (key >= 1 && key <= kTrapKeys) plat.keyEnabled[key] = on;
 }
 
-bool KeyEventsOn(int key) { return key >= 1 && key <= kTrapKeys && plat.keyEnabled[key]; }
+bool KeyEventsOn(int key) {
+  return key >= 1 && key <= kTrapKeys && plat.keyEnabled[key];
+}
 
 void OnTimer(double seconds, void (*handler)()) {
   plat.timerPeriod = seconds > 0 ? seconds : 1.0;
@@ -212,8 +219,12 @@ void IdleWait() {
   plat.host.idle(wait);
 }
 
-void OnHangUp(void (*handler)()) { plat.hangUpHandler = handler; }
-bool HungUp() { return plat.hungUp; }
+void OnHangUp(void (*handler)()) {
+  plat.hangUpHandler = handler;
+}
+bool HungUp() {
+  return plat.hungUp;
+}
 
 bool PointerStart() {
   plat.pointerStarted = plat.host.mouseStart != nullptr && plat.host.mouseStart();

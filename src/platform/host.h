@@ -23,8 +23,8 @@ struct ScreenImage {
   Cell cells[kScreenRows][kScreenCols];
   int cursorRow = 1;  // 1-based
   int cursorCol = 1;
-  int border = 0;         // border colour 0..7
-  bool colourMode = true; // false: draw as a monochrome adapter would
+  int border = 0;          // border colour 0..7
+  bool colourMode = true;  // false: draw as a monochrome adapter would
 };
 
 // One piece of input from the user.

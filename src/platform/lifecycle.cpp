@@ -14,7 +14,8 @@ void PlatformStart(const Host& host, std::string_view commandLine) {
   plat = PlatformState{};
   plat.host = host;
   plat.commandLine = Text<256>(commandLine);
-  if (host.secondsSinceMidnight != nullptr) plat.dayOffset = host.secondsSinceMidnight() - HostNow();
+  if (host.secondsSinceMidnight != nullptr)
+    plat.dayOffset = host.secondsSinceMidnight() - HostNow();
   plat.lastPump = HostNow() - 1.0;
 }
 
@@ -52,6 +53,8 @@ bool CommandLineHas(char letter) {
   return false;
 }
 
-uint8_t EquipmentByte() { return plat.host.equipmentByte; }
+uint8_t EquipmentByte() {
+  return plat.host.equipmentByte;
+}
 
 }  // namespace zanthe

@@ -81,7 +81,8 @@ void OnKey(int key, void (*handler)());
 void KeyEvents(int key, bool on);
 bool KeyEventsOn(int key);
 
-// ---- Clock and timer -------------------------------------------------------------------------------
+// ---- Clock and timer
+// -------------------------------------------------------------------------------
 
 inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight at clock-tick resolution.
@@ -93,7 +94,8 @@ void TimerEvents(bool on);
 // The body of every waiting loop: dispatches events and lets the host wait a moment.
 void IdleWait();
 
-// ---- Sound ------------------------------------------------------------------------------------------
+// ---- Sound
+// ------------------------------------------------------------------------------------------
 
 void Tone(double frequency, double ticks);
 void PlayMusic(std::string_view tune);
@@ -101,14 +103,16 @@ int NotesPending();
 // Loops, with event dispatch, until no notes are pending.
 void WaitForSound();
 
-// ---- Random numbers, command line, machine configuration -----------------------------------------
+// ---- Random numbers, command line, machine configuration
+// -----------------------------------------
 
 double Random();  // uniform in [0, 1)
 void Seed(double x);
 bool CommandLineHas(char letter);
 uint8_t EquipmentByte();
 
-// ---- Mouse source (the mouse layer of the player interface sits on top) ---------------------------
+// ---- Mouse source (the mouse layer of the player interface sits on top)
+// ---------------------------
 
 struct PointerState {
   uint8_t buttons = 0;
@@ -119,7 +123,8 @@ bool PointerStart();
 void PointerShow(bool shown);
 PointerState PointerRead();
 
-// ---- Signals from outside ----------------------------------------------------------------------------
+// ---- Signals from outside
+// ----------------------------------------------------------------------------
 
 // Called at a dispatch point once the terminal hung up or the user asked the program to stop
 // (SIGHUP, SIGTERM, SIGINT); the handler leaves the program in order.

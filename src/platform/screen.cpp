@@ -9,7 +9,9 @@ namespace zanthe {
 
 namespace {
 
-Cell& CellAt(int row, int col) { return plat.screen.cells[row - 1][col - 1]; }
+Cell& CellAt(int row, int col) {
+  return plat.screen.cells[row - 1][col - 1];
+}
 
 void PutChar(uint8_t ch) {
   ScreenImage& s = plat.screen;
@@ -54,7 +56,9 @@ int CurrentBackground() {
   FlushDeferred();
   return plat.background;
 }
-int BorderColour() { return plat.screen.border; }
+int BorderColour() {
+  return plat.screen.border;
+}
 
 uint8_t CurrentAttribute() {
   return static_cast<uint8_t>((plat.foreground & 15) | (plat.background << 4) |
@@ -164,7 +168,9 @@ void SetColourMode(bool colour) {
   plat.screenChanged = true;
 }
 
-bool ColourMode() { return plat.screen.colourMode; }
+bool ColourMode() {
+  return plat.screen.colourMode;
+}
 
 void SaveScreenRect(int row1, int col1, int row2, int col2, Cell* buffer) {
   FlushDeferred();
@@ -188,7 +194,11 @@ const ScreenImage& ScreenState() {
   return plat.screen;
 }
 
-void SetDeferredWrite(void (*flush)()) { plat.deferredFlush = flush; }
-void MarkDeferredWrite() { plat.deferredPending = true; }
+void SetDeferredWrite(void (*flush)()) {
+  plat.deferredFlush = flush;
+}
+void MarkDeferredWrite() {
+  plat.deferredPending = true;
+}
 
 }  // namespace zanthe

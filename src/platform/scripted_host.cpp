@@ -11,22 +11,36 @@ namespace {
 
 ScriptedHost* active = nullptr;
 
-double NowFn() { return active->HostNowImpl(); }
-double MidnightFn() { return active->Now(); }  // the virtual clock counts from midnight
-bool PollFn(HostInput& in) { return active->HostPollImpl(in); }
-void IdleFn(double s) { active->HostIdleImpl(s); }
+double NowFn() {
+  return active->HostNowImpl();
+}
+double MidnightFn() {
+  return active->Now();
+}  // the virtual clock counts from midnight
+bool PollFn(HostInput& in) {
+  return active->HostPollImpl(in);
+}
+void IdleFn(double s) {
+  active->HostIdleImpl(s);
+}
 uint64_t* generationCounter = nullptr;
 void PresentFn(const ScreenImage&, bool changed) {
   if (changed && generationCounter != nullptr) ++*generationCounter;
 }
-void SoundFn(double f, double s) { active->HostSoundImpl(f, s); }
+void SoundFn(double f, double s) {
+  active->HostSoundImpl(f, s);
+}
 bool pointerAvailable = true;
 bool* pointerShownFlag = nullptr;
-bool MouseStartFn() { return pointerAvailable; }
+bool MouseStartFn() {
+  return pointerAvailable;
+}
 void MousePointerFn(bool shown) {
   if (pointerShownFlag != nullptr) *pointerShownFlag = shown;
 }
-void ExitFn(int code) { throw ScriptedExit{code, false}; }
+void ExitFn(int code) {
+  throw ScriptedExit{code, false};
+}
 
 }  // namespace
 
@@ -60,8 +74,9 @@ ScriptedHost& ScriptedHost::OnScreen(const std::string& text, std::vector<HostIn
 
 ScriptedHost& ScriptedHost::OnText(int row, int col, const std::string& text,
                                    std::vector<HostInput> inputs, double delay) {
-  return When([this, row, col, text] { return Text(row, col, static_cast<int>(text.size())) == text; },
-              delay, std::move(inputs));
+  return When(
+      [this, row, col, text] { return Text(row, col, static_cast<int>(text.size())) == text; },
+      delay, std::move(inputs));
 }
 
 ScriptedHost& ScriptedHost::OnTone(double frequency, std::vector<HostInput> inputs, double delay) {
@@ -101,7 +116,9 @@ Host ScriptedHost::MakeHost() {
   return host;
 }
 
-void ScriptedHost::Attach(const std::string& commandLine) { PlatformStart(MakeHost(), commandLine); }
+void ScriptedHost::Attach(const std::string& commandLine) {
+  PlatformStart(MakeHost(), commandLine);
+}
 
 int ScriptedHost::Run(const std::string& commandLine) {
   Host host = MakeHost();
@@ -116,7 +133,9 @@ int ScriptedHost::Run(const std::string& commandLine) {
   return code;
 }
 
-bool ScriptedHost::ScriptDone() const { return current_ >= steps_.size(); }
+bool ScriptedHost::ScriptDone() const {
+  return current_ >= steps_.size();
+}
 
 double ScriptedHost::HostNowImpl() {
   clock_ += options_.readQuantum;
@@ -175,7 +194,9 @@ void ScriptedHost::HostSoundImpl(double frequency, double seconds) {
   tones_.push_back(ToneRecord{frequency, seconds, clock_});
 }
 
-const ScreenImage& ScriptedHost::Screen() const { return ScreenState(); }
+const ScreenImage& ScriptedHost::Screen() const {
+  return ScreenState();
+}
 
 std::string ScriptedHost::Row(int row) const {
   const ScreenImage& s = ScreenState();
@@ -194,7 +215,9 @@ bool ScriptedHost::ScreenShows(const std::string& text) const {
   return false;
 }
 
-Cell ScriptedHost::At(int row, int col) const { return ScreenState().cells[row - 1][col - 1]; }
+Cell ScriptedHost::At(int row, int col) const {
+  return ScreenState().cells[row - 1][col - 1];
+}
 
 std::string ScriptedHost::Dump() const {
   std::string out;
@@ -230,7 +253,9 @@ HostInput ScriptedHost::Extended(uint8_t scan) {
   return in;
 }
 
-HostInput ScriptedHost::FKey(int n) { return Extended(static_cast<uint8_t>(58 + n)); }
+HostInput ScriptedHost::FKey(int n) {
+  return Extended(static_cast<uint8_t>(58 + n));
+}
 
 HostInput ScriptedHost::Press(int row, int col, uint8_t buttons) {
   HostInput in;
@@ -247,7 +272,9 @@ HostInput ScriptedHost::MoveTo(int row, int col, uint8_t buttons) {
   return in;
 }
 
-HostInput ScriptedHost::Release(int row, int col) { return Press(row, col, 0); }
+HostInput ScriptedHost::Release(int row, int col) {
+  return Press(row, col, 0);
+}
 
 std::vector<HostInput> ScriptedHost::Click(int row, int col) {
   return {Press(row, col), Release(row, col)};

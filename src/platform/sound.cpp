@@ -62,7 +62,9 @@ double NoteFrequency(int octave, int semitone) {
   return std::floor(kTopOctave[semitone] / std::pow(2.0, 6 - octave) + 0.5);
 }
 
-void Tone(double frequency, double ticks) { QueueTone(frequency, ticks / kTicksPerSecond); }
+void Tone(double frequency, double ticks) {
+  QueueTone(frequency, ticks / kTicksPerSecond);
+}
 
 void PlayMusic(std::string_view tune) {
   int tempo = 120, length = 4, octave = 4;
@@ -73,7 +75,9 @@ void PlayMusic(std::string_view tune) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(tune[i++])));
     switch (c) {
       case 'M': {
-        char m = i < tune.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(tune[i++]))) : 0;
+        char m = i < tune.size()
+                     ? static_cast<char>(std::toupper(static_cast<unsigned char>(tune[i++])))
+                     : 0;
         if (m == 'B') foreground = false;
         if (m == 'F') foreground = true;
         if (m == 'L') articulation = 1.0;
@@ -108,7 +112,13 @@ void PlayMusic(std::string_view tune) {
         QueueTone(0, 240.0 / (tempo * l));
         break;
       }
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': {
         int semitone = kNoteIndex[c - 'A'];
         if (i < tune.size() && (tune[i] == '#' || tune[i] == '+')) {
           ++semitone;

@@ -12,8 +12,12 @@ namespace zanthe {
 
 namespace {
 
-bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t';
+}
+bool IsLineEnd(int c) {
+  return c == '\r' || c == '\n';
+}
 
 // A number as the files hold it: optional sign, digits with an optional point, optional exponent.
 bool ParseNumber(const char* s, double& value) {
@@ -84,8 +88,10 @@ bool ReadNumber(TextFile& f, double& value) {
   char token[64];
   int n = 0;
   while (c != EOF && !IsBlank(c) && !IsLineEnd(c) && c != ',') {
-    if (n < 63) token[n++] = static_cast<char>(c);
-    else return false;  // far too long to be one of our numbers
+    if (n < 63)
+      token[n++] = static_cast<char>(c);
+    else
+      return false;  // far too long to be one of our numbers
     c = std::fgetc(f.file);
   }
   token[n] = '\0';
@@ -127,9 +133,15 @@ bool OpenForWrite(TextFile& f, const char* name) {
   return f.file != nullptr;
 }
 
-void WriteInteger(TextFile& f, double value) { Put(f, IntegerText(value)); }
-void WriteSingle(TextFile& f, float value) { Put(f, SingleText(value)); }
-void WriteText(TextFile& f, std::string_view text) { Put(f, text); }
+void WriteInteger(TextFile& f, double value) {
+  Put(f, IntegerText(value));
+}
+void WriteSingle(TextFile& f, float value) {
+  Put(f, SingleText(value));
+}
+void WriteText(TextFile& f, std::string_view text) {
+  Put(f, text);
+}
 
 void NextZone(TextFile& f) {
   int target = ((f.column - 1 + 13) / 14) * 14 + 1;
@@ -157,7 +169,9 @@ bool Close(TextFile& f) {
   return ok;
 }
 
-bool DeleteFile(const char* name) { return std::remove(name) == 0; }
+bool DeleteFile(const char* name) {
+  return std::remove(name) == 0;
+}
 
 bool FileExists(const char* name) {
   std::FILE* f = std::fopen(name, "rb");

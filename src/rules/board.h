@@ -23,7 +23,9 @@ inline constexpr int kMaxStoneLimit = 17;
 inline constexpr int kMaxMoves = 36;
 inline constexpr int kPlies = 12;  // plies 0..11
 
-inline int Opponent(int side) { return 3 - side; }
+inline int Opponent(int side) {
+  return 3 - side;
+}
 
 // Rows and columns 0..6; squares [1..N][1..N]; [0][1] and [0][2] count WHITE's and BLACK's
 // pieces on the board; every other cell is 0.

@@ -9,11 +9,15 @@ namespace zanthe {
 
 namespace {
 
-void Normal() { SetColour(ctx.paletteWhite, ctx.bgColor); }
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
 
 }  // namespace
 
-int SideAtTop() { return ctx.boardFlipped ? 2 : 1; }
+int SideAtTop() {
+  return ctx.boardFlipped ? 2 : 1;
+}
 
 int DrawSquare(Board& board, int row, int col) {
   int code = board.cell[row][col];
@@ -67,7 +71,9 @@ void DrawBoard(Board& board) {
   Normal();
 }
 
-void RedrawBoard(Board& board) { DrawBoard(board); }
+void RedrawBoard(Board& board) {
+  DrawBoard(board);
+}
 
 void SetSideColour(int side, int mode) {
   int colour = side == 1 ? ctx.whiteColor : ctx.blackColor;
@@ -86,6 +92,8 @@ void SetSideColour(int side, int mode) {
   }
 }
 
-EdgeRows BoardEdgeRows() { return EdgeRows{SquareTop(1) + 2, SquareTop(ctx.boardRows)}; }
+EdgeRows BoardEdgeRows() {
+  return EdgeRows{SquareTop(1) + 2, SquareTop(ctx.boardRows)};
+}
 
 }  // namespace zanthe

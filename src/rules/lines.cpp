@@ -11,7 +11,9 @@ namespace zanthe {
 
 namespace {
 
-int Rows() { return ctx.boardRows; }
+int Rows() {
+  return ctx.boardRows;
+}
 
 bool SameUsedArea(const Board& a, const Board& b) {
   for (int r = 0; r <= Rows(); ++r)
@@ -32,7 +34,8 @@ void UpdateLineScores(Board& board) {
     ctx.mobility[side] = static_cast<int16_t>(ctx.plies.moveLists[1].Count());
   }
   ctx.sideToMove = static_cast<int16_t>(remembered);
-  for (int side = 1; side <= 2; ++side) ctx.lineScore[side] = static_cast<int16_t>(LineScore(1, side));
+  for (int side = 1; side <= 2; ++side)
+    ctx.lineScore[side] = static_cast<int16_t>(LineScore(1, side));
   for (int side = 1; side <= 2; ++side) {
     int row = side == SideAtTop() ? SquareTop(1) : SquareTop(Rows()) + 2;
     MoveCursor(row, SquareLeft(1) - 7);
@@ -78,8 +81,8 @@ void ShowDrawCountdown() {
     WriteFormatted("#####", {static_cast<double>(left < 0 ? 0 : left)});
     MoveCursor(y + 2, x);
     int side = ctx.drawSide >= 1 && ctx.drawSide <= 2 ? ctx.drawSide : 1;
-    WriteFormatted("  (##)", {static_cast<double>(ctx.stonesAtRefusal[side] -
-                                                  ctx.stonesAtRefusal[3 - side])});
+    WriteFormatted(
+        "  (##)", {static_cast<double>(ctx.stonesAtRefusal[side] - ctx.stonesAtRefusal[3 - side])});
     SetColour(ctx.paletteWhite, ctx.bgColor);
   } else {
     SetColour(ctx.paletteWhite, ctx.bgColor);
@@ -92,7 +95,8 @@ void ShowDrawCountdown() {
 
 bool CountdownDrawsNow() {
   if (!ctx.drawPending) return false;
-  return IsRepetition(10, 1) || (ctx.drawSide == ctx.sideToMove && ctx.roundNumber >= ctx.drawRound);
+  return IsRepetition(10, 1) ||
+         (ctx.drawSide == ctx.sideToMove && ctx.roundNumber >= ctx.drawRound);
 }
 
 void RefuseDraw(int refuser) {

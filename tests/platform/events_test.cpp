@@ -12,8 +12,12 @@ namespace {
 
 int f1Runs = 0;
 int timerRuns = 0;
-void CountF1() { ++f1Runs; }
-void CountTimer() { ++timerRuns; }
+void CountF1() {
+  ++f1Runs;
+}
+void CountTimer() {
+  ++timerRuns;
+}
 
 // Polls until the host had a chance to deliver everything scheduled up to `seconds` from now.
 void Spin(double seconds) {

@@ -32,8 +32,8 @@ TEST(TextFileTest, ZoneFormPutsItemsAtFourteenColumnSteps) {
   EndLine(f);
   ASSERT_TRUE(Close(f));
   std::string expected = " 1 ";
-  expected += std::string(11, ' ') + " 2 " + std::string(11, ' ') + " .5 " +
-              std::string(10, ' ') + " 3 \r\n";
+  expected += std::string(11, ' ') + " 2 " + std::string(11, ' ') + " .5 " + std::string(10, ' ') +
+              " 3 \r\n";
   EXPECT_EQ(dir.Read("Z.TXT"), expected);
   EXPECT_EQ(expected.find(" 2 "), 14u);
   EXPECT_EQ(expected.find(" .5 "), 28u);

@@ -37,13 +37,15 @@ TEST_F(BoardDisplayTest, SquaresCountsScoresAndMessageLinesForEverySizeAndOrient
       int right = 28 + 5 * g.n;
       // Board row 1 is at the top unless flipped; its square (1, 1) is always light.
       int row1Top = flipped ? g.bottom - 2 : g.top;
-      EXPECT_EQ(At(row1Top + 1, 31), (Cell{2, 0x30}));      // WHITE: solid face on cyan
-      EXPECT_EQ(At(row1Top + 1, 36), (Cell{1, 0x07}));      // BLACK: outlined face on black
-      EXPECT_EQ(At(row1Top, 29), (Cell{' ', 0x30}));        // light square fill
-      EXPECT_EQ(At(row1Top, 34), (Cell{' ', 0x07}));        // dark square fill
-      EXPECT_EQ(At(g.top, right).attr, g.n % 2 == 1 ? 0x30 : 0x07);
-      EXPECT_EQ(At(g.top, right + 1), (Cell{' ', 0x17}));   // nothing right of the board
-      EXPECT_EQ(At(g.bottom + 1, 29).attr, 0x17);           // nothing below it
+      EXPECT_EQ(At(row1Top + 1, 31), (Cell{2, 0x30}));  // WHITE: solid face on cyan
+      EXPECT_EQ(At(row1Top + 1, 36), (Cell{1, 0x07}));  // BLACK: outlined face on black
+      EXPECT_EQ(At(row1Top, 29), (Cell{' ', 0x30}));    // light square fill
+      EXPECT_EQ(At(row1Top, 34), (Cell{' ', 0x07}));    // dark square fill
+      // The top-right square is board (1, N), or (N, N) when flipped.
+      bool topRightLight = flipped || g.n % 2 == 1;
+      EXPECT_EQ(At(g.top, right).attr, topRightLight ? 0x30 : 0x07);
+      EXPECT_EQ(At(g.top, right + 1), (Cell{' ', 0x17}));  // nothing right of the board
+      EXPECT_EQ(At(g.bottom + 1, 29).attr, 0x17);          // nothing below it
       // The side at the top shows its score on the board's top line, its count below it.
       int topSide = flipped ? 2 : 1;
       int bottomSide = 3 - topSide;

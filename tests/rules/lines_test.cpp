@@ -27,7 +27,7 @@ TEST_F(LinesTest, RepetitionNeedsARecordedEqualPosition) {
   RecordPosition(WithPiece(1, 1));
   EXPECT_TRUE(IsRepetition(10, 1));
   EXPECT_FALSE(IsRepetition(10, 2));
-  EXPECT_FALSE(IsRepetition(1, 1));   // n outside 2..10
+  EXPECT_FALSE(IsRepetition(1, 1));  // n outside 2..10
   EXPECT_FALSE(IsRepetition(11, 1));
 }
 
@@ -44,7 +44,7 @@ TEST_F(LinesTest, FullRingComparesTheNineBeforeTheLatest) {
   EXPECT_TRUE(IsRepetition(10, 1));
   EXPECT_FALSE(IsRepetition(9, 1));  // compares slots 10..3 only
   ctx.positionHistory[10] = position(2);
-  EXPECT_TRUE(IsRepetition(2, 1));   // slot 10 is the one before slot 1
+  EXPECT_TRUE(IsRepetition(2, 1));  // slot 10 is the one before slot 1
   EXPECT_TRUE(IsRepetition(10, 2));
 }
 

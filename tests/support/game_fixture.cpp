@@ -44,8 +44,8 @@ void GameFixture::Put(int side, std::vector<std::pair<int, int>> squares) {
 }
 
 void GameFixture::Play(int row, int col, int who, int score) {
-  ctx.bestMove = Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col),
-                      static_cast<int16_t>(score)};
+  ctx.bestMove =
+      Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col), static_cast<int16_t>(score)};
   PlayMove(ctx.gameBoard, who);
 }
 

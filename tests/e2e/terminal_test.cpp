@@ -1,0 +1,64 @@
+// The real binary in a real terminal (tmux at 80 x 25).
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
+namespace zanthe {
+namespace {
+
+using testing::TmuxSession;
+
+// Prompts discard keys typed ahead: give the program time to ask before answering.
+void Pause() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(TerminalTest, StatusLineShowsAndF1ThenYQuitsAndRestoresTheTerminal) {
+  // The wrapper records the terminal modes before and after, to see that they came back.
+  std::string command = std::string("stty -g > before.txt; ") + ZANTHE_BINARY +
+                        " S; status=$?; stty -g > after.txt; (exit $status)";
+  TmuxSession term(command, dir.path());
+  ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
+  Pause();
+  term.SendLiteral(" ");
+  ASSERT_TRUE(term.WaitFor("F1=QUIT F2=SOUND F3/F4=WHITE/BLACK")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Pause();
+  term.SendKeys("F1");
+  ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
+  Pause();
+  term.SendLiteral("y");
+  ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+  EXPECT_EQ(dir.Read("before.txt"), dir.Read("after.txt"));
+  EXPECT_FALSE(dir.Read("before.txt").empty());
+}
+
+TEST_F(TerminalTest, AltOneWorksAsF1AndASmallTerminalSaysWhatItNeeds) {
+  TmuxSession term(ZANTHE_BINARY, dir.path(), 70, 20);
+  ASSERT_TRUE(term.WaitFor("80 x 25")) << term.Capture();
+  term.Resize(80, 25);
+  ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
+  Pause();
+  term.SendLiteral("x");
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Pause();
+  term.SendHex("1b 31");  // Alt+1, as a terminal sends it: Esc and "1" in one write
+  ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
+  Pause();
+  term.SendKeys("Escape");  // Esc answers the quit prompt like Y
+  ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+}
+
+}  // namespace
+}  // namespace zanthe
