@@ -28,9 +28,10 @@ TEST(MatchTallyTest, AWinIsCountedAndSavedAndTheCountStopsAt32767) {
     o.timeLimit = 900;
     H host(o);
     testing::StartGame(host);
-    // WHITE fills column 4 while the stand-in computer fills row 1 from the left.
-    for (const char* move : {"14", "24", "34", "44"})
-      host.OnText(7, 29, "YOUR MOVE?  ", H::Keys(move));
+    // Both at the keyboard: WHITE fills column 4 while BLACK fills row 1 from the left.
+    dir.Write("VORLIN.SET", " 1  1  1  1 \r\n 0 \r\n 7  4  2  3 \r\n");
+    for (const char* move : {"14", "11", "24", "12", "34", "13", "44"})
+      host.OnText(move[1] == '4' ? 7 : 20, 29, "YOUR MOVE?  ", H::Keys(move));
     std::string afterGame;
     host.Check([&host] { return host.ScreenShows("PRESS ANY KEY FOR NEXT GAME"); },
                [&] { afterGame = dir.Read("VORLIN.SCR"); })

@@ -34,12 +34,21 @@ ScriptedOptions Options() {
   return o;
 }
 
-// Run 1: WHITE plays (1,4) and (2,4) against the stand-in computer, which fills row 1 from the
-// left; at WHITE's third turn `leave` is typed after a few seconds of thinking.
+constexpr int kBlackLine = 20;  // BLACK's, on the bottom edge
+
+// Both sides at the keyboard, so that every move is the script's.
+void BothAtTheKeyboard(const testing::TempDir& dir) {
+  dir.Write("VORLIN.SET", " 1  1  1  1 \r\n 0 \r\n 7  4  2  3 \r\n");
+}
+
+// Run 1: WHITE plays (1,4) and (2,4), BLACK (1,1) and (1,2); at WHITE's third turn `leave` is
+// typed after a few seconds of thinking.
 void PlayTwoMovesThen(H& host, std::vector<HostInput> leave) {
   testing::StartGame(host);
   host.OnText(kWhiteLine, 29, kPrompt, H::Keys("14"))
+      .OnText(kBlackLine, 29, kPrompt, H::Keys("11"))
       .OnText(kWhiteLine, 29, kPrompt, H::Keys("24"))
+      .OnText(kBlackLine, 29, kPrompt, H::Keys("12"))
       .OnText(kWhiteLine, 29, kPrompt, std::move(leave), 3.0);
 }
 
@@ -68,6 +77,7 @@ void ResumeAndFinish(const testing::TempDir& dir, const Stored& stored) {
                boardAtPrompt = ctx.gameBoard;
              });
   host.OnText(kWhiteLine, 29, kPrompt, H::Keys("34"))
+      .OnText(kBlackLine, 29, kPrompt, H::Keys("13"))
       .OnText(kWhiteLine, 29, kPrompt, H::Keys("44"))
       .OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("Y"));
@@ -88,6 +98,7 @@ void ResumeAndFinish(const testing::TempDir& dir, const Stored& stored) {
 
 TEST(ResumeTest, QuitDuringAGameThenTheNextRunResumesAndFinishesIt) {
   testing::TempDir dir;
+  BothAtTheKeyboard(dir);
   Stored stored;
   {
     H host(Options());
@@ -106,6 +117,7 @@ TEST(ResumeTest, HangUpAndInterruptStoreTheGameLikeAConfirmedQuit) {
   for (HostInput leave : {H::HangUp(), H::Interrupt()}) {
     SCOPED_TRACE(leave.kind == HostInput::kHangUp ? "hang-up" : "interrupt");
     testing::TempDir dir;
+    BothAtTheKeyboard(dir);
     Stored stored;
     {
       H host(Options());
@@ -134,9 +146,11 @@ TEST(ResumeTest, HangUpWhileAMoveIsBeingMadeStoresThePositionBeforeIt) {
   EXPECT_EQ(ctx.sideToMove, 2);
   EXPECT_EQ(ctx.moveNumber, 2);
   EXPECT_EQ(ctx.gameBoard.cell[1][4], -1);
-  EXPECT_EQ(ctx.gameBoard.cell[1][1], 0);  // BLACK's half-made move is not stored
+  // BLACK's half-made move is not stored.
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 1);
   EXPECT_EQ(ctx.gameBoard.cell[0][2], 0);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c) EXPECT_LE(ctx.gameBoard.cell[r][c], 0);
   EXPECT_EQ(ctx.placementQueue[2].e[0][0], 0);
   EXPECT_EQ(ctx.historySlot, 1);
 }
@@ -155,6 +169,7 @@ TEST(ResumeTest, HangUpAtTheTitleScreenLeavesTheFilesAlone) {
 
 TEST(ResumeTest, HangUpDuringTheSetUpOfAResumedGameKeepsItStored) {
   testing::TempDir dir;
+  BothAtTheKeyboard(dir);
   {
     H host(Options());
     PlayTwoMovesThen(host, {H::HangUp()});
@@ -174,6 +189,7 @@ TEST(ResumeTest, HangUpDuringTheSetUpOfAResumedGameKeepsItStored) {
 
 TEST(ResumeTest, HangUpWhileAResumedGameIsAnnouncedDoesNotBringItBack) {
   testing::TempDir dir;
+  BothAtTheKeyboard(dir);
   {
     H host(Options());
     PlayTwoMovesThen(host, {H::HangUp()});
@@ -183,6 +199,7 @@ TEST(ResumeTest, HangUpWhileAResumedGameIsAnnouncedDoesNotBringItBack) {
   H host(Options());
   testing::StartGame(host, ResumedAnswers());
   host.OnText(kWhiteLine, 29, kPrompt, H::Keys("34"))
+      .OnText(kBlackLine, 29, kPrompt, H::Keys("13"))
       .OnText(kWhiteLine, 29, kPrompt, H::Keys("44"))
       .OnScreen("WHITE WINS GAME NUMBER 1", {H::HangUp()}, 0);
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
