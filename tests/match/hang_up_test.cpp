@@ -6,6 +6,7 @@
 #include <string>
 
 #include "match/game_context.h"
+#include "match/state_files.h"
 #include "platform/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
@@ -27,34 +28,51 @@ SetupAnswers AnswersBefore(int questions) {
   return a;
 }
 
+std::function<bool(const H&)> Shows(const std::string& text) {
+  return [text](const H& host) { return host.ScreenShows(text); };
+}
+
 TEST(HangUpWaitsTest, EveryWaitLeavesPromptlyAndOnlyAGameInProgressIsStored) {
   const struct {
     const char* where;
-    std::function<void(H&)> reach;  // script steps up to the wait
-    const char* shows;              // the wait's text on the screen
+    std::function<void(H&)> reach;          // script steps up to the wait
+    std::function<bool(const H&)> waiting;  // true while the program waits there
     bool stored;
   } cases[] = {
-      {"title screen", [](H&) {}, "PRESS SPACE BAR TO BEGIN-", false},
-      {"board size", [](H& h) { testing::StartGame(h, AnswersBefore(0)); }, "NO. OF BOARD ROWS",
+      {"title screen", [](H&) {}, Shows("PRESS SPACE BAR TO BEGIN-"), false},
+      {"board size", [](H& h) { testing::StartGame(h, AnswersBefore(0)); },
+       Shows("NO. OF BOARD ROWS"), false},
+      {"pieces", [](H& h) { testing::StartGame(h, AnswersBefore(1)); }, Shows("NO. OF PIECES"),
        false},
-      {"pieces", [](H& h) { testing::StartGame(h, AnswersBefore(1)); }, "NO. OF PIECES", false},
       {"draw offers (yes/no)", [](H& h) { testing::StartGame(h, AnswersBefore(2)); },
-       "ALLOW COMPUTER", false},
-      {"home row", [](H& h) { testing::StartGame(h, AnswersBefore(3)); }, "WHITE HOME ROW", false},
-      {"level", [](H& h) { testing::StartGame(h, AnswersBefore(4)); }, "DIFFICULTY LEVEL", false},
-      {"move prompt", [](H& h) { testing::StartGame(h); }, "YOUR MOVE?", true},
+       Shows("ALLOW COMPUTER"), false},
+      {"home row", [](H& h) { testing::StartGame(h, AnswersBefore(3)); }, Shows("WHITE HOME ROW"),
+       false},
+      {"level", [](H& h) { testing::StartGame(h, AnswersBefore(4)); }, Shows("DIFFICULTY LEVEL"),
+       false},
+      {"move prompt", [](H& h) { testing::StartGame(h); }, Shows("YOUR MOVE?"), true},
       {"quit dialog during a game",
        [](H& h) {
          testing::StartGame(h);
          h.OnScreen("YOUR MOVE?", {H::FKey(1)});
        },
-       "QUIT?", true},
+       Shows("QUIT?"), true},
+      {"computer thinking",
+       [](H& h) {
+         testing::StartGame(h);
+         h.OnScreen("YOUR MOVE?", H::Keys("14"));
+       },
+       [](const H&) {
+         // The search runs: BLACK to move, no placement begun.
+         return ctx.sideToMove == 2 && ctx.moveNumber == 2 && !ctx.moveInProgress;
+       },
+       true},
       {"resignation question",
        [](H& h) {
          testing::StartGame(h);
          h.OnScreen("YOUR MOVE?", H::Keys("R"));
        },
-       "RESIGN (Y/N)?", true},
+       Shows("RESIGN (Y/N)?"), true},
   };
   for (const auto& c : cases) {
     for (int signals : {1, 2}) {
@@ -66,12 +84,18 @@ TEST(HangUpWaitsTest, EveryWaitLeavesPromptlyAndOnlyAGameInProgressIsStored) {
       c.reach(host);
       double sentAt = 0;
       std::vector<HostInput> hangUps(static_cast<size_t>(signals), H::HangUp());
-      host.OnScreen(c.shows, hangUps).Check([] { return true; }, [&] { sentAt = host.Elapsed(); });
+      host.When([&host, &c] { return c.waiting(host); }, 0.3, hangUps)
+          .Check([] { return true; }, [&] { sentAt = host.Elapsed(); });
       ASSERT_EQ(host.Run(""), 0) << host.Dump();
       ASSERT_TRUE(host.ScriptDone()) << host.Dump();
       EXPECT_LT(host.Elapsed() - sentAt, 1.0);
       EXPECT_EQ(dir.Exists("VORLIN.TMP"), c.stored);
       EXPECT_TRUE(ctx.quitRequested);
+      if (c.stored) {  // and what was stored is a whole, sound game
+        ctx = GameContext{};
+        LoadSavedGame();
+        EXPECT_TRUE(ctx.resumedGame);
+      }
     }
   }
 }
