@@ -1,4 +1,5 @@
-// Closing the terminal window or pressing Ctrl-C during a game stores it, in a real terminal.
+// Leaving during a game in a real terminal (closing the window, Ctrl-C, F1 and Y) stores it, and
+// the next start resumes it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,7 +45,7 @@ void StartAndMove(TmuxSession& term) {
   ASSERT_TRUE(term.WaitFor("MOVE:    3")) << term.Capture();
 }
 
-TEST(HangUpTest, ClosingTheTerminalOrCtrlCStoresTheGame) {
+TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGame) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   for (bool close : {true, false}) {
     SCOPED_TRACE(close ? "terminal closed" : "Ctrl-C");
@@ -69,6 +70,42 @@ TEST(HangUpTest, ClosingTheTerminalOrCtrlCStoresTheGame) {
     EXPECT_EQ(ctx.gameBoard.cell[0][2], 1);
     EXPECT_EQ(ctx.sideToMove, 1);
   }
+}
+
+TEST(LeaveAndResumeTest, QuitThenTheNextStartResumesWithoutTheBoardQuestions) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  {
+    TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+    StartAndMove(term);
+    Pause();
+    term.SendKeys("F1");
+    ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
+    Pause();
+    term.SendLiteral("y");
+    ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+  }
+  TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+  ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
+  Pause();
+  term.SendLiteral(" ");
+  ASSERT_TRUE(term.WaitFor("ALLOW COMPUTER TO OFFER DRAWS")) << term.Capture();
+  EXPECT_EQ(term.Capture().find("NO. OF BOARD ROWS"), std::string::npos);
+  const char* steps[][2] = {
+      {"ALLOW COMPUTER", "n"}, {"HOME ROW AT TOP", "1"}, {"DIFFICULTY LEVEL", "1"}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(term.WaitFor(step[0])) << term.Capture();
+    Pause();
+    term.SendLiteral(step[1]);
+  }
+  ASSERT_TRUE(term.WaitFor("GAME:    1  ROUND:    2  MOVE:    3")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Pause();
+  term.SendKeys("F1");
+  ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
+  Pause();
+  term.SendLiteral("y");
+  ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
 
 }  // namespace
