@@ -54,7 +54,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Capture(bool withEscapes) const {
-  return Shell("tmux -L " + name_ + " capture-pane -p " + (withEscapes ? "-e " : "") +
+  return Shell("tmux -L " + name_ + " capture-pane -p " + (withEscapes ? "-e -N " : "") +
                "-t main 2>/dev/null");
 }
 
@@ -65,6 +65,22 @@ bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds tim
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+bool TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& holds,
+                            std::chrono::milliseconds timeout, bool withEscapes) const {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (holds(Capture(withEscapes))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::string TmuxSession::Display(const std::string& format) const {
+  std::string out = Shell("tmux -L " + name_ + " display-message -p -t main " + Quote(format));
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
 }
 
 void TmuxSession::SendKeys(const std::string& keys) const {

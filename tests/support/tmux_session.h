@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace zanthe::testing {
@@ -17,10 +18,19 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   static bool Available();
+  // The pane as text; with escapes, also with the colours and every cell of each row (trailing
+  // blanks included).
   std::string Capture(bool withEscapes = false) const;
   // Waits until the pane shows `text`; false after `timeout`.
   bool WaitFor(const std::string& text,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // Waits until `holds` is true of a capture (with escape sequences when asked); false after
+  // `timeout`.
+  bool WaitUntil(const std::function<bool(const std::string&)>& holds,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                 bool withEscapes = false) const;
+  // A tmux format evaluated for the pane, e.g. "#{mouse_any_flag}".
+  std::string Display(const std::string& format) const;
   void SendKeys(const std::string& keys) const;     // tmux key names, e.g. "F1" or "Escape"
   void SendLiteral(const std::string& text) const;  // characters as typed
   void SendHex(const std::string& bytes) const;     // raw bytes
