@@ -143,11 +143,14 @@ std::pair<int, int> TermScreen::Find(const std::string& text) const {
   return {0, 0};
 }
 
-bool TermScreen::AnyColour() const {
+bool TermScreen::Monochrome() const {
+  auto grey = [](int colour) {
+    return colour == -1 || colour == 0 || colour == 7 || colour == 8 || colour == 15;
+  };
   for (const auto& line : rows_)
     for (const TermCell& cell : line)
-      if (cell.fg != -1 || cell.bg != -1) return true;
-  return false;
+      if (!grey(cell.fg) || !grey(cell.bg)) return false;
+  return true;
 }
 
 }  // namespace zanthe::testing

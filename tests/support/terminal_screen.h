@@ -27,8 +27,8 @@ class TermScreen {
   std::string Text(int row, int col, int length) const;
   // The first cell whose text from there on reads `text`: {row, col}, or {0, 0}.
   std::pair<int, int> Find(const std::string& text) const;
-  // Whether any cell of the pane has a colour other than the default.
-  bool AnyColour() const;
+  // Whether every cell is in shades of grey: black, white, bright white or the default.
+  bool Monochrome() const;
 
  private:
   std::vector<std::vector<TermCell>> rows_;

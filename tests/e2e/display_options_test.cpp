@@ -1,0 +1,72 @@
+// The command-line letters and NO_COLOR in a real terminal: monochrome by M or by NO_COLOR,
+// sound off by S, letters in either case.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "support/terminal_screen.h"
+#include "support/tmux_session.h"
+#include "support/typist.h"
+
+namespace zanthe {
+namespace {
+
+using testing::TermScreen;
+using testing::TmuxSession;
+
+struct OptionCase {
+  const char* name;
+  const char* letters;
+  const char* environment;
+  bool colour;
+  bool sound;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DisplayOptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  const OptionCase& c = GetParam();
+  testing::TempDir dir;
+  TmuxSession term(std::string(ZANTHE_BINARY) + " " + c.letters, dir.path(), 80, 25, c.environment);
+  ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
+  TermScreen title(term.Capture(true));
+  if (c.colour) {
+    EXPECT_EQ(title.At(1, 1).fg, 11);  // bright yellow on blue
+    EXPECT_EQ(title.At(1, 1).bg, 4);
+  } else {
+    EXPECT_TRUE(title.Monochrome()) << term.Capture(true);
+  }
+  testing::Think();
+  term.SendLiteral(" ");
+  ASSERT_TRUE(term.WaitFor("NO. OF BOARD ROWS")) << term.Capture();
+
+  TermScreen screen(term.Capture(true));
+  EXPECT_EQ(screen.Monochrome(), !c.colour) << term.Capture(true);
+  // The colour keys of F6 and F9 exist only on a colour screen.
+  EXPECT_EQ(screen.Text(24, 45, 9), c.colour ? "F6=\u263B F9=\u263A" : std::string(9, ' '));
+  EXPECT_EQ(screen.Text(25, 9, 8), c.sound ? "F2=MUTE " : "F2=SOUND");
+
+  ASSERT_TRUE(testing::Press(term, "NO. OF BOARD ROWS", "F1")) << term.Capture();
+  ASSERT_TRUE(testing::Answer(term, "QUIT?", "y")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DisplayOptionsTest,
+                         ::testing::Values(OptionCase{"plain", "", "", true, true},
+                                           OptionCase{"letter_M", "M", "", false, true},
+                                           OptionCase{"NO_COLOR", "", "NO_COLOR=1", false, true},
+                                           OptionCase{"letter_s", "s", "", true, false},
+                                           OptionCase{"C_wins_over_M", "MSC", "", true, false}),
+                         [](const ::testing::TestParamInfo<OptionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace zanthe
