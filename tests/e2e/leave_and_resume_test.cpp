@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "match/game_context.h"
 #include "match/state_files.h"
@@ -45,46 +46,26 @@ void StartAndMove(TmuxSession& term) {
   ASSERT_TRUE(term.WaitFor("MOVE:    3")) << term.Capture();
 }
 
-TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGame) {
-  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  for (bool close : {true, false}) {
-    SCOPED_TRACE(close ? "terminal closed" : "Ctrl-C");
-    testing::TempDir dir;
-    TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
-    StartAndMove(term);
-    Pause();
-    if (close) {
-      term.Kill();
-    } else {
-      term.SendKeys("C-c");
-      EXPECT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+// The lines of a text file, each without its carriage return and line feed; a line that lacks
+// them is returned with a marker so that a comparison fails.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no line end>");
+      break;
     }
-    ASSERT_TRUE(AppearsWithin(dir, "VORLIN.TMP", 5));
-    EXPECT_TRUE(AppearsWithin(dir, "VORLIN.SET", 2));
-    EXPECT_TRUE(AppearsWithin(dir, "VORLIN.SCR", 2));
-    // A whole game, with WHITE's move and the computer's reply, WHITE to move.
-    ctx = GameContext{};
-    LoadSavedGame();
-    EXPECT_TRUE(ctx.resumedGame);
-    EXPECT_EQ(ctx.gameBoard.cell[1][4], -1);
-    EXPECT_EQ(ctx.gameBoard.cell[0][2], 1);
-    EXPECT_EQ(ctx.sideToMove, 1);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
   }
+  return lines;
 }
 
-TEST(LeaveAndResumeTest, QuitThenTheNextStartResumesWithoutTheBoardQuestions) {
-  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  testing::TempDir dir;
-  {
-    TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
-    StartAndMove(term);
-    Pause();
-    term.SendKeys("F1");
-    ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-    Pause();
-    term.SendLiteral("y");
-    ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
-  }
+// A second start in the same directory takes up the stored game: no board questions, the same
+// move and round, WHITE to move; then it leaves again with F1 and Y.
+void ResumeTheStoredGame(const testing::TempDir& dir) {
   TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
   Pause();
@@ -106,6 +87,62 @@ TEST(LeaveAndResumeTest, QuitThenTheNextStartResumesWithoutTheBoardQuestions) {
   Pause();
   term.SendLiteral("y");
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+}
+
+TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGameAndTheNextStartResumesIt) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  for (bool close : {true, false}) {
+    SCOPED_TRACE(close ? "terminal closed" : "Ctrl-C");
+    testing::TempDir dir;
+    {
+      TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+      StartAndMove(term);
+      Pause();
+      if (close) {
+        term.Kill();
+      } else {
+        term.SendKeys("C-c");
+        EXPECT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+      }
+      ASSERT_TRUE(AppearsWithin(dir, "VORLIN.TMP", 5));
+      EXPECT_TRUE(AppearsWithin(dir, "VORLIN.SET", 2));
+      EXPECT_TRUE(AppearsWithin(dir, "VORLIN.SCR", 2));
+    }
+    // The stored game in its layout: WHITE to move at move 3 of round 2 on the 4 x 4 board with
+    // five pieces; five board lines, the reserved line, the history slot, ten history boards, two
+    // queues and the draw line.
+    std::vector<std::string> lines = Lines(dir.Read("VORLIN.TMP"));
+    ASSERT_EQ(lines.size(), 24u) << dir.Read("VORLIN.TMP");
+    EXPECT_EQ(lines[1], " 1             1 ");
+    EXPECT_EQ(lines[2], " 3             2             4             5 ");
+    EXPECT_EQ(lines[3], " 4             4 ");
+    EXPECT_EQ(lines[9], " 1  0  0  0  0  0 ");
+    EXPECT_EQ(lines[23], " 0             0             0             0             0 ");
+    // A whole game, with WHITE's move and the computer's reply, WHITE to move.
+    ctx = GameContext{};
+    LoadSavedGame();
+    EXPECT_TRUE(ctx.resumedGame);
+    EXPECT_EQ(ctx.gameBoard.cell[1][4], -1);
+    EXPECT_EQ(ctx.gameBoard.cell[0][2], 1);
+    EXPECT_EQ(ctx.sideToMove, 1);
+    ResumeTheStoredGame(dir);
+  }
+}
+
+TEST(LeaveAndResumeTest, QuitThenTheNextStartResumesWithoutTheBoardQuestions) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  {
+    TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+    StartAndMove(term);
+    Pause();
+    term.SendKeys("F1");
+    ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
+    Pause();
+    term.SendLiteral("y");
+    ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+  }
+  ResumeTheStoredGame(dir);
 }
 
 }  // namespace
