@@ -86,7 +86,14 @@ void PickLabelAtMouse(Text<2>& answer, int row, int colAfter, int lo, int hi) {
   MouseHide();
   char ch = static_cast<char>(ReadCell(row, ctx.mouseCol).ch);
   std::string_view label(&ch, 1);
-  if (LabelInRange(label, lo, hi)) answer = Text<2>(label);
+  if (!LabelInRange(label, lo, hi)) return;
+  // Between "9" and "A" lie "=", "?" and others that the lists show but that are no labels.
+  for (int i = lo; i <= hi; ++i) {
+    if (label == CoordinateLabels[i]) {
+      answer = Text<2>(label);
+      return;
+    }
+  }
 }
 
 }  // namespace zanthe

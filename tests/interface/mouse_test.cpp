@@ -86,20 +86,31 @@ TEST_F(MouseTest, SquareAtMouseCoversEachSquaresWholeBlock) {
 }
 
 TEST_F(MouseTest, PickLabelTakesOnlyAListedValueOnTheQuestionRow) {
-  const std::string prompt = "NO. OF BOARD ROWS (3,4,5,6,7)? ";
   struct Case {
     const char* name;
+    const char* prompt;
+    int lo, hi;
     int row, col;
     const char* answer;
   } cases[] = {
-      {"a listed value", 5, 22, "4"},         {"the last value in range", 5, 26, "6"},
-      {"a value above the range", 5, 28, ""}, {"a comma", 5, 23, ""},
-      {"a letter of the words", 5, 1, ""},    {"the bracket", 5, 19, ""},
-      {"past the question", 5, 40, ""},       {"another row", 6, 22, ""},
+      {"a listed value", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 22, "4"},
+      {"the last value in range", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 26, "6"},
+      {"a value above the range", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 28, ""},
+      {"a comma", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 23, ""},
+      {"a letter of the words", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 1, ""},
+      {"the bracket", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 19, ""},
+      {"past the question", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 5, 40, ""},
+      {"another row", "NO. OF BOARD ROWS (3,4,5,6,7)? ", 3, 6, 6, 22, ""},
+      // "NO. OF PIECES (5,6,7,8,9,A=10,B=11)? ": the letters count, "=" and "?" do not although
+      // they lie between "9" and "A".
+      {"a letter label", "NO. OF PIECES (5,6,7,8,9,A=10,B=11)? ", 5, 11, 5, 31, "B"},
+      {"the equals sign", "NO. OF PIECES (5,6,7,8,9,A=10,B=11)? ", 5, 11, 5, 27, ""},
+      {"the question mark", "NO. OF PIECES (5,6,7,8,9,A=10,B=11)? ", 5, 11, 5, 36, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MouseGame(4);
+    const std::string prompt = c.prompt;
     MoveCursor(5, 1);
     Write(prompt);
     MoveCursor(6, 22);
@@ -108,8 +119,8 @@ TEST_F(MouseTest, PickLabelTakesOnlyAListedValueOnTheQuestionRow) {
     MouseShow();
     PointAt(c.row, c.col);
     zanthe::Text<2> answer;
-    PickLabelAtMouse(answer, 5, colAfter, 3, 6);
-    EXPECT_EQ(answer.view(), c.answer);
+    PickLabelAtMouse(answer, 5, colAfter, c.lo, c.hi);
+    EXPECT_EQ(std::string(answer.view()), c.answer);
     EXPECT_EQ(ctx.mouseCursorShown, c.row != 5 || c.col > colAfter)
         << "the pointer is hidden before the cell is read";
   }
