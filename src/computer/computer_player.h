@@ -8,6 +8,11 @@ namespace zanthe {
 // search.cpp
 void ComputerMove(Board& board);
 void SearchBestMove();
+// The decision without waits, draw offers or screen, shared by ComputerMove and the engine
+// tool: the search on the given position, then the fallback to the first empty square when
+// nothing was committed (and the search was not stopped without accepting a move).
+void SearchForMove(const Board& board);
+void ChooseFallbackMove();
 // evaluation.cpp
 int EvaluateLeaf(int ply);
 // thinking_display.cpp
@@ -25,5 +30,8 @@ int TraceRow(int p);
 void ShowPlyBoard(int p);
 void ShowTryLine(int p, int index, int row, int col, bool free);
 void DimTryLine(int p);
+void ShowTraceWindow(int p);
+void ShowNodeFigures(int p);
+void ShowProblemLine(int p, int index, int row, int col);
 
 }  // namespace zanthe

@@ -20,12 +20,17 @@ struct SearchState {
   // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
   // would stop at 16,777,216.
   uint64_t evalCount = 0;
+  // Set while the counter on the screen waits for its deferred write.
+  bool countPending = false;
   int16_t pollCountdown = 0;
   float searchStart = 0;
   bool abortSearch = false;
   int16_t abortReason = 0;
   int16_t traceNow = 0;
   int16_t iterations = 0;  // iterations completed by the last SearchBestMove
+  // Longest run of each side in the position of the node at each ply, so that a node measures
+  // only the side that has just moved.
+  int8_t runs[12][3] = {};
 };
 
 }  // namespace zanthe

@@ -14,12 +14,6 @@ namespace zanthe {
 inline constexpr int SquareBit(int r, int c) {
   return r * 7 + c;
 }
-inline constexpr int BitRow(int bit) {
-  return bit / 7;
-}
-inline constexpr int BitCol(int bit) {
-  return bit % 7;
-}
 
 // The squares of an n x n board.
 inline constexpr uint64_t BoardMask(int n) {
@@ -31,14 +25,15 @@ inline constexpr uint64_t BoardMask(int n) {
 inline constexpr uint64_t kBoardMasks[kMaxN + 1] = {
     0, BoardMask(1), BoardMask(2), BoardMask(3), BoardMask(4), BoardMask(5), BoardMask(6)};
 
-// The longest run of set squares in a row, a column, a diagonal or an anti-diagonal: each step
-// keeps the squares whose neighbour in that direction is also set, so the number of steps until
-// all four directions are empty is the longest run.
-inline int LongestRun(uint64_t m) {
+// The longest run of set squares in a row, a column, a diagonal or an anti-diagonal, counted up
+// to `limit`: each step keeps the squares whose neighbour in that direction is also set, so the
+// number of steps with a square left in any direction is the longest run. The number of steps
+// is the same on every call, which keeps the loop free of mispredicted branches.
+inline int LongestRun(uint64_t m, int limit = kMaxN) {
   uint64_t a = m, b = m, c = m, d = m;
   int length = 0;
-  while ((a | b | c | d) != 0) {
-    ++length;
+  for (int step = 0; step < limit; ++step) {
+    length += (a | b | c | d) != 0;
     a &= a >> 1;
     b &= b >> 7;
     c &= c >> 8;
@@ -46,6 +41,18 @@ inline int LongestRun(uint64_t m) {
   }
   return length;
 }
+
+// Row and column of each bit number.
+inline constexpr struct BitSquares {
+  int8_t row[64] = {};
+  int8_t col[64] = {};
+  constexpr BitSquares() {
+    for (int bit = 0; bit < 64; ++bit) {
+      row[bit] = static_cast<int8_t>(bit / 7);
+      col[bit] = static_cast<int8_t>(bit % 7);
+    }
+  }
+} kBitSquares;
 
 // A side's line score from the length of its longest run and its mobility: the win value for a
 // complete line, otherwise the mobility plus the table value of the run.
@@ -90,14 +97,20 @@ void PlyQueueSlots(int ply, int side, int16_t slot[kMaxStoneLimit + 1][2]);
 
 // The placement on a ply's position, with the oldest-piece rule; shared by PlaceStone and the
 // search. The caller has checked that the square is empty.
+inline int BitRow(int bit) {
+  return kBitSquares.row[bit];
+}
+inline int BitCol(int bit) {
+  return kBitSquares.col[bit];
+}
+
 inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int stoneLimit) {
   PieceRing& ring = pos.ring[side];
   if (pos.count[side] >= stoneLimit && ring.length >= stoneLimit) {
+    // The oldest entry of a side's queue is always one of its own pieces.
     const int oldest = ring.square[ring.head];
     if (oldest != 0) {
-      const uint64_t keep = ~(uint64_t{1} << oldest);
-      pos.pieces[1] &= keep;
-      pos.pieces[2] &= keep;
+      pos.pieces[side] &= ~(uint64_t{1} << oldest);
       --pos.count[side];
     }
   }

@@ -1,0 +1,106 @@
+// Game positions without the screen, for the engine tool, the benchmarks and the tests.
+#include "computer/position_setup.h"
+
+#include "match/game_context.h"
+#include "rules/making_moves.h"
+#include "rules/plies.h"
+
+namespace zanthe {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A number of one or two digits at text[at]; advances at.
+bool ReadNumber(std::string_view text, size_t& at, int& value) {
+  const size_t start = at;
+  value = 0;
+  while (at < text.size() && IsDigit(text[at]) && at - start < 2) {
+    value = value * 10 + (text[at] - '0');
+    ++at;
+  }
+  return at > start && (at == text.size() || !IsDigit(text[at]));
+}
+
+void Describe(SetupError& error, std::string_view what, int row, int col, std::string_view after) {
+  error.Clear();
+  error.Add(what).Add(NumberText(row)).Add(",").Add(NumberText(col)).Add(after);
+}
+
+}  // namespace
+
+void StartEmptyGame(int size, int stoneLimit) {
+  ctx.boardRows = static_cast<int16_t>(size);
+  ctx.boardCols = static_cast<int16_t>(size);
+  ctx.lineLength = static_cast<int16_t>(size);
+  ctx.stoneLimit = static_cast<int16_t>(stoneLimit);
+  ctx.gameBoard = Board{};
+  for (PlacementQueue& q : ctx.placementQueue) q = PlacementQueue{};
+  for (Board& b : ctx.positionHistory) b = Board{};
+  ctx.historySlot = 0;
+  ctx.sideToMove = kWhite;
+  ctx.firstSide = kWhite;
+  ctx.mobility[1] = ctx.mobility[2] = 0;
+}
+
+void PlaceOnGameBoard(int row, int col) {
+  // The placement itself goes through ply 1, exactly as a played move does.
+  const int side = ctx.sideToMove;
+  LoadGameIntoPlies(ctx.gameBoard);
+  PlaceStone(1, side, row, col);
+  PlyToBoard(1, ctx.gameBoard);
+  RecordPlacement(side, row, col);
+  ctx.sideToMove = static_cast<int16_t>(Opponent(side));
+}
+
+bool HasCompleteLine(int side) {
+  LoadGameIntoPlies(ctx.gameBoard);
+  return LineScore(0, side) == kWinScore;
+}
+
+bool PlayMoveList(std::string_view moves, SetupError& error) {
+  size_t at = 0;
+  bool over = false;
+  while (true) {
+    while (at < moves.size() && (moves[at] == ' ' || moves[at] == '\t')) ++at;
+    if (at == moves.size()) break;
+    const size_t start = at;
+    int row = 0;
+    int col = 0;
+    const bool ok = ReadNumber(moves, at, row) && at < moves.size() && moves[at++] == ',' &&
+                    ReadNumber(moves, at, col) &&
+                    (at == moves.size() || moves[at] == ' ' || moves[at] == '\t');
+    if (!ok) {
+      size_t end = start;
+      while (end < moves.size() && moves[end] != ' ' && moves[end] != '\t') ++end;
+      error.Clear();
+      error.Add("malformed move \"").Add(moves.substr(start, end - start < 40 ? end - start : 40));
+      error.Add("\" in the move list (expected row,column)");
+      return false;
+    }
+    if (over) {
+      Describe(error, "move ", row, col, " comes after a completed line");
+      return false;
+    }
+    if (!OnBoard(row, col)) {
+      Describe(error, "square ", row, col, " is off the board");
+      return false;
+    }
+    if (ctx.gameBoard.cell[row][col] != kEmptyCode) {
+      Describe(error, "square ", row, col, " is already occupied");
+      return false;
+    }
+    PlaceOnGameBoard(row, col);
+    over = HasCompleteLine(kWhite) || HasCompleteLine(kBlack);
+  }
+  if (over) {
+    error.Clear();
+    error.Add("the last move completes a line: the game is over and there is no move to decide");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zanthe

@@ -1,0 +1,74 @@
+// The computer's turn: the search with the game's key poll and displays, the minimum move
+// time, the draw decision and the move.
+#include <cmath>
+
+#include "computer/computer_player.h"
+#include "computer/search_core.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board_display.h"
+#include "rules/making_moves.h"
+
+namespace zanthe {
+
+namespace {
+
+struct GameHooks {
+  static void DiscardKeys() { zanthe::DiscardKeys(); }
+  static void Cleared() { ClearBestLines(); }
+  static void Poll() { PollSearchKeys(); }
+  // The counter's screen write is deferred; once it is pending, a leaf only counts.
+  static void Evaluated() {
+    if (!ctx.search.countPending) ShowEvalCount();
+  }
+  static void Committed() {
+    for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);
+  }
+};
+
+}  // namespace
+
+void SearchBestMove() {
+  RunSearch<GameHooks>();
+}
+
+void SearchForMove(const Board& board) {
+  ctx.search.abortSearch = false;
+  ctx.bestMove.kind = 0;
+  ctx.search.searchStart = Seconds();
+  LoadGameIntoPlies(board);
+  SearchBestMove();
+}
+
+void ChooseFallbackMove() {
+  if (ctx.bestMove.kind >= 1) return;
+  CopyPly(1);
+  GenerateMoves(ctx.plies.plySide[1], 1);
+  const MoveList& list = ctx.plies.moveLists[1];
+  if (list.Count() >= 1) ctx.bestMove = list.m[1];
+}
+
+void ComputerMove(Board& board) {
+  SearchState& st = ctx.search;
+  SearchForMove(board);
+  DrawBoard(board);
+  if (st.abortSearch && st.abortReason != 5) return;
+
+  // The minimum move time; an accepted best move skips it.
+  while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay) IdleWait();
+  st.abortSearch = false;
+
+  ComputerDrawOffer(board);
+  if (ctx.gameOver) return;
+
+  ChooseFallbackMove();
+  if (ctx.bestMove.kind > 0) {
+    PlayMove(board, kCmp);
+  } else {
+    ShowDiagnosticLine();
+    Write("NO MOVE FOUND");
+    WaitForKey();
+  }
+}
+
+}  // namespace zanthe

@@ -1,0 +1,87 @@
+// The search trace: the board following the search ply by ply, a line per tried move, each
+// node's window and figures, and the line for a listed move whose square is not free.
+#include "computer/computer_player.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board_display.h"
+#include "rules/plies.h"
+
+namespace zanthe {
+
+namespace {
+
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
+
+double D(int v) {
+  return static_cast<double>(v);
+}
+
+}  // namespace
+
+int TraceRow(int p) {
+  return SquareTop(1) + p - 1;
+}
+
+void ShowPlyBoard(int p) {
+  Board grid;
+  PlyToBoard(p, grid);
+  DrawBoard(grid);
+}
+
+void ShowTryLine(int p, int index, int row, int col, bool free) {
+  const int side = ctx.plies.plySide[p];
+  const int colour = (side == kWhite ? ctx.paletteWhite : ctx.paletteRed) + ctx.paletteBright;
+  SetColour(colour, ctx.bgColor);
+  MoveCursor(TraceRow(p), 1);
+  Write(side == kWhite ? "W" : "B");
+  WriteFormatted("## ##/## ", {D(p), D(index), D(ctx.plies.moveLists[p].Count())});
+  WriteFormatted("-> # # ", {D(DisplayRow(row)), D(DisplayCol(col))});
+  Write(free ? "T" : "F");
+  Normal();
+}
+
+void DimTryLine(int p) {
+  const int row = TraceRow(p);
+  for (int x = 1; x <= SquareLeft(1) - 4; ++x) {
+    const Cell cell = ReadCell(row, x);
+    if (cell.ch == ' ') continue;
+    int foreground = ForegroundOfAttribute(cell.attr);
+    if (foreground > 8) foreground -= 8;
+    SetColour(foreground, ctx.bgColor);
+    MoveCursor(row, x);
+    WriteChar(cell.ch);
+  }
+  Normal();
+}
+
+void ShowTraceWindow(int p) {
+  SetColour(ctx.paletteCyan, ctx.bgColor);
+  MoveCursor(TraceRow(p), SquareLeft(ctx.boardRows + 1) + 1);
+  WriteFormatted("###### ######", {D(ctx.search.alphaBound[p]), D(ctx.search.betaBound[p])});
+  Normal();
+}
+
+void ShowNodeFigures(int p) {
+  const SearchState& st = ctx.search;
+  SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor);
+  MoveCursor(2, 1);
+  WriteFormatted("L:## Q:###### ", {D(st.searchPly), D(st.plyScore[p])});
+  WriteFormatted("LO:###### HI:###### BEST:######",
+                 {D(st.alphaBound[p]), D(st.betaBound[p]), D(st.bestScore[p])});
+  Normal();
+}
+
+void ShowProblemLine(int p, int index, int row, int col) {
+  ShowDiagnosticLine();
+  Board grid;
+  PlyToBoard(p, grid);
+  const int code = row >= 0 && row <= 6 && col >= 0 && col <= 6 ? grid.cell[row][col] : 0;
+  WriteFormatted("MAKETRY PROB PLAYER## LEVEL##: ", {D(ctx.plies.plySide[p]), D(p)});
+  WriteFormatted("###/### ", {D(index), D(ctx.plies.moveLists[p].Count())});
+  WriteFormatted("P -> ## ##", {D(DisplayRow(row)), D(DisplayCol(col))});
+  WriteFormatted(" ##", {D(code)});
+}
+
+}  // namespace zanthe

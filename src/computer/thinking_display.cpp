@@ -1,0 +1,152 @@
+// What the computer shows and reads while it thinks: the evaluation counter, the best-move
+// lines, the key poll of the search, the diagnostic line and the wait for a key.
+#include <cstdlib>
+
+#include "computer/computer_player.h"
+#include "interface/message_line.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board_display.h"
+
+namespace zanthe {
+
+namespace {
+
+// The counter is written when the screen is next used, so counting a leaf costs no screen
+// write. The write leaves the cursor and colour as it found them: whatever triggered it goes on
+// where it was.
+void WriteEvalCount() {
+  ctx.search.countPending = false;
+  const int row = CursorRow();
+  const int col = CursorCol();
+  const int foreground = CurrentForeground();
+  const int background = CurrentBackground();
+
+  // "EVALS:" and at least nine digits, right-aligned; a longer count takes more columns.
+  char digits[24];
+  int length = 0;
+  uint64_t n = ctx.search.evalCount;
+  do {
+    digits[length++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  Text<32> text("EVALS:");
+  text.AddRepeated(' ', 9 - length);
+  while (length > 0) text.AddChar(static_cast<uint8_t>(digits[--length]));
+
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+  MoveCursor(MessageLinePosition(ctx.sideToMove).row, 1);
+  Write(text);
+  SetColour(foreground, background);
+  MoveCursor(row, col);
+}
+
+LinePosition BestLinePosition(int i, int side) {
+  const LinePosition line = MessageLinePosition(side);
+  if (i == 1) return line;
+  if (line.row < SquareTop(1)) return {line.row + i - 1, line.col - 28};
+  return {line.row - i + 1, line.col - 17};
+}
+
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
+
+}  // namespace
+
+void ShowEvalCount() {
+  if (ctx.search.countPending) return;
+  ctx.search.countPending = true;
+  SetDeferredWrite(WriteEvalCount);
+  MarkDeferredWrite();
+}
+
+void ClearBestLines() {
+  const int side = ctx.sideToMove;
+  for (int i = 1; i <= 9; ++i) {
+    const LinePosition at = BestLinePosition(i, side);
+    MoveCursor(at.row, at.col);
+    Normal();
+    if (i == 1) {
+      WriteBlanks(kScreenCols - CursorCol() + 1);
+    } else {
+      WriteBlanks(10);
+    }
+  }
+}
+
+void ShowBestLine(int i) {
+  const int side = ctx.sideToMove;
+  const LinePosition at = BestLinePosition(i, side);
+  const Move& m = ctx.search.principalMoves[i];
+  MoveCursor(at.row, at.col);
+  SetSideColour(side, 1);
+  if (i == 1) WriteFormatted("BEST MOVE (#): ", {static_cast<double>(ctx.search.maxDepth - 1)});
+  Text<40> text;
+  text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(DisplayCol(m.col)));
+  if (i == 1) {
+    // The expected gain over the static figures of the game position.
+    const int gain = ctx.lineScore[Opponent(side)] + RootBest() - ctx.lineScore[side];
+    text.Add(" (");
+    if (gain < 0) text.Add("-");
+    text.Add(NumberText(std::abs(gain))).Add(")");
+  }
+  Write(text);
+  Normal();
+  if (CursorRow() == BestLinePosition(1, side).row) {
+    WriteBlanks(kScreenCols - CursorCol() + 1);
+  } else if (text.size() < 10) {
+    WriteBlanks(10 - text.size());
+  }
+}
+
+void PollSearchKeys() {
+  SearchState& st = ctx.search;
+  if (ctx.quitRequested) {
+    st.abortReason = 3;
+    st.abortSearch = true;
+    return;
+  }
+  const KeyPress key = PollKey();
+  if (key.Is(static_cast<char>(kEsc))) {
+    st.abortReason = 1;
+    if (ctx.bestMove.kind > 0) {
+      const int asked = Opponent(ctx.sideToMove);
+      ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
+      if (ctx.soundOn) {
+        Tone(1900, 1);
+        Tone(0, 0.1);
+      }
+      WaitForSound();
+      if (AskYesNo() == 'Y') st.abortReason = 5;
+      ShowMessage(asked, "", 1);
+    }
+    if (ctx.soundOn) {
+      Tone(1666, 0.5);
+      Tone(0, 0.1);
+    }
+    WaitForSound();
+    st.abortSearch = true;
+  } else if (key.Is('!')) {
+    if (AskAbortGame() == 'Y') {
+      if (ctx.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
+      WaitForSound();
+      st.abortReason = 2;
+      st.abortSearch = true;
+    }
+  }
+}
+
+void ShowDiagnosticLine() {
+  Normal();
+  MoveCursor(2, 1);
+  WriteBlanks(kScreenCols);
+  MoveCursor(2, 1);
+}
+
+void WaitForKey() {
+  DiscardKeys();
+  while (PollKey().Empty()) IdleWait();
+}
+
+}  // namespace zanthe

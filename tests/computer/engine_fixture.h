@@ -1,0 +1,25 @@
+// Shared set-up of the computer player's tests: a game position played from the empty board,
+// and the fast engine's decision in the same shape as the reference engine's.
+#pragma once
+
+#include <vector>
+
+#include "reference_engine.h"
+
+namespace zanthe::testing {
+
+using reference::Decision;
+using reference::Square;
+
+// Starts a game of the size and piece limit in the game's context and plays the placements,
+// WHITE first, through the game's own placement rules.
+void SetUpGame(int n, int limit, const std::vector<Square>& moves);
+// The same game for the reference engine.
+reference::Game ReferenceGame(int n, int limit, const std::vector<Square>& moves);
+// The fast engine's decision for the side to move of the game set up last, with every poll and
+// commit recorded; abortAtPoll and accept as for reference::Decide.
+Decision FastDecide(int level, int abortAtPoll = 0, bool accept = false);
+// Parses "r,c r,c ..." into squares.
+std::vector<Square> ParseMoves(const char* text);
+
+}  // namespace zanthe::testing
