@@ -256,20 +256,27 @@ TEST_F(MouseTest, TraceModeShowsEveryReadOnRow23AndLeavesCursorAndColour) {
   }
 }
 
-// A whole game with the mouse alone: the moves and the next-game wait are clicks.
+// A whole game played with the mouse: F4 makes BLACK a keyboard side too, then every move of
+// both sides and the start of the next game are clicks.
 TEST(MouseInTheGameTest, AGamePlayedByClicksAndTheNextGameStartedByAClick) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "));
-  // 4 x 4 board: squares at lines 8, 11, 14, 17; WHITE fills column 4 (columns 44 to 48).
-  for (int line : {9, 12, 15, 18}) host.OnText(7, 29, "YOUR MOVE?  ", H::Click(line, 46));
-  host.OnScreen("PRESS ANY KEY FOR NEXT GAME", H::Click(3, 3))
+  const char* prompt = "YOUR MOVE?  ";
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" ")).OnText(7, 29, prompt, {H::FKey(4)});
+  // 4 x 4 board: squares at lines 8, 11, 14, 17; WHITE (line 7) fills column 4 (columns 44 to
+  // 48), BLACK (line 20) fills column 1 (columns 29 to 33) one square short.
+  for (int line : {9, 12, 15}) {
+    host.OnText(7, 29, prompt, H::Click(line, 46)).OnText(20, 29, prompt, H::Click(line, 31));
+  }
+  host.OnText(7, 29, prompt, H::Click(18, 46))
+      .OnScreen("PRESS ANY KEY FOR NEXT GAME", H::Click(3, 3))
       .OnText(1, 1, "GAME:    2", {}, 0.1)
-      .OnText(7, 29, "YOUR MOVE?  ", {H::FKey(1)})
+      .OnText(7, 29, prompt, {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.matchTally[1], 1);
+  EXPECT_EQ(ctx.matchTally[2], 0);
 }
 
 }  // namespace
