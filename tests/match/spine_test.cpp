@@ -43,22 +43,22 @@ TEST(SpineTest, QuitDialogAnsweredNoKeepsPlaying) {
   EXPECT_EQ(ctx.gameBoard.cell[1][1], -1);  // the move after the first "N" was played
 }
 
-TEST(SpineTest, WholeGameThenQuitDuringTheNextGameWait) {
+TEST(SpineTest, AbandonedGameIsADrawThenQuitDuringTheNextGameWait) {
   testing::TempDir dir;
-  ScriptedOptions options;
-  options.timeLimit = 700;
-  H host(options);
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "));
-  // WHITE fills column 4 while the stand-in computer fills row 1 from the left.
-  for (const char* move : {"14", "24", "34", "44"})
-    host.OnText(kWhiteLine, 29, kFreshPrompt, H::Keys(move));
-  host.OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  H host;
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
+      .OnText(kWhiteLine, 29, kFreshPrompt, H::Keys("!"))
+      .OnScreen("ABORT GAME AND START ANOTHER (Y/N)? ", H::Keys("y"))
+      .OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("Y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone());
-  EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 4 ROUNDS (TIME:")) << host.Dump();
-  EXPECT_EQ(ctx.matchTally[1], 1);
-  EXPECT_EQ(host.Text(24, 1, 22), "MATCHES: TIE:     0  W");
-  EXPECT_EQ(host.Text(24, 20, 12), "  WHITE:   1");
+  // A game that ends in round 1 says ROUND, not ROUNDS.
+  EXPECT_TRUE(host.ScreenShows("DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME: ")) << host.Dump();
+  EXPECT_EQ(ctx.matchTally[0], 1);
+  EXPECT_EQ(host.Text(24, 1, 22), "MATCHES: TIE:     1  W");
+  // The countdown runs in the next-game wait.
+  EXPECT_EQ(host.Text(21, 26, 31), "PRESS ANY KEY FOR NEXT GAME 600");
 }
 
 TEST(SpineTest, HangUpDuringAGameLeavesInOrder) {
