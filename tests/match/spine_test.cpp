@@ -3,6 +3,7 @@
 
 #include "match/game_context.h"
 #include "platform/scripted_host.h"
+#include "support/setup_script.h"
 #include "support/temp_dir.h"
 
 namespace zanthe {
@@ -17,9 +18,8 @@ const char* kFreshPrompt = "YOUR MOVE?  ";
 TEST(SpineTest, TitleThenGameScreenThenQuitWithF1AndY) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
-      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
-      .OnScreen("QUIT?", H::Keys("y"));
+  testing::StartGame(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)}).OnScreen("QUIT?", H::Keys("y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(host.Text(25, 1, 8), "F1=QUIT ");
@@ -32,8 +32,9 @@ TEST(SpineTest, TitleThenGameScreenThenQuitWithF1AndY) {
 TEST(SpineTest, QuitDialogAnsweredNoKeepsPlaying) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys("x"))
-      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys("x"));
+  testing::AnswerSetup(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("n"))
       .When([&host] { return !host.ScreenShows("QUIT?"); }, 0.3, H::Keys("11"))
       .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
@@ -46,8 +47,8 @@ TEST(SpineTest, QuitDialogAnsweredNoKeepsPlaying) {
 TEST(SpineTest, AbandonedGameIsADrawThenQuitDuringTheNextGameWait) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
-      .OnText(kWhiteLine, 29, kFreshPrompt, H::Keys("!"))
+  testing::StartGame(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, H::Keys("!"))
       .OnScreen("ABORT GAME AND START ANOTHER (Y/N)? ", H::Keys("y"))
       .OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("Y"));
@@ -64,8 +65,8 @@ TEST(SpineTest, AbandonedGameIsADrawThenQuitDuringTheNextGameWait) {
 TEST(SpineTest, HangUpDuringAGameLeavesInOrder) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
-      .OnText(kWhiteLine, 29, kFreshPrompt, {H::HangUp()});
+  testing::StartGame(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, {H::HangUp()});
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(ctx.quitRequested);
 }
