@@ -3,6 +3,7 @@
 // present or not, never writes to the screen.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,25 +34,28 @@ class HelpAndMouseTerminalTest : public ::testing::Test {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // From the title screen to WHITE's first move prompt, answering any set-up question with the
-  // same game as the defaults: 4 x 4, five pieces, WHITE at the top, level 1.
+  // From the title screen to WHITE's first move prompt, answering the set-up questions (each
+  // once, in the order they come; any may be left out) with a 4 x 4 game of five pieces, WHITE
+  // at the top, level 1. The pane shows no trailing blanks, so the prompts end at their "?".
   bool ToFirstMove(TmuxSession& term) {
     if (!term.WaitFor("PRESS SPACE BAR TO BEGIN-")) return false;
     Pause();
     term.SendLiteral(" ");
     const std::pair<const char*, const char*> answers[] = {{"NO. OF BOARD ROWS (", "4"},
                                                            {"NO. OF PIECES (", "5"},
-                                                           {"OFFER DRAWS (Y/N)? ", "N"},
+                                                           {"OFFER DRAWS (Y/N)?", "N"},
                                                            {"WHITE HOME ROW AT TOP", "1"},
                                                            {"DIFFICULTY LEVEL (", "1"}};
-    for (int tries = 0; tries < 100; ++tries) {
+    size_t next = 0;
+    for (int tries = 0; tries < 150; ++tries) {
       std::string screen = term.Capture();
       if (screen.find("YOUR MOVE?") != std::string::npos) return true;
-      for (const auto& [question, key] : answers) {
-        if (screen.find(question) != std::string::npos) {
+      for (size_t q = next; q < std::size(answers); ++q) {
+        if (screen.find(answers[q].first) != std::string::npos) {
           Pause();
-          term.SendLiteral(key);
-          Pause();
+          term.SendLiteral(answers[q].second);
+          next = q + 1;
+          break;
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

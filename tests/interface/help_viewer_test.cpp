@@ -11,6 +11,7 @@
 #include "interface/disphelp.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
+#include "support/setup_script.h"
 
 namespace zanthe {
 namespace {
@@ -241,8 +242,8 @@ TEST(HelpInTheGameTest, F5ShowsTheShippedInstructionsAndPlayGoesOn) {
   H host;
   auto helpOpen = [&host] { return host.Text(1, 35, 12) == "INSTRUCTIONS"; };
   std::string firstLine, clockAtOpen, clockLater;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
-      .OnText(7, 29, "YOUR MOVE?  ", {H::FKey(5)})
+  testing::StartGame(host);
+  host.OnText(7, 29, "YOUR MOVE?  ", {H::FKey(5)})
       .Check(helpOpen,
              [&] {
                firstLine = host.Text(2, 1, 6);

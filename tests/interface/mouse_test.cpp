@@ -256,13 +256,21 @@ TEST_F(MouseTest, TraceModeShowsEveryReadOnRow23AndLeavesCursorAndColour) {
   }
 }
 
-// A whole game played with the mouse: F4 makes BLACK a keyboard side too, then every move of
-// both sides and the start of the next game are clicks.
-TEST(MouseInTheGameTest, AGamePlayedByClicksAndTheNextGameStartedByAClick) {
+// A whole game played with the mouse: the set-up questions are answered by clicks on their
+// listed values, F4 makes BLACK a keyboard side too, then every move of both sides and the start
+// of the next game are clicks.
+TEST(MouseInTheGameTest, SetUpAndAWholeGameByClicksAndTheNextGameStartedByAClick) {
   testing::TempDir dir;
   H host;
   const char* prompt = "YOUR MOVE?  ";
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" ")).OnText(7, 29, prompt, {H::FKey(4)});
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
+      .OnText(5, 1, "NO. OF BOARD ROWS (3,4,5,6)? ", {H::FKey(4)})
+      .When([] { return true; }, 0.3, H::Click(5, 22))                         // the "4"
+      .OnText(6, 1, "NO. OF PIECES (4,5,6,7)? ", H::Click(6, 18))              // the "5"
+      .OnText(4, 1, "ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ", H::Click(4, 34))  // the "N"
+      .OnText(6, 1, "WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN? ",
+              H::Click(6, 24))                                                   // the "1"
+      .OnText(1, 1, "DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", H::Click(1, 19));  // the "1"
   // 4 x 4 board: squares at lines 8, 11, 14, 17; WHITE (line 7) fills column 4 (columns 44 to
   // 48), BLACK (line 20) fills column 1 (columns 29 to 33) one square short.
   for (int line : {9, 12, 15}) {
@@ -270,11 +278,16 @@ TEST(MouseInTheGameTest, AGamePlayedByClicksAndTheNextGameStartedByAClick) {
   }
   host.OnText(7, 29, prompt, H::Click(18, 46))
       .OnScreen("PRESS ANY KEY FOR NEXT GAME", H::Click(3, 3))
-      .OnText(1, 1, "GAME:    2", {}, 0.1)
-      .OnText(7, 29, prompt, {H::FKey(1)})
+      .OnScreen("NO. OF BOARD ROWS (3,4,5,6)? ", {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
+  EXPECT_EQ(ctx.boardRows, 4);
+  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_FALSE(ctx.computerMayOfferDraws);
+  EXPECT_FALSE(ctx.boardFlipped);
+  EXPECT_EQ(ctx.level, 1);
+  EXPECT_EQ(ctx.gameNumber, 2);
   EXPECT_EQ(ctx.matchTally[1], 1);
   EXPECT_EQ(ctx.matchTally[2], 0);
 }
