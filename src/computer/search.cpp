@@ -4,6 +4,7 @@
 
 #include "computer/computer_player.h"
 #include "computer/search_core.h"
+#include "computer/search_keys.h"
 #include "match/game_context.h"
 #include "platform/platform.h"
 #include "rules/board_display.h"
@@ -16,7 +17,7 @@ namespace {
 struct GameHooks {
   static void DiscardKeys() { zanthe::DiscardKeys(); }
   static void Cleared() { ClearBestLines(); }
-  static void Poll() { PollSearchKeys(); }
+  static void Poll() { PollSearchKeysNow(); }
   // The counter's screen write is deferred; once it is pending, a leaf only counts.
   static void Evaluated() {
     if (!ctx.search.countPending) ShowEvalCount();
