@@ -13,6 +13,7 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
+#include "computer/search_keys.h"
 #include "match/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
@@ -27,17 +28,22 @@ struct StubbedHooks {
   static void Cleared() {}
   static void Poll() {}
   static void Evaluated() {}
+  static void EvaluatedUnseen() {}
+  static void Finished() {}
   static void Committed() {}
 };
 
 // The search with only one of the two: the key poll, or the counter.
 struct PollOnlyHooks : StubbedHooks {
-  static void Poll() { PollSearchKeys(); }
+  static void Poll() { PollSearchKeysNow(); }
 };
 struct CounterOnlyHooks : StubbedHooks {
   static void Evaluated() {
     if (!ctx.search.countPending) ShowEvalCount();
   }
+  static void Poll() { Evaluated(); }
+  static void Committed() { Evaluated(); }
+  static void Finished() { Evaluated(); }
 };
 
 double rateGame = 0;

@@ -14,17 +14,25 @@ namespace zanthe {
 
 namespace {
 
+// The counter's screen write is deferred: a leaf only counts and marks it, once, until it is
+// written. Leaves beside the last ply are marked at the next key poll, commit or the end of the
+// search, the only places where the screen can be looked at in between.
 struct GameHooks {
   static void DiscardKeys() { zanthe::DiscardKeys(); }
   static void Cleared() { ClearBestLines(); }
-  static void Poll() { PollSearchKeysNow(); }
-  // The counter's screen write is deferred; once it is pending, a leaf only counts.
+  static void Poll() {
+    Evaluated();
+    PollSearchKeysNow();
+  }
   static void Evaluated() {
     if (!ctx.search.countPending) ShowEvalCount();
   }
+  static void EvaluatedUnseen() {}
   static void Committed() {
+    Evaluated();
     for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);
   }
+  static void Finished() { Evaluated(); }
 };
 
 }  // namespace

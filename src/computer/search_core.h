@@ -7,7 +7,11 @@
 //   Hooks::Cleared()      the best-move display is cleared
 //   Hooks::Poll()         the key poll, before the first move tried and every fourth after it
 //   Hooks::Evaluated()    after each leaf evaluation (evalCount already counted)
+//   Hooks::EvaluatedUnseen()  the same for a leaf beside the last ply when nothing is traced:
+//                         nothing can look at the screen before the next Poll, Committed or
+//                         Finished, so a deferred counter display may leave the showing to them
 //   Hooks::Committed()    a root move was committed to bestMove
+//   Hooks::Finished()     the iterations are over
 // The trace of the search is drawn directly, only while traceNow is above 0.
 #pragma once
 
@@ -116,7 +120,7 @@ inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
   ++st.evalCount;
-  Hooks::Evaluated();
+  Hooks::EvaluatedUnseen();
   return score;
 }
 
@@ -238,6 +242,7 @@ void RunSearch() {
     if (!st.abortSearch) ++st.iterations;
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;
   }
+  Hooks::Finished();
 }
 
 }  // namespace zanthe
