@@ -129,6 +129,11 @@ struct GameContext {
   // a hang-up in the middle of a move stores a consistent game.
   TurnSnapshot turnStart;
   bool moveInProgress = false;  // set while a placement is being made in the real game
+
+  // ---- State files: the settings and the tally are written back only once they were read in
+  // this run, so that leaving from the title screen never overwrites them with defaults.
+  bool settingsRead = false;
+  bool scoresRead = false;
 };
 
 extern GameContext ctx;

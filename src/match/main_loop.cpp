@@ -308,7 +308,12 @@ void ProgramExit() {
   TimerEvents(false);
   AllKeyEvents(false);
   WaitForSound();
-  if (ctx.clocksRunning) SaveGame();
+  if (ctx.clocksRunning) {
+    SaveGame();
+  } else if (ctx.gameOver) {
+    // Leaving while a finished game is announced: it must not come back at the next start.
+    DeleteSavedGame();
+  }
   SaveScores();
   SaveSettings();
   SetColour(7, 0, 0);

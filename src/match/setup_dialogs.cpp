@@ -1,7 +1,9 @@
-// The set-up questions before each game, and rows 1 and 2 of the game screen.
-// Until the questions are built, every game uses the fixed settings below.
+// The set-up questions before each game (board size, pieces, draw offers, home row, level), each
+// answered with one key or a click on a label of the prompt, and rows 1 and 2 of the game screen.
 #include "match/setup_dialogs.h"
 
+#include "interface/message_line.h"
+#include "interface/mouse7.h"
 #include "match/game_context.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -9,33 +11,202 @@
 namespace zanthe {
 
 namespace {
-struct FixedSetup {
-  int boardSize = 4;
-  int pieces = 5;
-  bool whiteAtBottom = false;
-  int level = 1;
-};
-const FixedSetup kFixed;
+
+void Normal() {
+  SetColour(ctx.paletteWhite, ctx.bgColor);
+}
+void QuestionColour() {
+  SetColour(ctx.paletteCyan + ctx.paletteBright, ctx.bgColor);
+}
+
+void ClearRow(int row) {
+  Normal();
+  MoveCursor(row, 1);
+  WriteBlanks(80);
+}
+
+// The key as the questions compare it: one character, or code 0 and the scan code.
+Text<2> KeyText(const KeyPress& key) {
+  Text<2> t;
+  if (key.length == 1) t.AddChar(key.code);
+  if (key.length == 2) t.AddChar(0).AddChar(key.scan);
+  return t;
+}
+
+// The index low..high whose label the text is, or -1.
+int LabelIndex(std::string_view text, int low, int high) {
+  for (int i = low; i <= high; ++i)
+    if (text == CoordinateLabels[i]) return i;
+  return -1;
+}
+
+// Reads keys and clicks on the prompt's labels until one of the labels low..high is given.
+int ReadLabel(int r0, int c0, int low, int high) {
+  DiscardKeys();
+  for (;;) {
+    Text<2> answer = KeyText(PollKey());
+    MouseShow();
+    MouseRead();
+    if (ctx.mouseButtons != 0) {
+      MouseWaitRelease();
+      MouseHide();
+      PickLabelAtMouse(answer, r0, c0, low, high);
+    }
+    int i = LabelIndex(answer, low, high);
+    if (i >= 0) return i;
+    IdleWait();
+  }
+}
+
+void EchoAnswer(int r0, int c0, int index) {
+  MoveCursor(r0, c0);
+  SetColour(ctx.promptColor, ctx.bgColor);
+  Write(CoordinateLabels[index]);
+}
+
 }  // namespace
 
+int AskChoice(std::string_view prompt, int row, int low, int high) {
+  MouseHide();
+  MoveCursor(row, 1);
+  WriteBlanks(80);
+  MoveCursor(row, 1);
+  Write(prompt);
+  int r0 = CursorRow();
+  int c0 = CursorCol();
+  int index = ReadLabel(r0, c0, low, high);
+  MouseHide();
+  EchoAnswer(r0, c0, index);
+  WaitForSound();
+  WaitSeconds(0.5);
+  Normal();
+  return index;
+}
+
 void AskBoardSize() {
-  ctx.boardRows = ctx.boardCols = static_cast<int16_t>(kFixed.boardSize);
+  MouseHide();
+  if (BothComputer()) {
+    // Before the first game both are 0: the computer picks a size; later games keep theirs.
+    bool noRows = ctx.boardRows < 1 || ctx.boardRows > kMaxN;
+    bool noCols = ctx.boardCols < 1 || ctx.boardCols > kMaxN;
+    if (noRows && noCols) ctx.boardRows = ctx.boardCols = static_cast<int16_t>(RandomInt(4) + 2);
+  } else {
+    Text<48> prompt("NO. OF BOARD ROWS (");
+    for (int n = 3; n <= kMaxN; ++n) {
+      if (n > 3) prompt.AddChar(',');
+      prompt.Add(NumberText(n));
+    }
+    prompt.Add(")? ");
+    QuestionColour();
+    int n = AskChoice(prompt, 5, 3, kMaxN);
+    ctx.boardRows = ctx.boardCols = static_cast<int16_t>(n);
+  }
   ctx.lineLength = ctx.boardCols;
 }
+
 void AskPieceLimit() {
-  ctx.stoneLimit = static_cast<int16_t>(kFixed.pieces);
+  int low = LowestStoneLimit(ctx.boardCols);
+  int high = HighestStoneLimit(ctx.boardCols);
+  if (high == low) {
+    ctx.stoneLimit = static_cast<int16_t>(low);
+  } else if (BothComputer()) {
+    if (ctx.stoneLimit < low) ctx.stoneLimit = static_cast<int16_t>(low);
+    if (ctx.stoneLimit > high) ctx.stoneLimit = static_cast<int16_t>(high);
+  } else {
+    Text<96> prompt("NO. OF PIECES (");
+    for (int i = low; i <= high; ++i) {
+      if (i > low) prompt.AddChar(',');
+      prompt.Add(CoordinateLabels[i]);
+      if (i > 9) prompt.AddChar('=').Add(NumberText(i));
+    }
+    prompt.Add(")? ");
+    QuestionColour();
+    ctx.stoneLimit = static_cast<int16_t>(AskChoice(prompt, 6, low, high));
+  }
 }
+
 void AskDrawOffers() {
-  ctx.computerMayOfferDraws = false;
+  if (ctx.drawPending) {
+    ctx.computerMayOfferDraws = false;
+    return;
+  }
+  SetColour(ctx.paletteGreen + ctx.paletteBright, ctx.bgColor);
+  MoveCursor(4, 1);
+  WriteBlanks(80);
+  MoveCursor(4, 1);
+  Write("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ");
+  // The echo is shown in WHITE's bright colour.
+  int16_t side = ctx.sideToMove;
+  ctx.sideToMove = 1;
+  char answer = AskYesNo();
+  ctx.sideToMove = side;
+  ctx.computerMayOfferDraws = answer == 'Y';
+  ClearRow(4);
 }
+
 void AskHomeRow() {
-  ctx.boardFlipped = kFixed.whiteAtBottom;
+  QuestionColour();
+  MoveCursor(6, 1);
+  WriteBlanks(80);
+  MoveCursor(6, 1);
+  Write("WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN? ");
+  int r0 = CursorRow();
+  int c0 = CursorCol();
+  int index = ReadLabel(r0, c0, 1, 2);
+  EchoAnswer(r0, c0, index);
+  // Set only once answered, so that leaving during the question keeps the stored orientation.
+  ctx.boardFlipped = index == 2;
+  MouseHide();
+  WaitSeconds(0.5);
+  ClearRow(6);
 }
+
 void AskLevel() {
-  ctx.level = static_cast<int16_t>(kFixed.level);
-}
-int AskChoice(std::string_view, int, int low, int) {
-  return low;
+  for (;;) {
+    SetColour(ctx.promptColor, ctx.bgColor);
+    MoveCursor(1, 1);
+    WriteBlanks(80);
+    if (ctx.soundOn) {
+      Tone(432, 0.5);
+      Tone(0, 0.1);
+    }
+    MoveCursor(1, 1);
+    Text<48> prompt("DIFFICULTY LEVEL (");
+    for (int i = 1; i <= ctx.maxLevel; ++i) {
+      if (i > 1) prompt.AddChar(',');
+      prompt.Add(NumberText(i));
+    }
+    prompt.Add(")? ");
+    Write(prompt);
+    int r0 = CursorRow();
+    int c0 = CursorCol();
+    WaitForSound();
+    DiscardKeys();
+    Text<2> answer;
+    while (answer.empty()) {
+      answer = KeyText(PollKey());
+      if (IsLowerLetter(answer)) answer = ToUpperLetter(answer);
+      MouseShow();
+      MouseRead();
+      if (ctx.mouseButtons != 0) {
+        MouseWaitRelease();
+        PickLabelAtMouse(answer, r0, c0, 1, ctx.maxLevel);
+      }
+      if (answer.empty()) IdleWait();
+    }
+    MouseHide();
+    MoveCursor(r0, c0);
+    // Any key that is not a level digit asks the whole question again.
+    if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.maxLevel)) continue;
+    SetColour(ctx.promptColor, ctx.bgColor);
+    Write(answer);
+    WaitSeconds(0.25);
+    int level = answer[0] - '0';
+    if (level < 1 || level > ctx.maxLevel) continue;
+    ctx.level = static_cast<int16_t>(level);
+    break;
+  }
+  ClearRow(1);
 }
 
 void ShowGameNameLine() {

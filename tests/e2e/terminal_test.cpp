@@ -16,6 +16,21 @@ void Pause() {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
 }
 
+// The set-up questions before the first game: a 4 x 4 board, five pieces, no draw offers,
+// WHITE's home row at the top, level 1.
+void AnswerSetup(TmuxSession& term) {
+  const char* steps[][2] = {{"NO. OF BOARD ROWS", "4"},
+                            {"NO. OF PIECES", "5"},
+                            {"OFFER DRAWS", "n"},
+                            {"HOME ROW AT TOP", "1"},
+                            {"DIFFICULTY LEVEL", "1"}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(term.WaitFor(step[0])) << term.Capture();
+    Pause();
+    term.SendLiteral(step[1]);
+  }
+}
+
 class TerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,6 +48,7 @@ TEST_F(TerminalTest, StatusLineShowsAndF1ThenYQuitsAndRestoresTheTerminal) {
   Pause();
   term.SendLiteral(" ");
   ASSERT_TRUE(term.WaitFor("F1=QUIT F2=SOUND F3/F4=WHITE/BLACK")) << term.Capture();
+  AnswerSetup(term);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
   Pause();
   term.SendKeys("F1");
@@ -51,6 +67,7 @@ TEST_F(TerminalTest, AltOneWorksAsF1AndASmallTerminalSaysWhatItNeeds) {
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
   Pause();
   term.SendLiteral("x");
+  AnswerSetup(term);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
   Pause();
   term.SendHex("1b 31");  // Alt+1, as a terminal sends it: Esc and "1" in one write

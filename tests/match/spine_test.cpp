@@ -3,6 +3,7 @@
 
 #include "match/game_context.h"
 #include "platform/scripted_host.h"
+#include "support/setup_script.h"
 #include "support/temp_dir.h"
 
 namespace zanthe {
@@ -17,9 +18,8 @@ const char* kFreshPrompt = "YOUR MOVE?  ";
 TEST(SpineTest, TitleThenGameScreenThenQuitWithF1AndY) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
-      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
-      .OnScreen("QUIT?", H::Keys("y"));
+  testing::StartGame(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)}).OnScreen("QUIT?", H::Keys("y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(host.Text(25, 1, 8), "F1=QUIT ");
@@ -32,8 +32,9 @@ TEST(SpineTest, TitleThenGameScreenThenQuitWithF1AndY) {
 TEST(SpineTest, QuitDialogAnsweredNoKeepsPlaying) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys("x"))
-      .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
+  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys("x"));
+  testing::AnswerSetup(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("n"))
       .When([&host] { return !host.ScreenShows("QUIT?"); }, 0.3, H::Keys("11"))
       .OnText(kWhiteLine, 29, kFreshPrompt, {H::FKey(1)})
@@ -43,29 +44,29 @@ TEST(SpineTest, QuitDialogAnsweredNoKeepsPlaying) {
   EXPECT_EQ(ctx.gameBoard.cell[1][1], -1);  // the move after the first "N" was played
 }
 
-TEST(SpineTest, WholeGameThenQuitDuringTheNextGameWait) {
+TEST(SpineTest, AbandonedGameIsADrawThenQuitDuringTheNextGameWait) {
   testing::TempDir dir;
-  ScriptedOptions options;
-  options.timeLimit = 700;
-  H host(options);
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "));
-  // WHITE fills column 4 while the stand-in computer fills row 1 from the left.
-  for (const char* move : {"14", "24", "34", "44"})
-    host.OnText(kWhiteLine, 29, kFreshPrompt, H::Keys(move));
-  host.OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  H host;
+  testing::StartGame(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, H::Keys("!"))
+      .OnScreen("ABORT GAME AND START ANOTHER (Y/N)? ", H::Keys("y"))
+      .OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("Y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone());
-  EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 4 ROUNDS (TIME:")) << host.Dump();
-  EXPECT_EQ(ctx.matchTally[1], 1);
-  EXPECT_EQ(host.Text(24, 1, 22), "MATCHES: TIE:     0  W");
-  EXPECT_EQ(host.Text(24, 20, 12), "  WHITE:   1");
+  // A game that ends in round 1 says ROUND, not ROUNDS.
+  EXPECT_TRUE(host.ScreenShows("DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME: ")) << host.Dump();
+  EXPECT_EQ(ctx.matchTally[0], 1);
+  EXPECT_EQ(host.Text(24, 1, 22), "MATCHES: TIE:     1  W");
+  // The countdown runs in the next-game wait.
+  EXPECT_EQ(host.Text(21, 26, 31), "PRESS ANY KEY FOR NEXT GAME 600");
 }
 
 TEST(SpineTest, HangUpDuringAGameLeavesInOrder) {
   testing::TempDir dir;
   H host;
-  host.OnScreen("PRESS SPACE BAR TO BEGIN-", H::Keys(" "))
-      .OnText(kWhiteLine, 29, kFreshPrompt, {H::HangUp()});
+  testing::StartGame(host);
+  host.OnText(kWhiteLine, 29, kFreshPrompt, {H::HangUp()});
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(ctx.quitRequested);
 }

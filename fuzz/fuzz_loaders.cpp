@@ -1,0 +1,108 @@
+// Fuzz target for the readers of the three state files. The first byte picks the file
+// (settings, tally, saved game) and the screen kind; the rest is the file's contents. After
+// every read the values the game relies on must be in range.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "match/game_context.h"
+#include "match/state_files.h"
+#include "platform/text_file.h"
+#include "rules/board.h"
+
+namespace zanthe {
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+void CheckSettings() {
+  Require(ctx.playerType[1] == kKbd || ctx.playerType[1] == kCmp);
+  Require(ctx.playerType[2] == kKbd || ctx.playerType[2] == kCmp);
+  Require(ctx.moveDelay >= 0.1f && ctx.moveDelay <= 9.9f);
+  Require(ctx.level == 0 || (ctx.level >= 1 && ctx.level <= ctx.maxLevel));  // 0: never set
+  for (int c : {ctx.whiteColor, ctx.blackColor, ctx.neutralColor}) Require(c >= 2 && c <= 7);
+  Require(ctx.lightSquareColor == ctx.paletteCyan || ctx.lightSquareColor == ctx.paletteWhite);
+  if (ctx.colorDisplay) Require(ctx.lightSquareColor != ctx.whiteColor);
+}
+
+void CheckScores() {
+  for (int t : ctx.matchTally) Require(t >= 0 && t <= 32767);
+}
+
+void CheckBoard(const Board& b, int n) {
+  int count[3] = {};
+  for (int r = 0; r <= 6; ++r)
+    for (int c = 0; c <= 6; ++c) {
+      int v = b.cell[r][c];
+      bool square = r >= 1 && r <= n && c >= 1 && c <= n;
+      bool counter = r == 0 && (c == 1 || c == 2);
+      if (square) {
+        Require(v >= -1 && v <= 1);
+        if (v != 0) ++count[v < 0 ? 1 : 2];
+      } else if (!counter) {
+        Require(v == 0);
+      }
+    }
+  Require(b.cell[0][1] == count[1] && b.cell[0][2] == count[2]);
+  Require(count[1] <= ctx.stoneLimit && count[2] <= ctx.stoneLimit);
+}
+
+void CheckSavedGame() {
+  int n = ctx.boardRows;
+  Require(n >= 3 && n <= kMaxN && ctx.boardCols == n && ctx.lineLength == n);
+  Require(ctx.stoneLimit >= LowestStoneLimit(n) && ctx.stoneLimit <= HighestStoneLimit(n));
+  Require(ctx.sideToMove == 1 || ctx.sideToMove == 2);
+  Require(ctx.firstSide == 1 || ctx.firstSide == 2);
+  Require(ctx.moveNumber >= 1 && ctx.roundNumber >= 1);
+  Require(ctx.gameTime >= 0 && ctx.sideTime[1] >= 0 && ctx.sideTime[2] >= 0);
+  Require(ctx.historySlot >= 0 && ctx.historySlot <= 10);
+  CheckBoard(ctx.gameBoard, n);
+  for (int slot = 1; slot <= 10; ++slot) CheckBoard(ctx.positionHistory[slot], n);
+  for (int s = 1; s <= 2; ++s) {
+    const PlacementQueue& q = ctx.placementQueue[s];
+    Require(q.e[0][0] == ctx.gameBoard.cell[0][s]);
+    for (int j = 1; j <= q.e[0][0]; ++j)
+      Require(OwnedBy(s, ctx.gameBoard.cell[q.e[j][1]][q.e[j][2]]));
+  }
+  if (ctx.drawPending) Require(ctx.drawSide == 1 || ctx.drawSide == 2);
+}
+
+}  // namespace
+}  // namespace zanthe
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zanthe;
+  if (size < 1) return 0;
+  static char buffer[1 << 16];
+  size_t length = size - 1 < sizeof buffer ? size - 1 : sizeof buffer;
+  std::memcpy(buffer, data + 1, length);
+  if (length == 0) buffer[length++] = '\n';
+  ctx = GameContext{};
+  ReadTables();
+  int which = data[0] % 3;
+  ctx.colorDisplay = (data[0] / 3) % 2 == 0;
+  if (!ctx.colorDisplay) {
+    ctx.paletteGreen = ctx.paletteCyan = ctx.paletteRed = 7;
+    ctx.whiteColor = ctx.blackColor = ctx.neutralColor = ctx.lightSquareColor = 7;
+  }
+  TextFile f;
+  f.file = fmemopen(buffer, length, "rb");
+  if (f.file == nullptr) return 0;
+  if (which == 0) {
+    ReadSettings(f);
+    CheckSettings();
+  } else if (which == 1) {
+    ReadScores(f);
+    CheckScores();
+  } else if (ReadSavedGame(f)) {
+    Require(ctx.resumedGame);
+    CheckSavedGame();
+  } else {
+    Require(!ctx.resumedGame && ctx.boardRows == 0 && ctx.stoneLimit == 0);
+  }
+  Close(f);
+  return 0;
+}

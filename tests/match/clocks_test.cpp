@@ -1,0 +1,88 @@
+// The clocks: one second per tick to the side to move while a game runs, the clock line and the
+// game time on the status lines, and only the time of day between games.
+#include <gtest/gtest.h>
+
+#include "match/clocks.h"
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "support/game_fixture.h"
+
+namespace zanthe {
+namespace {
+
+using testing::GameFixture;
+
+class ClocksTest : public GameFixture {};
+
+TEST_F(ClocksTest, TickCountsToTheSideToMoveAndShowsEveryField) {
+  NewGame(4, 5);
+  ctx.clocksRunning = true;
+  ctx.gameTime = 3724;
+  ctx.sideTime[1] = 100;
+  ctx.sideTime[2] = 2000;
+  ctx.moveTime[1] = 7;
+  ctx.moveTime[2] = 41;
+  ctx.sideToMove = 2;
+  MoveCursor(8, 33);
+  SetColour(14, 1);
+  ClockTick();
+  EXPECT_EQ(ctx.gameTime, 3725);
+  EXPECT_EQ(ctx.sideTime[1], 100);
+  EXPECT_EQ(ctx.sideTime[2], 2001);
+  EXPECT_EQ(ctx.moveTime[1], 7);
+  EXPECT_EQ(ctx.moveTime[2], 42);
+  EXPECT_EQ(Text(25, 63, 8), "01:02:05");
+  EXPECT_EQ(At(25, 63).attr, 0x15);
+  EXPECT_EQ(Text(25, 72, 8), std::string(TimeOfDay()));
+  EXPECT_EQ(At(25, 72).attr, 0x13);
+  EXPECT_EQ(Text(23, 1, 24), "CURRENT MOVE:     42 SEC");
+  EXPECT_EQ(At(23, 1).attr, 0x14);  // BLACK's colour
+  EXPECT_EQ(Text(23, 35, 36), "WHITE:    100 SEC  BLACK:   2001 SEC");
+  EXPECT_EQ(At(23, 35).attr, 0x17);
+  EXPECT_EQ(At(23, 60).attr, 0x14);
+  // Nothing at row 3 without diagnostics; the cursor and colour are as they were.
+  EXPECT_EQ(Text(3, 72, 7), "       ");
+  EXPECT_EQ(CursorRow(), 8);
+  EXPECT_EQ(CursorCol(), 33);
+  EXPECT_EQ(CurrentForeground(), 14);
+}
+
+TEST_F(ClocksTest, DiagnosticsShowAFreeMemoryFigure) {
+  NewGame(4, 5);
+  ctx.clocksRunning = true;
+  ctx.traceMode = 1;
+  ClockTick();
+  std::string figure = Text(3, 72, 7);
+  EXPECT_NE(figure, "       ");
+  EXPECT_NE(figure.back(), ' ');
+}
+
+TEST_F(ClocksTest, BetweenGamesOnlyTheTimeOfDayMoves) {
+  NewGame(4, 5);
+  ctx.clocksRunning = false;
+  ctx.gameTime = 95;
+  ctx.sideTime[1] = 40;
+  ShowClockLine();
+  EXPECT_EQ(Text(23, 1, 34), std::string(34, ' '));
+  for (int i = 0; i < 3; ++i) ClockTick();
+  EXPECT_EQ(ctx.gameTime, 95);
+  EXPECT_EQ(ctx.sideTime[1], 40);
+  EXPECT_EQ(Text(25, 63, 8), "        ");
+  EXPECT_EQ(Text(25, 72, 8), std::string(TimeOfDay()));
+}
+
+TEST_F(ClocksTest, TheTimerTicksOncePerSecondDuringAWait) {
+  NewGame(4, 5);
+  OnTimer(1.0, ClockTick);
+  ctx.clocksRunning = true;
+  TimerEvents(true);
+  double start = host->Now();
+  while (host->Now() - start < 10.5) IdleWait();
+  TimerEvents(false);
+  EXPECT_EQ(ctx.gameTime, 10);
+  EXPECT_EQ(ctx.sideTime[1], 10);
+  EXPECT_EQ(Text(23, 35, 17), "WHITE:     10 SEC");
+}
+
+}  // namespace
+}  // namespace zanthe

@@ -1,0 +1,275 @@
+// VORLIN.TMP: its exact layout, a save-then-load round trip, and damaged or hostile files, which
+// must leave the game exactly as it was (or mended where a rule says how).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "match/game_context.h"
+#include "match/state_files.h"
+#include "rules/lines.h"
+#include "support/game_fixture.h"
+
+namespace zanthe {
+namespace {
+
+using testing::GameFixture;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));  // no line end: a fault
+  return lines;
+}
+
+std::vector<std::string> Tokens(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> t;
+  for (std::string s; in >> s;) t.push_back(s);
+  return t;
+}
+
+std::string Join(const std::vector<std::string>& tokens) {
+  std::string out;
+  for (const std::string& t : tokens) out += t + "\r\n";
+  return out;
+}
+
+// Item positions in the file of a 4 x 4 game.
+constexpr int kSideToMove = 3, kFirstSide = 4, kMoveNumber = 5, kRoundNumber = 6;
+constexpr int kLineLength = 7, kStoneLimit = 8, kBoardRows = 9, kBoardCols = 10;
+constexpr int kBoard = 11;  // + row * 5 + col
+constexpr int kHistorySlot = 42, kHistory = 43, kQueue1 = 293, kQueue2 = 347;
+constexpr int kDrawPending = 401, kDrawSide = 402, kStonesAtRefusal = 404, kItems = 406;
+
+class SavedGameTest : public GameFixture {
+ protected:
+  // A 4 x 4 game with five pieces each at most, in round 3, BLACK to move, after BLACK refused
+  // a draw offered by WHITE.
+  void MidGame() {
+    NewGame(4, 5);
+    ctx.reservedTable[1] = kPieceCode;
+    const int moves[5][2] = {{1, 1}, {2, 2}, {1, 2}, {3, 3}, {4, 4}};
+    for (const auto& m : moves) {
+      Play(m[0], m[1]);
+      ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
+    }
+    ctx.moveNumber = 6;
+    ctx.roundNumber = 3;
+    RefuseDraw(2);
+    ctx.gameTime = 95;
+    ctx.sideTime[1] = 40;
+    ctx.sideTime[2] = 55;
+    ctx.clocksRunning = true;
+  }
+
+  std::string SavedText() {
+    SaveGame();
+    return dir.Read("VORLIN.TMP");
+  }
+};
+
+TEST_F(SavedGameTest, FourRowGameHasItsLinesInZoneAndRunForm) {
+  MidGame();
+  std::vector<std::string> lines = Lines(SavedText());
+  ASSERT_EQ(lines.size(), 24u);
+  EXPECT_EQ(lines[0], " 95            40            55 ");
+  EXPECT_EQ(lines[1], " 2             1 ");
+  EXPECT_EQ(lines[2], " 6             3             4             5 ");
+  EXPECT_EQ(lines[3], " 4             4 ");
+  EXPECT_EQ(lines[4], " 0  3  2  0  0 ");
+  EXPECT_EQ(lines[5], " 0 -1 -1  0  0 ");
+  EXPECT_EQ(lines[6], " 0  0  1  0  0 ");
+  EXPECT_EQ(lines[7], " 0  0  0  1  0 ");
+  EXPECT_EQ(lines[8], " 0  0  0  0 -1 ");
+  EXPECT_EQ(lines[9], " 1  0  0  0  0  0 ");
+  EXPECT_EQ(lines[10], " 5 ");
+  for (int i = 11; i < 21; ++i) EXPECT_EQ(Tokens(lines[i]).size(), 25u) << "history line " << i;
+  // The fifth slot holds the position after the fifth move: the board as it stands.
+  EXPECT_EQ(lines[15], lines[4] + lines[5] + lines[6] + lines[7] + lines[8]);
+  EXPECT_EQ(Tokens(lines[16]), std::vector<std::string>(25, "0"));
+  ASSERT_EQ(Tokens(lines[21]).size(), 54u);
+  ASSERT_EQ(Tokens(lines[22]).size(), 54u);
+  EXPECT_EQ(lines[21].substr(0, 36), " 3  0  0  0  1  1  0  1  2  0  4  4 ");
+  EXPECT_EQ(lines[22].substr(0, 27), " 2  0  0  0  2  2  0  3  3 ");
+  EXPECT_EQ(lines[23], "-1             2             13            3             2 ");
+}
+
+TEST_F(SavedGameTest, RoundTripRestoresTheGameWithItsRefusedDraw) {
+  MidGame();
+  std::string first = SavedText();
+  const GameContext saved = ctx;
+  ctx = GameContext{};
+  LoadSavedGame();
+  ASSERT_TRUE(ctx.resumedGame);
+  EXPECT_EQ(ctx.gameBoard, saved.gameBoard);
+  for (int s = 1; s <= 2; ++s) EXPECT_EQ(ctx.placementQueue[s], saved.placementQueue[s]);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(ctx.positionHistory[i], saved.positionHistory[i]);
+  EXPECT_EQ(ctx.historySlot, 5);
+  EXPECT_EQ(ctx.sideToMove, 2);
+  EXPECT_EQ(ctx.firstSide, 1);
+  EXPECT_EQ(ctx.moveNumber, 6);
+  EXPECT_EQ(ctx.roundNumber, 3);
+  EXPECT_EQ(ctx.boardRows, 4);
+  EXPECT_EQ(ctx.boardCols, 4);
+  EXPECT_EQ(ctx.lineLength, 4);
+  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.reservedTable[1], 1);
+  EXPECT_TRUE(ctx.drawPending);
+  EXPECT_EQ(ctx.drawSide, 2);
+  EXPECT_EQ(ctx.drawRound, 13);
+  EXPECT_EQ(ctx.stonesAtRefusal[1], 3);
+  EXPECT_EQ(ctx.stonesAtRefusal[2], 2);
+  EXPECT_EQ(ctx.gameTime, 95);
+  EXPECT_EQ(ctx.sideTime[1], 40);
+  EXPECT_EQ(ctx.sideTime[2], 55);
+  // Saving the loaded game gives the same bytes again.
+  EXPECT_EQ(SavedText(), first);
+}
+
+TEST_F(SavedGameTest, DeleteRemovesTheFileAndToleratesItsAbsence) {
+  MidGame();
+  SaveGame();
+  ASSERT_TRUE(dir.Exists("VORLIN.TMP"));
+  DeleteSavedGame();
+  EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+  DeleteSavedGame();
+  EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+}
+
+// Loading `text` over a fresh context must change nothing at all.
+void ExpectRejected(const std::string& text, const std::string& what) {
+  ctx = GameContext{};
+  const GameContext before = ctx;
+  testing::TempDir scratch;
+  scratch.Write("VORLIN.TMP", text);
+  LoadSavedGame();
+  EXPECT_FALSE(ctx.resumedGame) << what;
+  EXPECT_EQ(ctx.boardRows, before.boardRows) << what;
+  EXPECT_EQ(ctx.stoneLimit, before.stoneLimit) << what;
+  EXPECT_EQ(ctx.sideToMove, before.sideToMove) << what;
+  EXPECT_EQ(ctx.moveNumber, before.moveNumber) << what;
+  EXPECT_EQ(ctx.gameTime, before.gameTime) << what;
+  EXPECT_EQ(ctx.gameBoard, before.gameBoard) << what;
+  EXPECT_EQ(ctx.placementQueue[1], before.placementQueue[1]) << what;
+  EXPECT_EQ(ctx.drawPending, before.drawPending) << what;
+}
+
+TEST_F(SavedGameTest, MissingEmptyAndTruncatedFilesAreIgnoredWhole) {
+  MidGame();
+  std::vector<std::string> items = Tokens(SavedText());
+  ASSERT_EQ(items.size(), static_cast<size_t>(kItems));
+  ExpectRejected("", "empty file");
+  ExpectRejected("\r\n\r\n  \r\n", "blank lines");
+  for (int k = 1; k < kItems; ++k) {
+    std::vector<std::string> cut(items.begin(), items.begin() + k);
+    ExpectRejected(Join(cut), "truncated after item " + std::to_string(k));
+  }
+  ctx = GameContext{};
+  testing::TempDir none;
+  LoadSavedGame();
+  EXPECT_FALSE(ctx.resumedGame);
+}
+
+TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
+  MidGame();
+  const std::vector<std::string> items = Tokens(SavedText());
+  struct Case {
+    const char* what;
+    int item;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"not a number", kMoveNumber, "X"},
+      {"two points", kBoard + 5 + 1, "1.2.3"},
+      {"too big for 16 bits", kRoundNumber, "40000"},
+      {"too small for 16 bits", kHistorySlot, "-32769"},
+      {"huge", kFirstSide, "1E+300"},
+      {"overflowing", kBoardRows, "1E999"},
+      {"huge time", 0, "123456789012"},
+      {"board of 7 rows", kBoardRows, "7"},
+      {"board of 2 rows", kBoardRows, "2"},
+      {"board not square", kBoardCols, "5"},
+      {"line length not N", kLineLength, "3"},
+      {"piece limit above the board's", kStoneLimit, "8"},
+      {"piece limit below N", kStoneLimit, "3"},
+      {"square code 2", kBoard + 3 * 5 + 3, "2"},
+      {"square code -5", kBoard + 4 * 5 + 1, "-5"},
+      {"piece counter off by one", kBoard + 1, "4"},
+      {"something in column 0", kBoard + 2 * 5, "1"},
+      {"history slot 11", kHistorySlot, "11"},
+      {"history square code 3", kHistory + 1 * 5 + 1, "3"},
+      {"queue count not the board's", kQueue1, "2"},
+      {"queue names an empty square", kQueue1 + 3 * 3 + 1, "2"},
+      {"queue names the other side's piece", kQueue2 + 1 * 3 + 1, "1"},
+      {"queue row off the board", kQueue2 + 5 * 3 + 1, "9"},
+      {"queue names a square twice", kQueue1 + 2 * 3 + 2, "1"},
+      {"draw flag 1", kDrawPending, "1"},
+      {"draw side 3", kDrawSide, "3"},
+      {"pieces at refusal above the limit", kStonesAtRefusal, "40"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> bad = items;
+    bad[static_cast<size_t>(c.item)] = c.value;
+    ExpectRejected(Join(bad), c.what);
+  }
+}
+
+TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
+  MidGame();
+  const std::vector<std::string> items = Tokens(SavedText());
+  struct Case {
+    const char* what;
+    int item;
+    const char* value;
+    int16_t GameContext::*field;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"side to move 0 gives WHITE", kSideToMove, "0", &GameContext::sideToMove, 1},
+      {"side to move 3 gives WHITE", kSideToMove, "3", &GameContext::sideToMove, 1},
+      {"first side -2 gives WHITE", kFirstSide, "-2", &GameContext::firstSide, 1},
+      {"move number 0 gives 1", kMoveNumber, "0", &GameContext::moveNumber, 1},
+      {"round number -7 gives 1", kRoundNumber, "-7", &GameContext::roundNumber, 1},
+      {"a fraction is rounded", kRoundNumber, "2.6", &GameContext::roundNumber, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> bad = items;
+    bad[static_cast<size_t>(c.item)] = c.value;
+    ctx = GameContext{};
+    testing::TempDir scratch;
+    scratch.Write("VORLIN.TMP", Join(bad));
+    LoadSavedGame();
+    EXPECT_TRUE(ctx.resumedGame) << c.what;
+    EXPECT_EQ(ctx.*c.field, c.expected) << c.what;
+  }
+  std::vector<std::string> bad = items;
+  bad[0] = "-5";
+  bad[2] = "-1";
+  ctx = GameContext{};
+  testing::TempDir scratch;
+  scratch.Write("VORLIN.TMP", Join(bad));
+  LoadSavedGame();
+  ASSERT_TRUE(ctx.resumedGame);
+  EXPECT_EQ(ctx.gameTime, 0);
+  EXPECT_EQ(ctx.sideTime[1], 40);
+  EXPECT_EQ(ctx.sideTime[2], 0);
+}
+
+TEST_F(SavedGameTest, SavingMendsSidesAndCountersInMemoryAfterWritingThem) {
+  MidGame();
+  ctx.sideToMove = 0;
+  ctx.moveNumber = 0;
+  std::vector<std::string> lines = Lines(SavedText());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], " 0             1 ");
+  EXPECT_EQ(lines[2].substr(0, 3), " 0 ");
+  EXPECT_EQ(ctx.sideToMove, 1);
+  EXPECT_EQ(ctx.moveNumber, 1);
+}
+
+}  // namespace
+}  // namespace zanthe

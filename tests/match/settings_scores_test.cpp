@@ -1,0 +1,185 @@
+// VORLIN.SET and VORLIN.SCR: the zone layout byte for byte, the limits applied both ways, and
+// damaged files, where the values read before the damage stay and every value is checked.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "match/game_context.h"
+#include "match/state_files.h"
+#include "support/game_fixture.h"
+
+namespace zanthe {
+namespace {
+
+using testing::GameFixture;
+
+class SettingsScoresTest : public GameFixture {
+ protected:
+  // The defaults of start-up on a colour or monochrome screen, as LoadSettings finds them.
+  void Defaults(bool colour = true) {
+    NewGame(4, 5, false, colour);
+    ctx.level = 0;
+    ctx.moveDelay = 1.0f;
+    ctx.playerType[1] = kKbd;
+    ctx.playerType[2] = kCmp;
+    ctx.boardFlipped = true;
+    ctx.whiteColor = ctx.paletteWhite;
+    ctx.blackColor = ctx.paletteRed;
+    ctx.neutralColor = ctx.paletteGreen;
+    ctx.lightSquareColor = ctx.paletteCyan;
+    ctx.settingsRead = true;
+    ctx.scoresRead = true;
+  }
+};
+
+TEST_F(SettingsScoresTest, SettingsAreWrittenInZonesWithCarriageReturnLineFeed) {
+  Defaults();
+  ctx.moveDelay = 0.5f;
+  ctx.level = 3;
+  SaveSettings();
+  EXPECT_EQ(dir.Read("VORLIN.SET"),
+            " 1             2             .5            3 \r\n"
+            "-1 \r\n"
+            " 7             4             2             3 \r\n");
+}
+
+TEST_F(SettingsScoresTest, PauseIsWrittenInItsShortestForm) {
+  const struct {
+    float delay;
+    const char* text;
+  } cases[] = {{1.0f, " 1 "}, {0.5f, " .5 "}, {2.3f, " 2.3 "}, {9.9f, " 9.9 "}, {0.1f, " .1 "}};
+  for (const auto& c : cases) {
+    Defaults();
+    ctx.moveDelay = c.delay;
+    SaveSettings();
+    EXPECT_EQ(dir.Read("VORLIN.SET").substr(28, 6), (std::string(c.text) + "   ").substr(0, 6))
+        << c.text;
+  }
+}
+
+TEST_F(SettingsScoresTest, SettingsRoundTripAndTheLimitsHoldOnSaving) {
+  Defaults();
+  ctx.playerType[1] = kCmp;
+  ctx.moveDelay = 12.0f;  // out of range in memory: written, then limited, as on loading
+  ctx.level = 7;
+  ctx.boardFlipped = false;
+  ctx.whiteColor = 5;
+  ctx.blackColor = 6;
+  ctx.neutralColor = 9;
+  ctx.lightSquareColor = 3;
+  SaveSettings();
+  EXPECT_EQ(ctx.moveDelay, 9.9f);
+  EXPECT_EQ(ctx.neutralColor, 2);  // the colour rules run before line 3 is written
+  Defaults();
+  LoadSettings();
+  EXPECT_EQ(ctx.playerType[1], kCmp);
+  EXPECT_EQ(ctx.playerType[2], kCmp);
+  EXPECT_EQ(ctx.moveDelay, 9.9f);
+  EXPECT_EQ(ctx.level, 7);
+  EXPECT_FALSE(ctx.boardFlipped);
+  EXPECT_EQ(ctx.whiteColor, 5);
+  EXPECT_EQ(ctx.blackColor, 6);
+  EXPECT_EQ(ctx.neutralColor, 2);
+  EXPECT_EQ(ctx.lightSquareColor, 3);
+}
+
+struct SettingsCase {
+  const char* what;
+  const char* file;  // nullptr: no file at all
+  bool colour;
+  int white, black;  // playerType
+  float delay;
+  int level;
+  bool flipped;
+  int colours[4];  // white, black, neutral, light square
+};
+
+TEST_F(SettingsScoresTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
+  const SettingsCase cases[] = {
+      {"missing", nullptr, true, 1, 2, 1.0f, 0, true, {7, 4, 2, 3}},
+      {"empty", "", true, 1, 2, 1.0f, 0, true, {7, 4, 2, 3}},
+      {"whole", "2 1 .5 3\r\n0\r\n5 6 2 7\r\n", true, 2, 1, 0.5f, 3, false, {5, 6, 2, 7}},
+      {"cut after the pause", "2 2 2.5", true, 2, 2, 2.5f, 0, true, {7, 4, 2, 3}},
+      {"cut in line 3", "1 2 1 4 0 5 6", true, 1, 2, 1.0f, 4, false, {5, 6, 2, 3}},
+      {"player types 0 and 7", "0 7 1 4 -1 7 4 2 3", true, 1, 2, 1.0f, 4, true, {7, 4, 2, 3}},
+      {"pause and level too high", "1 2 50 12 -1 7 4 2 3", true, 1, 2, 9.9f, 9, true, {7, 4, 2, 3}},
+      {"pause and level too low", "1 2 -3 0 -1 7 4 2 3", true, 1, 2, 0.1f, 1, true, {7, 4, 2, 3}},
+      {"a word for the level", "1 2 1 HIGH 0 5 6 2 7", true, 1, 2, 1.0f, 0, true, {7, 4, 2, 3}},
+      {"pause beyond a float", "2 2 1E300 5", true, 2, 2, 1.0f, 0, true, {7, 4, 2, 3}},
+      {"level beyond 16 bits", "2 2 1 99999", true, 2, 2, 1.0f, 0, true, {7, 4, 2, 3}},
+      {"flag 5", "1 2 1 3 5 5 6 2 7", true, 1, 2, 1.0f, 3, true, {7, 4, 2, 3}},
+      {"white colour 9", "1 2 1 3 0 9 4 2 3", true, 1, 2, 1.0f, 3, false, {3, 4, 2, 7}},
+      {"colours out of range", "1 2 1 3 0 99 -4 1 5", true, 1, 2, 1.0f, 3, false, {3, 4, 2, 7}},
+      {"monochrome", "1 2 1 3 0 5 6 2 3", false, 1, 2, 1.0f, 3, false, {7, 7, 7, 7}},
+  };
+  for (const SettingsCase& c : cases) {
+    Defaults(c.colour);
+    if (c.file != nullptr) dir.Write("VORLIN.SET", c.file);
+    LoadSettings();
+    DeleteFile("VORLIN.SET");
+    EXPECT_EQ(ctx.playerType[1], c.white) << c.what;
+    EXPECT_EQ(ctx.playerType[2], c.black) << c.what;
+    EXPECT_EQ(ctx.moveDelay, c.delay) << c.what;
+    EXPECT_EQ(ctx.level, c.level) << c.what;
+    EXPECT_EQ(ctx.boardFlipped, c.flipped) << c.what;
+    EXPECT_EQ(ctx.whiteColor, c.colours[0]) << c.what;
+    EXPECT_EQ(ctx.blackColor, c.colours[1]) << c.what;
+    EXPECT_EQ(ctx.neutralColor, c.colours[2]) << c.what;
+    EXPECT_EQ(ctx.lightSquareColor, c.colours[3]) << c.what;
+  }
+}
+
+TEST_F(SettingsScoresTest, TallyIsWrittenInZonesAndDamageStopsReading) {
+  Defaults();
+  ctx.matchTally[0] = 3;
+  ctx.matchTally[1] = 12;
+  ctx.matchTally[2] = 32767;
+  SaveScores();
+  EXPECT_EQ(dir.Read("VORLIN.SCR"), " 3             12            32767 \r\n");
+
+  const struct {
+    const char* what;
+    const char* file;
+    int tally[3];
+  } cases[] = {
+      {"whole", " 3  12  32767 \r\n", {3, 12, 32767}},
+      {"empty", "", {9, 9, 9}},
+      {"cut", "5,7", {5, 7, 9}},
+      {"negative", "5 -1 4", {5, 9, 9}},
+      {"beyond 16 bits", "40000 1 1", {9, 9, 9}},
+      {"not a number", "1 two 3", {1, 9, 9}},
+  };
+  for (const auto& c : cases) {
+    for (int16_t& t : ctx.matchTally) t = 9;
+    dir.Write("VORLIN.SCR", c.file);
+    LoadScores();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ctx.matchTally[i], c.tally[i]) << c.what << " " << i;
+  }
+}
+
+TEST_F(SettingsScoresTest, NothingIsWrittenBackBeforeTheFilesWereRead) {
+  Defaults();
+  ctx.settingsRead = false;
+  ctx.scoresRead = false;
+  dir.Write("VORLIN.SET", "2 2 3 4\r\n");
+  dir.Write("VORLIN.SCR", " 1  2  3 \r\n");
+  SaveSettings();
+  SaveScores();
+  EXPECT_EQ(dir.Read("VORLIN.SET"), "2 2 3 4\r\n");
+  EXPECT_EQ(dir.Read("VORLIN.SCR"), " 1  2  3 \r\n");
+}
+
+TEST_F(SettingsScoresTest, AFailedWriteKeepsTheOldFile) {
+  Defaults();
+  dir.Write("VORLIN.SCR", " 1  2  3 \r\n");
+  // A directory where the temporary file would go makes the write fail.
+  std::string temp = dir.path() + "/VORLIN.SCR.tmp" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
+  SaveScores();
+  EXPECT_EQ(dir.Read("VORLIN.SCR"), " 1  2  3 \r\n");
+}
+
+}  // namespace
+}  // namespace zanthe
