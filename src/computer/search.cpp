@@ -19,7 +19,10 @@ namespace {
 // search, the only places where the screen can be looked at in between.
 struct GameHooks {
   static void DiscardKeys() { zanthe::DiscardKeys(); }
-  static void Cleared() { ClearBestLines(); }
+  static void Cleared() {
+    ctx.search.countPending = false;  // a new count: mark it afresh
+    ClearBestLines();
+  }
   static void Poll() {
     Evaluated();
     PollSearchKeysNow();
