@@ -74,7 +74,19 @@ struct KeyPress {
 };
 inline constexpr uint8_t kEsc = 27;
 
-KeyPress PollKey();
+// PollKey answers inline while no key is waiting and the host is not due for a look, so that the
+// search can poll millions of times a second; every kPollStride-th call collects host input and
+// dispatches events.
+inline constexpr int kPollStride = 256;
+namespace poll_detail {
+inline int countdown = 0;    // calls left before the host is looked at again
+inline int keysWaiting = 0;  // keys queued for PollKey
+}  // namespace poll_detail
+KeyPress PollKeySlow();
+inline KeyPress PollKey() {
+  if (poll_detail::keysWaiting == 0 && --poll_detail::countdown > 0) return KeyPress{};
+  return PollKeySlow();
+}
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
 void DiscardKeys();
 void OnKey(int key, void (*handler)());
