@@ -13,7 +13,7 @@
 
 namespace zanthe {
 
-// ---- Lifecycle -------------------------------------------------------------------------------
+// ---- Lifecycle
 
 // Resets every piece of platform state and binds the host. `commandLine` is the text after the
 // program name (the arguments joined by blanks).
@@ -30,7 +30,7 @@ const ScreenImage& ScreenState();
 void SetDeferredWrite(void (*flush)());
 void MarkDeferredWrite();
 
-// ---- Screen ----------------------------------------------------------------------------------
+// ---- Screen
 
 inline constexpr int kKeep = -1;
 void SetColour(int foreground, int background = kKeep, int border = kKeep);
@@ -56,7 +56,7 @@ bool ColourMode();
 void SaveScreenRect(int row1, int col1, int row2, int col2, Cell* buffer);
 void RestoreScreenRect(int row1, int col1, int row2, int col2, const Cell* buffer);
 
-// ---- Keyboard and key events -------------------------------------------------------------------
+// ---- Keyboard and key events
 
 // Trappable keys: 1..10 = F1..F10, 11 up, 12 left, 13 right, 14 down.
 inline constexpr int kTrapKeys = 14;
@@ -94,7 +94,6 @@ void KeyEvents(int key, bool on);
 bool KeyEventsOn(int key);
 
 // ---- Clock and timer
-// -------------------------------------------------------------------------------
 
 inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight at clock-tick resolution.
@@ -107,7 +106,6 @@ void TimerEvents(bool on);
 void IdleWait();
 
 // ---- Sound
-// ------------------------------------------------------------------------------------------
 
 void Tone(double frequency, double ticks);
 void PlayMusic(std::string_view tune);
@@ -116,7 +114,6 @@ int NotesPending();
 void WaitForSound();
 
 // ---- Random numbers, command line, machine configuration
-// -----------------------------------------
 
 double Random();  // uniform in [0, 1)
 void Seed(double x);
@@ -124,7 +121,6 @@ bool CommandLineHas(char letter);
 uint8_t EquipmentByte();
 
 // ---- Mouse source (the mouse layer of the player interface sits on top)
-// ---------------------------
 
 struct PointerState {
   uint8_t buttons = 0;
@@ -136,7 +132,6 @@ void PointerShow(bool shown);
 PointerState PointerRead();
 
 // ---- Signals from outside
-// ----------------------------------------------------------------------------
 
 // Called at a dispatch point once the terminal hung up or the user asked the program to stop
 // (SIGHUP, SIGTERM, SIGINT); the handler leaves the program in order.
