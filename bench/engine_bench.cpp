@@ -1,7 +1,8 @@
 // Evaluations per second over the bench suite: the fast engine as the game runs it (key poll
 // and counter on the null host), the same search with poll and counter stubbed out, and the
 // reference engine of the tests. A summary after the runs gives the speed ratio of the fast
-// engine to the reference and the share of search time the poll and the counter take.
+// engine to the reference and the share of search time the poll and the counter take, from the
+// best repetition of each (run with --benchmark_repetitions=N on a busy machine).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
+#include "computer/search_keys.h"
 #include "match/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
@@ -26,21 +28,28 @@ struct StubbedHooks {
   static void Cleared() {}
   static void Poll() {}
   static void Evaluated() {}
+  static void EvaluatedUnseen() {}
+  static void Finished() {}
   static void Committed() {}
 };
 
 // The search with only one of the two: the key poll, or the counter.
 struct PollOnlyHooks : StubbedHooks {
-  static void Poll() { PollSearchKeys(); }
+  static void Poll() { PollSearchKeysNow(); }
 };
 struct CounterOnlyHooks : StubbedHooks {
   static void Evaluated() {
     if (!ctx.search.countPending) ShowEvalCount();
   }
+  static void Poll() { Evaluated(); }
+  static void Committed() { Evaluated(); }
+  static void Finished() { Evaluated(); }
 };
 
 double rateGame = 0;
 double rateStubbed = 0;
+double ratePollOnly = 0;
+double rateCounterOnly = 0;
 double rateReference = 0;
 
 void StartPlatform() {
@@ -74,8 +83,10 @@ void Measure(benchmark::State& state, Search search, double& rate) {
   uint64_t evals = 0;
   double seconds = 0;
   for (auto _ : state) evals += RunSuite(search, seconds);
-  rate = seconds > 0 ? static_cast<double>(evals) / seconds : 0;
-  state.counters["evals_per_second"] = rate;
+  const double measured = seconds > 0 ? static_cast<double>(evals) / seconds : 0;
+  // The best of the repetitions: on a shared machine the others are slowed by other work.
+  if (measured > rate) rate = measured;
+  state.counters["evals_per_second"] = measured;
   state.counters["evals"] = static_cast<double>(evals);
 }
 
@@ -105,13 +116,11 @@ void StubbedSearch(benchmark::State& state) {
 }
 
 void PollOnlySearch(benchmark::State& state) {
-  double rate = 0;
-  Measure(state, SearchWith<PollOnlyHooks>, rate);
+  Measure(state, SearchWith<PollOnlyHooks>, ratePollOnly);
 }
 
 void CounterOnlySearch(benchmark::State& state) {
-  double rate = 0;
-  Measure(state, SearchWith<CounterOnlyHooks>, rate);
+  Measure(state, SearchWith<CounterOnlyHooks>, rateCounterOnly);
 }
 
 void ReferenceSearch(benchmark::State& state) {
@@ -156,12 +165,17 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  using zanthe::rateGame, zanthe::rateStubbed, zanthe::rateReference;
+  using zanthe::rateGame, zanthe::rateStubbed, zanthe::rateReference, zanthe::ratePollOnly,
+      zanthe::rateCounterOnly;
   if (rateGame > 0 && rateReference > 0)
     std::printf("fast engine / reference: %.1f times the evaluations per second\n",
                 rateGame / rateReference);
   if (rateGame > 0 && rateStubbed > 0)
     std::printf("key poll and counter: %.2f%% of search time\n",
                 100.0 * (1.0 - rateGame / rateStubbed));
+  if (ratePollOnly > 0 && rateStubbed > 0)
+    std::printf("  key poll alone: %.2f%%\n", 100.0 * (1.0 - ratePollOnly / rateStubbed));
+  if (rateCounterOnly > 0 && rateStubbed > 0)
+    std::printf("  counter alone: %.2f%%\n", 100.0 * (1.0 - rateCounterOnly / rateStubbed));
   return 0;
 }

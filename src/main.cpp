@@ -4,9 +4,17 @@
 #include <string>
 
 #include "match/main_loop.h"
+#include "platform/sdl_sound.h"
 #include "platform/terminal_host.h"
 
 namespace {
+
+// The terminal host's own exit, called after the sound device is closed.
+void (*terminalExit)(int) = nullptr;
+void ExitClosingSound(int code) {
+  zanthe::StopSdlSound();
+  terminalExit(code);
+}
 
 void PrintUsage() {
   std::printf(
@@ -44,6 +52,11 @@ int main(int argc, char** argv) {
   if (!zanthe::StartTerminalHost(host, error)) {
     std::fprintf(stderr, "zanthe: %s\n", error.c_str());
     return 1;
+  }
+  if (zanthe::StartSdlSound()) {
+    host.sound = zanthe::SdlSoundPlay;
+    terminalExit = host.exit;
+    host.exit = ExitClosingSound;
   }
   zanthe::Main(host, commandLine);
 }

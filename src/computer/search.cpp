@@ -4,6 +4,7 @@
 
 #include "computer/computer_player.h"
 #include "computer/search_core.h"
+#include "computer/search_keys.h"
 #include "match/game_context.h"
 #include "platform/platform.h"
 #include "rules/board_display.h"
@@ -13,17 +14,28 @@ namespace zanthe {
 
 namespace {
 
+// The counter's screen write is deferred: a leaf only counts and marks it, once, until it is
+// written. Leaves beside the last ply are marked at the next key poll, commit or the end of the
+// search, the only places where the screen can be looked at in between.
 struct GameHooks {
   static void DiscardKeys() { zanthe::DiscardKeys(); }
-  static void Cleared() { ClearBestLines(); }
-  static void Poll() { PollSearchKeys(); }
-  // The counter's screen write is deferred; once it is pending, a leaf only counts.
+  static void Cleared() {
+    ctx.search.countPending = false;  // a new count: mark it afresh
+    ClearBestLines();
+  }
+  static void Poll() {
+    Evaluated();
+    PollSearchKeysNow();
+  }
   static void Evaluated() {
     if (!ctx.search.countPending) ShowEvalCount();
   }
+  static void EvaluatedUnseen() {}
   static void Committed() {
+    Evaluated();
     for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);
   }
+  static void Finished() { Evaluated(); }
 };
 
 }  // namespace

@@ -7,7 +7,11 @@
 //   Hooks::Cleared()      the best-move display is cleared
 //   Hooks::Poll()         the key poll, before the first move tried and every fourth after it
 //   Hooks::Evaluated()    after each leaf evaluation (evalCount already counted)
+//   Hooks::EvaluatedUnseen()  the same for a leaf beside the last ply when nothing is traced:
+//                         nothing can look at the screen before the next Poll, Committed or
+//                         Finished, so a deferred counter display may leave the showing to them
 //   Hooks::Committed()    a root move was committed to bestMove
+//   Hooks::Finished()     the iterations are over
 // The trace of the search is drawn directly, only while traceNow is above 0.
 #pragma once
 
@@ -73,37 +77,50 @@ inline void RecordBest(int ply, int index) {
   }
 }
 
-// The child of the node at ply p after the move to `bit`, when that child is a leaf and nothing
-// is traced: the same mobility, score and count as TryMove, the child node and UndoTryMove give,
-// worked out from the masks alone. runWaiting is the child's side to move's run, unchanged by
-// the move. Returns the child's score.
-template <class Hooks>
-inline int LeafAfterMove(int p, int bit, int runWaiting) {
-  SearchState& st = ctx.search;
-  const PlyPosition& position = ctx.plies.ply[p];
-  const int mover = ctx.plies.plySide[p];
-  const int waiting = Opponent(mover);
+// What the children of a node at the last ply of an iteration share: they are leaves, and each
+// differs from the node's position only by the mover's new piece (and the oldest one it takes
+// off). Captured once per node, so that a child costs a run count and a few stores.
+struct LeafChildren {
+  uint64_t mine;  // the mover's pieces after the removal the placement makes, if any
+  int count;      // empty squares after any placement
+  int mover;
+  int waiting;     // the side to move in the children
+  int runWaiting;  // its longest run, unchanged by the move
+  int lineLength;
+};
+
+inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, int runWaiting) {
+  LeafChildren c;
   const PieceRing& ring = position.ring[mover];
   const int limit = ctx.stoneLimit;
-  uint64_t mine = position.pieces[mover];
+  c.mine = position.pieces[mover];
   int pieces = position.count[1] + position.count[2] + 1;
   if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
-    mine &= ~(uint64_t{1} << ring.square[ring.head]);
+    c.mine &= ~(uint64_t{1} << ring.square[ring.head]);
     --pieces;
   }
-  mine |= uint64_t{1} << bit;
+  c.count = ctx.boardRows * ctx.boardCols - pieces;
+  c.mover = mover;
+  c.waiting = Opponent(mover);
+  c.runWaiting = runWaiting;
+  c.lineLength = ctx.lineLength;
+  return c;
+}
 
-  const int lineLength = ctx.lineLength;
-  const int runMover = LongestRun(mine, lineLength);
-  int count = ctx.boardRows * ctx.boardCols - pieces;
-  if (runWaiting >= lineLength || runMover >= lineLength) count = 0;
-  ctx.mobility[waiting] = static_cast<int16_t>(count);
-  ctx.mobility[mover] = static_cast<int16_t>(count);
-  const int score = LeafScore(LineScoreOfRun(runWaiting, count, lineLength),
-                              LineScoreOfRun(runMover, count, lineLength));
+// The child after the move to `bit`, with the same mobility, score and count as TryMove, the
+// child node and UndoTryMove give when nothing is traced. Returns the child's score.
+template <class Hooks>
+inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
+  SearchState& st = ctx.search;
+  const int runMover = LongestRun(c.mine | (uint64_t{1} << bit), c.lineLength);
+  const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
+  ctx.mobility[c.waiting] = static_cast<int16_t>(count);
+  ctx.mobility[c.mover] = static_cast<int16_t>(count);
+  const int score = LeafScore(LineScoreOfRun(c.runWaiting, count, c.lineLength),
+                              LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
   ++st.evalCount;
-  Hooks::Evaluated();
+  Hooks::EvaluatedUnseen();
   return score;
 }
 
@@ -151,8 +168,12 @@ void SearchNode() {
     MoveList& list = plies.moveLists[p];
     list.m[0].kind = static_cast<int16_t>(count);
     uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
-    // The children of the last ply of the iteration are leaves.
+    // The children of the last ply of the iteration are leaves. The trace can be switched on
+    // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;
+    LeafChildren children{};
+    if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
+    bool quiet = st.traceNow == 0 && ctx.traceMode == 0;
 
     st.betaBound[p] = static_cast<int16_t>(-st.alphaBound[p - 1]);
     st.alphaBound[p] = static_cast<int16_t>(-st.betaBound[p - 1]);
@@ -164,14 +185,15 @@ void SearchNode() {
       if (--st.pollCountdown < 0) {
         st.pollCountdown = 3;
         Hooks::Poll();
+        quiet = st.traceNow == 0 && ctx.traceMode == 0;
       }
       if (st.abortSearch) goto leave;
       const int bit = std::countr_zero(empty);
       empty &= empty - 1;
       list.m[index] =
           Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
-      if (leafChildren && st.traceNow == 0 && ctx.traceMode == 0) {
-        st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<Hooks>(p, bit, runOther));
+      if (leafChildren && quiet) {
+        st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<Hooks>(children, p, bit));
       } else {
         TryMove(p, index);
         if (st.traceNow > 0) ShowTraceWindow(p);
@@ -179,6 +201,7 @@ void SearchNode() {
         st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
         UndoTryMove(p);
         if (st.abortSearch) goto leave;
+        quiet = st.traceNow == 0 && ctx.traceMode == 0;
       }
       if (st.plyScore[p] > st.bestScore[p]) {
         st.bestScore[p] = st.plyScore[p];
@@ -219,6 +242,7 @@ void RunSearch() {
     if (!st.abortSearch) ++st.iterations;
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;
   }
+  Hooks::Finished();
 }
 
 }  // namespace zanthe

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "computer/computer_player.h"
+#include "computer/search_keys.h"
 #include "interface/message_line.h"
 #include "match/game_context.h"
 #include "platform/platform.h"
@@ -101,13 +102,11 @@ void ShowBestLine(int i) {
 }
 
 void PollSearchKeys() {
+  PollSearchKeysNow();
+}
+
+void AnswerSearchKey(const KeyPress& key) {
   SearchState& st = ctx.search;
-  if (ctx.quitRequested) {
-    st.abortReason = 3;
-    st.abortSearch = true;
-    return;
-  }
-  const KeyPress key = PollKey();
   if (key.Is(static_cast<char>(kEsc))) {
     st.abortReason = 1;
     if (ctx.bestMove.kind > 0) {

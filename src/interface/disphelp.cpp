@@ -1,10 +1,152 @@
-// The help viewer. Until it is built F5 does nothing.
+// The help viewer: VORLIN.DOC twenty lines a page in a window over rows 1 to 22. Any key pages on,
+// Esc leaves; after the last page the text starts again. The screen under the window is saved
+// cell for cell and put back on the way out, whatever happened in between.
 #include "interface/disphelp.h"
+
+#include <cstdio>
+
+#include "match/game_context.h"
+#include "platform/platform.h"
+#include "platform/text_file.h"
 
 namespace zanthe {
 
+namespace {
+
+constexpr int kTop = 1;
+constexpr int kLeft = 1;
+constexpr int kHeight = 22;
+constexpr int kWidth = 80;
+constexpr int kPageLines = kHeight - 2;
+constexpr uint8_t kBlock = 219;
+constexpr const char* kFileName = "VORLIN.DOC";
+
+struct HelpSettings {
+  int foreground = 15;
+  int background = 3;
+};
+
+HelpSettings settings;
+Cell savedWindow[kHeight * kWidth];  // one window at a time: F5 is off while it is open
+
+#ifndef ZANTHE_DATA_DIR
+#define ZANTHE_DATA_DIR ""
+#endif
+#ifndef ZANTHE_SOURCE_DIR
+#define ZANTHE_SOURCE_DIR ""
+#endif
+const char* fallbackDirs[2] = {ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
+
+void QuietTone(double frequency, double ticks) {
+  if (!ctx.soundOn) return;
+  Tone(frequency, ticks);
+  Tone(0, 0.1);
+}
+
+// The current directory first; then the installed data directory and the source tree, so that
+// the instructions are found wherever the game was started.
+bool OpenHelpFile(TextFile& file) {
+  if (OpenForRead(file, kFileName)) return true;
+  for (const char* dir : fallbackDirs) {
+    if (dir == nullptr || dir[0] == '\0') continue;
+    char path[512];
+    int n = std::snprintf(path, sizeof path, "%s/%s", dir, kFileName);
+    if (n <= 0 || n >= static_cast<int>(sizeof path)) continue;
+    if (OpenForRead(file, path)) return true;
+  }
+  return false;
+}
+
+void OpenWindow(int foreground, int background) {
+  SaveScreenRect(kTop, kLeft, kTop + kHeight - 1, kLeft + kWidth - 1, savedWindow);
+  SetColour(foreground, background);
+  for (int r = kTop; r < kTop + kHeight; ++r) {
+    MoveCursor(r, kLeft);
+    WriteBlanks(kWidth);
+  }
+}
+
+void CloseWindow() {
+  RestoreScreenRect(kTop, kLeft, kTop + kHeight - 1, kLeft + kWidth - 1, savedWindow);
+}
+
+// The text centred in a bar of solid blocks as wide as the window.
+void DrawBar(std::string_view text, int row, int col) {
+  if (ctx.colorDisplay) {
+    SetColour(4, 7);
+  } else {
+    SetColour(15, 0);
+  }
+  Text<kWidth> bar;
+  bar.AddRepeated(kBlock, (kWidth - static_cast<int>(text.size())) / 2).Add(text);
+  bar.AddRepeated(kBlock, kWidth - bar.size());
+  MoveCursor(row, col);
+  Write(bar);
+  SetColour(7, 0);
+}
+
+// Waits for a key, the clocks running meanwhile; true for Esc.
+bool WaitForPageKey() {
+  DiscardKeys();
+  for (;;) {
+    KeyPress key = PollKey();
+    if (!key.Empty()) return key.Is(static_cast<char>(kEsc));
+    IdleWait();
+  }
+}
+
+enum class PageEnd { kEsc, kFileEnded };
+
+// Shows pages from the open file until Esc or the end of the file.
+PageEnd ShowPages(TextFile& file, int& pagesShown) {
+  for (;;) {
+    if (AtEnd(file)) return PageEnd::kFileEnded;
+    ++pagesShown;
+    SetColour(settings.foreground, settings.background);
+    for (int i = 1; i <= kPageLines; ++i) {
+      Text<256> line;
+      if (!ReadLine(file, line)) line.Clear();
+      line.Truncate(kWidth);
+      MoveCursor(kTop + i, kLeft);
+      Write(line);
+      WriteBlanks(kWidth - line.size());
+    }
+    SetColour(7, 0);
+    if (WaitForPageKey()) return PageEnd::kEsc;
+    QuietTone(55, 0.5);
+  }
+}
+
+}  // namespace
+
+void SetHelpDirectories(const char* installed, const char* source) {
+  fallbackDirs[0] = installed;
+  fallbackDirs[1] = source;
+}
+
 void ShowHelp(bool& settingsReady) {
-  settingsReady = true;
+  if (!settingsReady) {
+    settings = ctx.colorDisplay ? HelpSettings{15, 3} : HelpSettings{0, 7};
+    settingsReady = true;
+  }
+  OpenWindow(settings.foreground, settings.background);
+  DrawBar("INSTRUCTIONS", kTop, kLeft);
+  DrawBar("HIT SPACE BAR TO SCROLL, ESC TO EXIT", kTop + kHeight - 1, kLeft);
+
+  TextFile file;
+  int pagesShown = 0;
+  while (OpenHelpFile(file)) {
+    QuietTone(2000, 0.5);
+    PageEnd end = ShowPages(file, pagesShown);
+    // At the end of a file that showed a page the text starts again from the top.
+    if (end != PageEnd::kFileEnded || pagesShown == 0) break;
+    Close(file);
+  }
+
+  CloseWindow();
+  QuietTone(2000, 0.5);
+  Close(file);
+  SetColour(7, 0);
 }
 
 }  // namespace zanthe

@@ -3,6 +3,12 @@
 
 namespace zanthe {
 
+// Shows the instructions until Esc; `settingsReady` tells whether the viewer's colours were
+// chosen already (they are chosen once, on the first call).
 void ShowHelp(bool& settingsReady);
+
+// Where VORLIN.DOC is looked for when the current directory has none: the installed data
+// directory, then the source tree (null or empty: not looked at).
+void SetHelpDirectories(const char* installed, const char* source);
 
 }  // namespace zanthe

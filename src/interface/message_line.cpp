@@ -129,16 +129,21 @@ void LineSnapshot(int row, int col, LineSave& save, int mode) {
   }
 }
 
+void SaveCursor(SavedCursor& saved) {
+  saved.row = CursorRow();
+  saved.col = CursorCol();
+  saved.attr = CurrentAttribute();
+}
+
+void RestoreCursor(const SavedCursor& saved) {
+  MoveCursor(saved.row, saved.col);
+  SetColour(ForegroundOfAttribute(saved.attr), BackgroundOfAttribute(saved.attr));
+}
+
 void CursorSnapshot(int mode) {
   // The screen layer reports the current colour directly, so cell (25, 80) is left alone.
-  if (mode == 1) {
-    ctx.snapshot.row = CursorRow();
-    ctx.snapshot.col = CursorCol();
-    ctx.snapshot.attr = CurrentAttribute();
-  } else if (mode == 2) {
-    MoveCursor(ctx.snapshot.row, ctx.snapshot.col);
-    SetColour(ForegroundOfAttribute(ctx.snapshot.attr), BackgroundOfAttribute(ctx.snapshot.attr));
-  }
+  if (mode == 1) SaveCursor(ctx.snapshot);
+  if (mode == 2) RestoreCursor(ctx.snapshot);
 }
 
 void WaitSeconds(double seconds) {

@@ -29,6 +29,11 @@ struct LineSave {
 };
 void LineSnapshot(int row, int col, LineSave& save, int mode);
 void CursorSnapshot(int mode);
+// The cursor position and current colour, into and out of storage the caller owns (the F1 and F5
+// handlers keep theirs apart from the single CursorSnapshot slot).
+struct SavedCursor;
+void SaveCursor(SavedCursor& saved);
+void RestoreCursor(const SavedCursor& saved);
 void WaitSeconds(double seconds);
 Text<16> FormatHms(double seconds);
 

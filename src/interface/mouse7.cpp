@@ -1,27 +1,99 @@
-// The mouse layer. Until it is built there is no pointer: every operation does nothing.
+// The mouse layer over the platform's pointer source. Callers show the pointer and read it on
+// every pass of a waiting loop, wait for the release after a press, map the click, and hide the
+// pointer before they write their answer. Without a pointer every operation does nothing, so the
+// callers' click branches are never taken.
 #include "interface/mouse7.h"
 
 #include "match/game_context.h"
+#include "platform/platform.h"
+#include "rules/board.h"
 
 namespace zanthe {
 
 void MouseInit() {
   ctx.mousePresent = false;
   ctx.mouseCursorShown = false;
+  ctx.mouseButtons = 0;
+  if (ctx.mouseDisabled) return;
+  ctx.mousePresent = PointerStart();
+  if (ctx.mousePresent) MouseSetTextCursor();
 }
+
+// The host draws the pointer as a bright white diamond keeping the cell's background; there is
+// nothing to choose here beyond what the pointer source does already.
 void MouseSetTextCursor() {}
-void MouseShow() {}
+
+void MouseShow() {
+  if (!ctx.mousePresent) return;
+  PointerShow(true);
+  ctx.mouseCursorShown = true;
+}
+
 void MouseHide() {
+  if (ctx.mousePresent) PointerShow(false);
   ctx.mouseCursorShown = false;
 }
+
 void MouseRead() {
-  ctx.mouseButtons = 0;
+  if (!ctx.mousePresent) return;
+  PointerState p = PointerRead();
+  ctx.mouseButtons = p.buttons;
+  ctx.mouseCol = static_cast<int16_t>(p.col);
+  ctx.mouseRow = static_cast<int16_t>(p.row);
+  if (ctx.traceMode != 0) {
+    // The readout leaves the cursor and colour as they were, so the caller's echo lands right.
+    int row = CursorRow(), col = CursorCol();
+    int foreground = CurrentForeground(), background = CurrentBackground();
+    MoveCursor(23, 1);
+    SetColour(15, 0);
+    WriteNumber(ctx.mouseButtons);
+    WriteNumber(ctx.mouseCol);
+    WriteNumber(ctx.mouseRow);
+    MoveCursor(row, col);
+    SetColour(foreground, background);
+  }
 }
-void MouseWaitRelease() {}
+
+void MouseWaitRelease() {
+  while (ctx.mouseButtons != 0 && !HungUp()) {
+    IdleWait();
+    MouseRead();
+  }
+}
+
 SquarePick SquareAtMouse() {
+  int rowStep = SquareTop(2) - SquareTop(1);
+  int colStep = SquareLeft(2) - SquareLeft(1);
+  for (int r = 1; r <= ctx.boardRows; ++r) {
+    int y = SquareTop(r);
+    if (ctx.mouseRow < y || ctx.mouseRow >= y + rowStep) continue;
+    for (int c = 1; c <= ctx.boardCols; ++c) {
+      int x = SquareLeft(c);
+      if (ctx.mouseCol >= x && ctx.mouseCol < x + colStep) return SquarePick{r, c};
+    }
+  }
   return SquarePick{0, 0};
 }
-void YesNoClick(Text<2>&, int, int) {}
-void PickLabelAtMouse(Text<2>&, int, int, int, int) {}
+
+void YesNoClick(Text<2>& answer, int qr, int qc) {
+  if (ctx.mouseRow != qr) return;
+  if (ctx.mouseCol == qc - 6) answer = Text<2>("Y");
+  if (ctx.mouseCol == qc - 4) answer = Text<2>("N");
+}
+
+void PickLabelAtMouse(Text<2>& answer, int row, int colAfter, int lo, int hi) {
+  if (ctx.mouseRow != row || ctx.mouseCol < 1 || ctx.mouseCol > colAfter) return;
+  MouseHide();
+  char ch = static_cast<char>(ReadCell(row, ctx.mouseCol).ch);
+  std::string_view label(&ch, 1);
+  if (!LabelInRange(label, lo, hi)) return;
+  // Between "9" and "A" lie "=", "?" and others that the lists show but that are no labels.
+  for (int i = lo; i <= hi; ++i) {
+    if (label == CoordinateLabels[i]) {
+      answer = Text<2>(label);
+      return;
+    }
+  }
+}
 
 }  // namespace zanthe

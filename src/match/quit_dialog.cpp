@@ -1,6 +1,7 @@
 // F1: "QUIT?" in a shaded box in the middle of the screen, with the screen under it restored.
 #include "match/quit_dialog.h"
 
+#include "interface/message_line.h"
 #include "interface/mouse7.h"
 #include "match/game_context.h"
 #include "match/main_loop.h"
@@ -83,13 +84,9 @@ void QuitKeyHandler() {
   if (pointerWasShown) MouseHide();
   QuietTone(1900, 1);
   QuietTone(0, 0.1);
-  SavedCursor& saved = ctx.quitHandlerCursor;
-  saved.row = CursorRow();
-  saved.col = CursorCol();
-  saved.attr = CurrentAttribute();
+  SaveCursor(ctx.quitHandlerCursor);
   QuitDialog();
-  MoveCursor(saved.row, saved.col);
-  SetColour(ForegroundOfAttribute(saved.attr), BackgroundOfAttribute(saved.attr));
+  RestoreCursor(ctx.quitHandlerCursor);
   if (pointerWasShown) MouseShow();
   KeyEvents(5, true);
   KeyEvents(1, true);

@@ -40,13 +40,9 @@ void HelpKeyHandler() {
   KeyEvents(1, false);
   bool pointerWasShown = ctx.mouseCursorShown;
   if (pointerWasShown) MouseHide();
-  SavedCursor& saved = ctx.helpHandlerCursor;
-  saved.row = CursorRow();
-  saved.col = CursorCol();
-  saved.attr = CurrentAttribute();
+  SaveCursor(ctx.helpHandlerCursor);
   ShowHelp(ctx.helpSettingsReady);
-  MoveCursor(saved.row, saved.col);
-  SetColour(ForegroundOfAttribute(saved.attr), BackgroundOfAttribute(saved.attr));
+  RestoreCursor(ctx.helpHandlerCursor);
   if (pointerWasShown) MouseShow();
   KeyEvents(1, true);
   KeyEvents(5, true);

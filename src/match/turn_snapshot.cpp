@@ -4,38 +4,35 @@
 
 namespace zanthe {
 
+namespace {
+
+// The fields that make up the game as it stands, copied between the context and the snapshot.
+template <class To, class From>
+void CopyGameFields(To& to, const From& from) {
+  to.gameBoard = from.gameBoard;
+  for (int i = 0; i < 3; ++i) to.placementQueue[i] = from.placementQueue[i];
+  for (int i = 0; i < 11; ++i) to.positionHistory[i] = from.positionHistory[i];
+  to.historySlot = from.historySlot;
+  to.sideToMove = from.sideToMove;
+  to.moveNumber = from.moveNumber;
+  to.roundNumber = from.roundNumber;
+  to.drawPending = from.drawPending;
+  to.drawSide = from.drawSide;
+  to.drawRound = from.drawRound;
+  for (int i = 0; i < 3; ++i) to.stonesAtRefusal[i] = from.stonesAtRefusal[i];
+}
+
+}  // namespace
+
 void RememberTurnStart() {
-  TurnSnapshot& s = ctx.turnStart;
-  s.gameBoard = ctx.gameBoard;
-  for (int i = 0; i < 3; ++i) s.placementQueue[i] = ctx.placementQueue[i];
-  for (int i = 0; i < 11; ++i) s.positionHistory[i] = ctx.positionHistory[i];
-  s.historySlot = ctx.historySlot;
-  s.sideToMove = ctx.sideToMove;
-  s.moveNumber = ctx.moveNumber;
-  s.roundNumber = ctx.roundNumber;
-  s.drawPending = ctx.drawPending;
-  s.drawSide = ctx.drawSide;
-  s.drawRound = ctx.drawRound;
-  for (int i = 0; i < 3; ++i) s.stonesAtRefusal[i] = ctx.stonesAtRefusal[i];
+  CopyGameFields(ctx.turnStart, ctx);
   ctx.moveInProgress = false;
 }
 
 void RestoreTurnStartIfMidMove() {
   if (!ctx.moveInProgress) return;
-  const TurnSnapshot& s = ctx.turnStart;
-  ctx.gameBoard = s.gameBoard;
-  for (int i = 0; i < 3; ++i) ctx.placementQueue[i] = s.placementQueue[i];
-  for (int i = 0; i < 11; ++i) ctx.positionHistory[i] = s.positionHistory[i];
-  ctx.historySlot = s.historySlot;
-  ctx.sideToMove = s.sideToMove;
-  ctx.moveNumber = s.moveNumber;
-  ctx.roundNumber = s.roundNumber;
-  ctx.drawPending = s.drawPending;
-  ctx.drawSide = s.drawSide;
-  ctx.drawRound = s.drawRound;
-  for (int i = 0; i < 3; ++i) ctx.stonesAtRefusal[i] = s.stonesAtRefusal[i];
+  CopyGameFields(ctx, ctx.turnStart);
   ctx.moveInProgress = false;
-  // The first pass of the resumed game shows these numbers without counting the move again.
 }
 
 }  // namespace zanthe

@@ -37,10 +37,10 @@ void QueueKey(uint8_t code, uint8_t scan) {
       return;
     }
   }
-  if (plat.keyCount >= 64) return;  // a full keyboard buffer drops the key
-  KeyPress& p = plat.keys[(plat.keyHead + plat.keyCount) % 64];
+  if (poll_detail::keysWaiting >= 64) return;  // a full keyboard buffer drops the key
+  KeyPress& p = plat.keys[(plat.keyHead + poll_detail::keysWaiting) % 64];
   p = code == 0 ? KeyPress{2, 0, scan} : KeyPress{1, code, 0};
-  ++plat.keyCount;
+  ++poll_detail::keysWaiting;
 }
 
 void PumpInput() {
@@ -148,15 +148,15 @@ uint8_t TrapScanCode(int key) {
   return key >= 1 && key <= kTrapKeys ? kTrapScan[key] : 0;
 }
 
-KeyPress PollKey() {
-  if (++plat.pollCounter >= kPollStride) {
-    plat.pollCounter = 0;
+KeyPress PollKeySlow() {
+  if (poll_detail::countdown <= 0) {
+    poll_detail::countdown = kPollStride;
     Service(false);
   }
-  if (plat.keyCount == 0) return KeyPress{};
+  if (poll_detail::keysWaiting == 0) return KeyPress{};
   KeyPress p = plat.keys[plat.keyHead];
   plat.keyHead = (plat.keyHead + 1) % 64;
-  --plat.keyCount;
+  --poll_detail::keysWaiting;
   return p;
 }
 

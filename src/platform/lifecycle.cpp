@@ -12,6 +12,8 @@ namespace zanthe {
 
 void PlatformStart(const Host& host, std::string_view commandLine) {
   plat = PlatformState{};
+  poll_detail::countdown = 0;
+  poll_detail::keysWaiting = 0;
   plat.host = host;
   plat.commandLine = Text<256>(commandLine);
   if (host.secondsSinceMidnight != nullptr)

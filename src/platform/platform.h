@@ -13,7 +13,7 @@
 
 namespace zanthe {
 
-// ---- Lifecycle -------------------------------------------------------------------------------
+// ---- Lifecycle
 
 // Resets every piece of platform state and binds the host. `commandLine` is the text after the
 // program name (the arguments joined by blanks).
@@ -30,7 +30,7 @@ const ScreenImage& ScreenState();
 void SetDeferredWrite(void (*flush)());
 void MarkDeferredWrite();
 
-// ---- Screen ----------------------------------------------------------------------------------
+// ---- Screen
 
 inline constexpr int kKeep = -1;
 void SetColour(int foreground, int background = kKeep, int border = kKeep);
@@ -56,7 +56,7 @@ bool ColourMode();
 void SaveScreenRect(int row1, int col1, int row2, int col2, Cell* buffer);
 void RestoreScreenRect(int row1, int col1, int row2, int col2, const Cell* buffer);
 
-// ---- Keyboard and key events -------------------------------------------------------------------
+// ---- Keyboard and key events
 
 // Trappable keys: 1..10 = F1..F10, 11 up, 12 left, 13 right, 14 down.
 inline constexpr int kTrapKeys = 14;
@@ -74,7 +74,19 @@ struct KeyPress {
 };
 inline constexpr uint8_t kEsc = 27;
 
-KeyPress PollKey();
+// PollKey answers inline while no key is waiting and the host is not due for a look, so that the
+// search can poll millions of times a second; every kPollStride-th call collects host input and
+// dispatches events.
+inline constexpr int kPollStride = 256;
+namespace poll_detail {
+inline int countdown = 0;    // calls left before the host is looked at again
+inline int keysWaiting = 0;  // keys queued for PollKey
+}  // namespace poll_detail
+KeyPress PollKeySlow();
+inline KeyPress PollKey() {
+  if (poll_detail::keysWaiting == 0 && --poll_detail::countdown > 0) return KeyPress{};
+  return PollKeySlow();
+}
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
 void DiscardKeys();
 void OnKey(int key, void (*handler)());
@@ -82,7 +94,6 @@ void KeyEvents(int key, bool on);
 bool KeyEventsOn(int key);
 
 // ---- Clock and timer
-// -------------------------------------------------------------------------------
 
 inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight at clock-tick resolution.
@@ -95,7 +106,6 @@ void TimerEvents(bool on);
 void IdleWait();
 
 // ---- Sound
-// ------------------------------------------------------------------------------------------
 
 void Tone(double frequency, double ticks);
 void PlayMusic(std::string_view tune);
@@ -104,7 +114,6 @@ int NotesPending();
 void WaitForSound();
 
 // ---- Random numbers, command line, machine configuration
-// -----------------------------------------
 
 double Random();  // uniform in [0, 1)
 void Seed(double x);
@@ -112,7 +121,6 @@ bool CommandLineHas(char letter);
 uint8_t EquipmentByte();
 
 // ---- Mouse source (the mouse layer of the player interface sits on top)
-// ---------------------------
 
 struct PointerState {
   uint8_t buttons = 0;
@@ -124,7 +132,6 @@ void PointerShow(bool shown);
 PointerState PointerRead();
 
 // ---- Signals from outside
-// ----------------------------------------------------------------------------
 
 // Called at a dispatch point once the terminal hung up or the user asked the program to stop
 // (SIGHUP, SIGTERM, SIGINT); the handler leaves the program in order.

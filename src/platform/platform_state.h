@@ -28,7 +28,6 @@ struct PlatformState {
   // Keys waiting for PollKey.
   KeyPress keys[64];
   int keyHead = 0;
-  int keyCount = 0;
   // Key traps and the timer.
   void (*keyHandler[kTrapKeys + 1])() = {};
   bool keyEnabled[kTrapKeys + 1] = {};
@@ -42,9 +41,7 @@ struct PlatformState {
   int eventCount = 0;
   bool running[kEventKinds] = {};
 
-  // Host input is collected at most once per pumpInterval, and PollKey looks at the clock only on
-  // every pollStride-th call, so that the search can poll millions of times a second.
-  int pollCounter = 0;
+  // Host input is collected at most once per pump interval.
   double lastPump = -1e9;
 
   // Tone queue.
@@ -70,7 +67,6 @@ struct PlatformState {
 
 extern PlatformState plat;
 
-inline constexpr int kPollStride = 16;
 inline constexpr double kPumpInterval = 0.001;
 
 // Writes a pending deferred screen write now.

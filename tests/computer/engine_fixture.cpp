@@ -20,6 +20,8 @@ struct RecordingHooks {
   static void DiscardKeys() {}
   static void Cleared() {}
   static void Evaluated() {}
+  static void EvaluatedUnseen() {}
+  static void Finished() {}
   static void Poll() {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});

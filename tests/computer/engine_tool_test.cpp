@@ -31,7 +31,8 @@ struct ToolRun {
 
 ToolRun Engine(const std::string& arguments) {
   testing::TempDir dir;
-  const std::string command = "'" + EngineBinary() + "' " + arguments + " > out.txt 2> err.txt";
+  std::string command = "'";
+  command.append(EngineBinary()).append("' ").append(arguments).append(" > out.txt 2> err.txt");
   const int raw = std::system(command.c_str());
   ToolRun r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -49,7 +49,7 @@ TEST_F(SearchTraceTest, TryLinesWindowsAndFiguresOfALevelOneSearch) {
 TEST_F(SearchTraceTest, TheBrightTryLinesAreThoseOfTheMovesOnThePathFromTheRoot) {
   NewGame(4, 4);
   ctx.traceMode = 1;
-  ctx.level = 3;
+  ctx.level = 5;  // long enough for the host to look in many times
   // Seen at a key poll while a reply at ply 2 is made: the root move above it is still made.
   bool rootLineBright = false;
   host->Check(

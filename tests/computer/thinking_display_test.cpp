@@ -99,8 +99,17 @@ TEST_F(ThinkingDisplayTest, ALevelThreeSearchShowsOneLineFromIterationTwoOnAndOn
   LoadGameIntoPlies(ctx.gameBoard);
   ctx.search.abortSearch = false;
   ctx.bestMove = Move{};
-  SearchBestMove();
   const int row = MessageLinePosition(kBlack).row;  // below the board: lines go up from column 12
+  // Whenever the screen is looked at during the search, the counter is the current count.
+  std::string shown, counted;
+  host->Check([] { return ctx.search.iterDepth >= 3; },
+              [&] {
+                shown = Text(row, 1, 15);
+                counted = std::to_string(ctx.search.evalCount);
+              });
+  SearchBestMove();
+  ASSERT_FALSE(counted.empty());
+  EXPECT_EQ(shown, "EVALS:" + std::string(9 - counted.size(), ' ') + counted);
   EXPECT_EQ(Text(row, 29, 15), "BEST MOVE (3): ");
   EXPECT_NE(Text(row - 1, 12, 3), "   ");
   EXPECT_NE(Text(row - 2, 12, 3), "   ");

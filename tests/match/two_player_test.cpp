@@ -26,13 +26,16 @@ TEST(TwoPlayerTest, WholeGameFromTheFirstPromptToTheNextGame) {
   const int line[3] = {0, 9, 19};
   const char* moves[] = {"11", "21", "12", "22", "13"};
   for (int i = 0; i < 5; ++i) host.OnText(line[1 + i % 2], 29, fresh, H::Keys(moves[i]));
-  host.Check([&host] { return host.ScreenShows("PRESS ANY KEY FOR NEXT GAME"); }, [&host] {
-    EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 3 ROUNDS (TIME:"));
-    EXPECT_EQ(host.Text(24, 20, 12), "  WHITE:   1");
-    EXPECT_EQ(ctx.gameBoard.cell[1][1] + ctx.gameBoard.cell[1][2] + ctx.gameBoard.cell[1][3], -3);
-    EXPECT_EQ(host.Text(9, 29, 4), "1,3 ");
-    EXPECT_EQ(host.Text(19, 29, 4), "2,2 ");
-  });
+  host.Check([&host] { return host.ScreenShows("PRESS ANY KEY FOR NEXT GAME"); },
+             [&host] {
+               EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 3 ROUNDS (TIME:"));
+               EXPECT_EQ(host.Text(24, 20, 12), "  WHITE:   1");
+               EXPECT_EQ(
+                   ctx.gameBoard.cell[1][1] + ctx.gameBoard.cell[1][2] + ctx.gameBoard.cell[1][3],
+                   -3);
+               EXPECT_EQ(host.Text(9, 29, 4), "1,3 ");
+               EXPECT_EQ(host.Text(19, 29, 4), "2,2 ");
+             });
   host.OnScreen("PRESS ANY KEY FOR NEXT GAME", H::Keys("x"));
   host.OnScreen("NO. OF BOARD ROWS (3,4,5,6)? ", {H::FKey(1)});
   host.OnScreen("QUIT?", H::Keys("y"));
