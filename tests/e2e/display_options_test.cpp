@@ -1,5 +1,5 @@
 // The command-line letters and NO_COLOR in a real terminal: monochrome by M or by NO_COLOR,
-// sound off by S, letters in either case.
+// sound off by S, the mouse off by D, letters in either case.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -22,6 +22,7 @@ struct OptionCase {
   const char* environment;
   bool colour;
   bool sound;
+  bool mouse;
 };
 
 void PrintTo(const OptionCase& c, std::ostream* os) {
@@ -52,21 +53,23 @@ TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
   // The colour keys of F6 and F9 exist only on a colour screen.
   EXPECT_EQ(screen.Text(24, 45, 9), c.colour ? "F6=\u263B F9=\u263A" : std::string(9, ' '));
   EXPECT_EQ(screen.Text(25, 9, 8), c.sound ? "F2=MUTE " : "F2=SOUND");
+  // Whether the program asked the terminal for mouse reports (any motion, SGR coordinates).
+  EXPECT_EQ(term.Display("#{mouse_any_flag}#{mouse_sgr_flag}"), c.mouse ? "11" : "00");
 
   ASSERT_TRUE(testing::Press(term, "NO. OF BOARD ROWS", "F1")) << term.Capture();
   ASSERT_TRUE(testing::Answer(term, "QUIT?", "y")) << term.Capture();
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, DisplayOptionsTest,
-                         ::testing::Values(OptionCase{"plain", "", "", true, true},
-                                           OptionCase{"letter_M", "M", "", false, true},
-                                           OptionCase{"NO_COLOR", "", "NO_COLOR=1", false, true},
-                                           OptionCase{"letter_s", "s", "", true, false},
-                                           OptionCase{"C_wins_over_M", "MSC", "", true, false}),
-                         [](const ::testing::TestParamInfo<OptionCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Options, DisplayOptionsTest,
+    ::testing::Values(OptionCase{"plain", "", "", true, true, true},
+                      OptionCase{"letter_M", "M", "", false, true, true},
+                      OptionCase{"NO_COLOR", "", "NO_COLOR=1", false, true, true},
+                      OptionCase{"letter_s", "s", "", true, false, true},
+                      OptionCase{"C_wins_over_M", "MSC", "", true, false, true},
+                      OptionCase{"letter_d", "d", "", true, true, false}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zanthe

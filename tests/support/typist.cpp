@@ -1,6 +1,7 @@
 #include "support/typist.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace zanthe::testing {
@@ -33,6 +34,32 @@ bool Press(const TmuxSession& term, const std::string& prompt, const std::string
 void PressEscape(const TmuxSession& term) {
   term.SendKeys("Escape");
   Think();
+}
+
+namespace {
+
+// One SGR mouse report: button code, pane cell, and M for a press or motion, m for a release.
+void SendMouseReport(const TmuxSession& term, int button, int row, int col, char end) {
+  char report[32];
+  std::snprintf(report, sizeof report, "\x1b[<%d;%d;%d%c", button, col, row, end);
+  std::string hex;
+  for (const char* p = report; *p != '\0'; ++p) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(*p));
+    hex += byte;
+  }
+  term.SendHex(hex);
+}
+
+}  // namespace
+
+void Click(const TmuxSession& term, int row, int col) {
+  SendMouseReport(term, 0, row, col, 'M');
+  SendMouseReport(term, 0, row, col, 'm');
+}
+
+void MovePointer(const TmuxSession& term, int row, int col) {
+  SendMouseReport(term, 35, row, col, 'M');
 }
 
 bool TypeSetup(const TmuxSession& term, const GameSetup& setup) {

@@ -19,6 +19,11 @@ void Think();
                          const std::string& keyNames);
 // Esc alone, then a pause, so that the terminal never reads it as the start of an Alt key.
 void PressEscape(const TmuxSession& term);
+// A left click on a pane cell (1-based), as a terminal reports it in SGR mouse mode: the press,
+// then the release.
+void Click(const TmuxSession& term, int row, int col);
+// The pointer moved to a pane cell with no button held.
+void MovePointer(const TmuxSession& term, int row, int col);
 
 struct GameSetup {
   std::string rows = "3";
