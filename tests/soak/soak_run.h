@@ -29,6 +29,8 @@ struct SoakOutcome {
   int64_t allocationsInPlay = -1;
   int64_t allocationsBetweenGames = -1;
   double virtualSeconds = 0;
+  int boardRows = 0;  // the board and the piece limit the run was played with
+  int pieces = 0;
 };
 
 // Plays until at least `moves` moves were made, then quits with F1 and Y in the middle of a

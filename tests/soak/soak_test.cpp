@@ -54,9 +54,10 @@ class SoakTest : public ::testing::TestWithParam<SoakCase> {
       EXPECT_EQ(o.allocationsInPlay, 0);
     }
     std::printf(
-        "%s: %lld moves, %d games ended, %.0f virtual seconds, heap growth %lld, "
-        "allocations %lld in play, %lld between games\n",
-        GetParam().settings.name, static_cast<long long>(o.moves), o.gamesEnded, o.virtualSeconds,
+        "%s: %d x %d, %d pieces: %lld moves, %d games ended, %.0f virtual seconds, "
+        "heap growth %lld, allocations %lld in play, %lld between games\n",
+        GetParam().settings.name, o.boardRows, o.boardRows, o.pieces,
+        static_cast<long long>(o.moves), o.gamesEnded, o.virtualSeconds,
         static_cast<long long>(o.heapGrowth), static_cast<long long>(o.allocationsInPlay),
         static_cast<long long>(o.allocationsBetweenGames));
   }
