@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "support/temp_dir.h"
+#include "support/terminal_screen.h"
 #include "support/tmux_session.h"
 
 namespace zanthe {
@@ -74,6 +75,44 @@ TEST_F(TerminalTest, AltOneWorksAsF1AndASmallTerminalSaysWhatItNeeds) {
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
   Pause();
   term.SendKeys("Escape");  // Esc answers the quit prompt like Y
+  ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+}
+
+TEST_F(TerminalTest, ShrinkingDuringAGameSaysWhatItNeedsAndGrowingBackRedrawsTheScreen) {
+  TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+  ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
+  Pause();
+  term.SendLiteral(" ");
+  AnswerSetup(term);
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Pause();
+  testing::TermScreen before(term.Capture(true));
+
+  term.Resize(60, 20);
+  ASSERT_TRUE(term.WaitFor("ZANTHE NEEDS A TERMINAL OF AT LEAST 80 x 25 (NOW 60 x 20)"))
+      << term.Capture();
+  term.Resize(80, 25);
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Pause();
+  // Every cell but the clocks of rows 23 and 25 comes back as it was, colours included.
+  testing::TermScreen after(term.Capture(true));
+  for (int row = 1; row <= 24; ++row) {
+    if (row == 23) continue;
+    for (int col = 1; col <= 80; ++col) {
+      const testing::TermCell& b = before.At(row, col);
+      const testing::TermCell& a = after.At(row, col);
+      EXPECT_TRUE(a.ch == b.ch && a.fg == b.fg && a.bg == b.bg) << "cell " << row << "," << col;
+    }
+  }
+  // The move prompt still takes its move.
+  term.SendLiteral("11");
+  ASSERT_TRUE(term.WaitFor("MOVE:    3  PLAYER: WHITE", std::chrono::seconds(20)))
+      << term.Capture();
+  Pause();
+  term.SendKeys("F1");
+  ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
+  Pause();
+  term.SendLiteral("y");
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
 
