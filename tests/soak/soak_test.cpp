@@ -22,11 +22,11 @@ struct SoakCase {
 // Short runs take a second or two each; the long ones add up to a million moves.
 const SoakCase kCases[] = {
     // name, rows, pieces, level, draws, home row, monochrome, start of day; short, long moves
-    {{"n3_level1", 3, 3, 1, false, 1, false}, 3000, 80000},
+    {{"n3_level1", 3, 3, 1, false, 1, false}, 3000, 90000},
     {{"n3_level3_draws", 3, 3, 3, true, 2, false}, 2000, 80000},
-    {{"n4_pieces4_level1", 4, 4, 1, false, 1, false}, 1000, 70000},
+    {{"n4_pieces4_level1", 4, 4, 1, false, 1, false}, 1000, 80000},
     {{"n4_pieces5_level2_mono", 4, 5, 2, false, 2, true}, 800, 70000},
-    {{"n4_pieces7_level3_draws", 4, 7, 3, true, 1, false}, 1000, 70000},
+    {{"n4_pieces7_level3_draws", 4, 7, 3, true, 1, false}, 1000, 80000},
     {{"n4_pieces6_level5_mono", 4, 6, 5, true, 2, true}, 500, 50000},
     {{"n5_pieces5_level1", 5, 5, 1, false, 2, false}, 1500, 80000},
     {{"n5_pieces8_level2_draws", 5, 8, 2, true, 1, false}, 800, 70000},
