@@ -19,7 +19,7 @@ struct SoakCase {
   int64_t longMoves;
 };
 
-// Short runs take a second or two each; the long ones add up to a million moves.
+// Short runs take a few seconds at most; the long ones add up to a million moves.
 const SoakCase kCases[] = {
     // name, rows, pieces, level, draws, home row, monochrome, start of day; short, long moves
     {{"n3_level1", 3, 3, 1, false, 1, false}, 3000, 90000},
