@@ -110,8 +110,9 @@ void RunMoveLoop() {
   bool firstPass = true;
   for (;;) {
     if (!(firstPass && ctx.resumedGame)) {
-      ++ctx.moveNumber;
-      if (ctx.sideToMove == ctx.firstSide) ++ctx.roundNumber;
+      // The counters stop at 32767 rather than wrap to negative numbers in an endless game.
+      CountUp(ctx.moveNumber);
+      if (ctx.sideToMove == ctx.firstSide) CountUp(ctx.roundNumber);
     }
     firstPass = false;
     RememberTurnStart();
@@ -218,7 +219,7 @@ void RunGame() {
   TimerEvents(false);
   AllKeyEvents(false);
   WaitForSound();
-  ++ctx.gameNumber;
+  CountUp(ctx.gameNumber);
   ctx.clocksRunning = false;
   DrawGameScreen();
   AllKeyEvents(true);

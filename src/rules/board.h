@@ -27,6 +27,11 @@ inline int Opponent(int side) {
   return 3 - side;
 }
 
+// Adds one to a 16-bit counter that stops at 32767 instead of wrapping.
+inline void CountUp(int16_t& counter) {
+  if (counter < 32767) ++counter;
+}
+
 // Rows and columns 0..6; squares [1..N][1..N]; [0][1] and [0][2] count WHITE's and BLACK's
 // pieces on the board; every other cell is 0.
 struct Board {

@@ -102,7 +102,7 @@ bool CountdownDrawsNow() {
 void RefuseDraw(int refuser) {
   ctx.drawPending = true;
   ctx.drawSide = static_cast<int16_t>(refuser);
-  ctx.drawRound = static_cast<int16_t>(ctx.roundNumber + 10);
+  ctx.drawRound = static_cast<int16_t>(ctx.roundNumber > 32757 ? 32767 : ctx.roundNumber + 10);
   ctx.stonesAtRefusal[1] = ctx.gameBoard.cell[0][1];
   ctx.stonesAtRefusal[2] = ctx.gameBoard.cell[0][2];
   ShowDrawCountdown();

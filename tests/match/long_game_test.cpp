@@ -1,0 +1,58 @@
+// A game that goes on for ever: the move and round counters stop at 32767 instead of wrapping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "match/game_context.h"
+#include "platform/scripted_host.h"
+#include "platform/text_file.h"
+#include "support/setup_script.h"
+#include "support/temp_dir.h"
+
+namespace zanthe {
+namespace {
+
+using H = ScriptedHost;
+
+constexpr int kWhiteLine = 7;  // 4 x 4 board, WHITE's home row at the top
+const char* kPrompt = "YOUR MOVE?  ";
+
+TEST(LongGameTest, MoveAndRoundCountersStopAt32767) {
+  testing::TempDir dir;
+  dir.Write("VORLIN.SET", " 1  1  1  1 \r\n 0 \r\n 7  4  2  3 \r\n");
+  {
+    H host;
+    testing::StartGame(host);
+    host.OnText(kWhiteLine, 29, kPrompt, {H::FKey(1)}).OnScreen("QUIT?", H::Keys("y"));
+    ASSERT_EQ(host.Run(""), 0) << host.Dump();
+  }
+  // The stored game as if it had run for 32767 moves: line 3 holds the move and round numbers.
+  std::string saved = dir.Read("VORLIN.TMP");
+  size_t line3 = saved.find("\r\n", saved.find("\r\n") + 2) + 2;
+  size_t end3 = saved.find("\r\n", line3);
+  std::string numbers = std::string(IntegerText(32767).view());
+  numbers += std::string(14 - numbers.size(), ' ') + std::string(IntegerText(32767).view());
+  numbers += std::string(28 - numbers.size(), ' ') + " 4 ";
+  numbers += std::string(42 - numbers.size(), ' ') + " 5 ";
+  dir.Write("VORLIN.TMP", saved.substr(0, line3) + numbers + saved.substr(end3));
+
+  H host;
+  testing::SetupAnswers resumed;
+  resumed.boardRows = resumed.pieces = "";
+  testing::StartGame(host, resumed);
+  std::string firstPass, laterPass;
+  host.Check([&host] { return host.Text(kWhiteLine, 29, 12) == kPrompt; },
+             [&] { firstPass = host.Text(1, 1, 50); });
+  host.OnText(kWhiteLine, 29, kPrompt, H::Keys("11"))
+      .Check([&host] { return host.Text(1, 46, 5) == "BLACK"; },
+             [&] { laterPass = host.Text(1, 1, 50); })
+      .OnText(20, 29, kPrompt, {H::FKey(1)})  // BLACK is at the keyboard too
+      .OnScreen("QUIT?", H::Keys("y"));
+  ASSERT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_EQ(firstPass, "GAME:    1  ROUND:32767  MOVE:32767  PLAYER: WHITE");
+  EXPECT_EQ(laterPass, "GAME:    1  ROUND:32767  MOVE:32767  PLAYER: BLACK");
+  EXPECT_EQ(ctx.moveNumber, 32767);
+}
+
+}  // namespace
+}  // namespace zanthe
