@@ -103,12 +103,13 @@ class Monitor {
     if (!ctx.clocksRunning) return;
     if (ctx.gameNumber != game_) {
       game_ = ctx.gameNumber;
-      moveNumber_ = 0;
+      historySlot_ = 0;
     }
-    // The counter is 16 bits wide; a game that goes on for ever wraps it.
-    int delta = static_cast<uint16_t>(ctx.moveNumber - moveNumber_);
+    // Every move records its position in the ring of ten; the move counter itself stops at
+    // 32767 in a game that goes on for ever, so the ring's slot is what counts the moves.
+    int delta = (ctx.historySlot - historySlot_ + 10) % 10;
     if (delta == 0) return;
-    moveNumber_ = ctx.moveNumber;
+    historySlot_ = ctx.historySlot;
     outcome.moves += delta;
     lastMoveAt_ = host_.Now();
   }
@@ -156,7 +157,7 @@ class Monitor {
   int64_t target_;
   ScriptedHost& host_;
   int16_t game_ = 0;
-  int16_t moveNumber_ = 0;
+  int16_t historySlot_ = 0;
   int16_t checkedGame_ = 0;
   double lastMoveAt_;
   bool baselineTaken_ = false;
