@@ -4,6 +4,7 @@
 #include "match/file_items.h"
 #include "match/game_context.h"
 #include "match/state_files.h"
+#include "match/turn_snapshot.h"
 #include "rules/board.h"
 
 namespace zanthe {
@@ -25,7 +26,7 @@ struct SavedGameRecord {
   int16_t stoneLimit = 0;
   int16_t boardRows = 0;
   int16_t boardCols = 0;
-  Board board;
+  Board gameBoard;
   int16_t reservedTable[7] = {};
   int16_t historySlot = 0;
   Board positionHistory[11];
@@ -111,7 +112,7 @@ bool ReadRecord(TextFile& f, SavedGameRecord& g) {
   int n = g.boardRows;
   if (g.boardCols != n || g.lineLength != n) return false;
   if (g.stoneLimit < LowestStoneLimit(n) || g.stoneLimit > HighestStoneLimit(n)) return false;
-  if (!ReadBoard(f, n, g.board) || !SoundBoard(g.board, n, g.stoneLimit)) return false;
+  if (!ReadBoard(f, n, g.gameBoard) || !SoundBoard(g.gameBoard, n, g.stoneLimit)) return false;
   for (int i = 1; i <= 6; ++i)
     if (!ReadInt16(f, g.reservedTable[i])) return false;
   if (!ReadInt16In(f, 0, 10, g.historySlot)) return false;
@@ -124,7 +125,7 @@ bool ReadRecord(TextFile& f, SavedGameRecord& g) {
     for (int j = 0; j <= kMaxStoneLimit; ++j)
       for (int k = 0; k < 3; ++k)
         if (!ReadInt16(f, q.e[j][k])) return false;
-    if (!SoundQueue(q, g.board, s, n)) return false;
+    if (!SoundQueue(q, g.gameBoard, s, n)) return false;
   }
   if (!ReadFlag(f, g.drawPending)) return false;
   if (!ReadInt16In(f, g.drawPending ? 1 : 0, 2, g.drawSide)) return false;
@@ -136,28 +137,16 @@ bool ReadRecord(TextFile& f, SavedGameRecord& g) {
 }
 
 void Adopt(const SavedGameRecord& g) {
+  CopyTurnFields(ctx, g);
   ctx.gameTime = g.gameTime;
   ctx.sideTime[1] = g.sideTime[1];
   ctx.sideTime[2] = g.sideTime[2];
-  ctx.sideToMove = g.sideToMove;
   ctx.firstSide = g.firstSide;
-  ctx.moveNumber = g.moveNumber;
-  ctx.roundNumber = g.roundNumber;
   ctx.lineLength = g.lineLength;
   ctx.stoneLimit = g.stoneLimit;
   ctx.boardRows = g.boardRows;
   ctx.boardCols = g.boardCols;
-  ctx.gameBoard = g.board;
   for (int i = 1; i <= 6; ++i) ctx.reservedTable[i] = g.reservedTable[i];
-  ctx.historySlot = g.historySlot;
-  for (int slot = 1; slot <= 10; ++slot) ctx.positionHistory[slot] = g.positionHistory[slot];
-  ctx.placementQueue[1] = g.placementQueue[1];
-  ctx.placementQueue[2] = g.placementQueue[2];
-  ctx.drawPending = g.drawPending;
-  ctx.drawSide = g.drawSide;
-  ctx.drawRound = g.drawRound;
-  ctx.stonesAtRefusal[1] = g.stonesAtRefusal[1];
-  ctx.stonesAtRefusal[2] = g.stonesAtRefusal[2];
   ctx.resumedGame = true;
 }
 
