@@ -41,6 +41,7 @@ void QueueKey(uint8_t code, uint8_t scan) {
   KeyPress& p = plat.keys[(plat.keyHead + poll_detail::keysWaiting) % 64];
   p = code == 0 ? KeyPress{2, 0, scan} : KeyPress{1, code, 0};
   ++poll_detail::keysWaiting;
+  poll_detail::countdown = 0;  // the next PollKey hands it out
 }
 
 void PumpInput() {
@@ -149,14 +150,15 @@ uint8_t TrapScanCode(int key) {
 }
 
 KeyPress PollKeySlow() {
-  if (poll_detail::countdown <= 0) {
-    poll_detail::countdown = kPollStride;
-    Service(false);
+  if (poll_detail::keysWaiting == 0) Service(false);
+  KeyPress p;
+  if (poll_detail::keysWaiting > 0) {
+    p = plat.keys[plat.keyHead];
+    plat.keyHead = (plat.keyHead + 1) % 64;
+    --poll_detail::keysWaiting;
   }
-  if (poll_detail::keysWaiting == 0) return KeyPress{};
-  KeyPress p = plat.keys[plat.keyHead];
-  plat.keyHead = (plat.keyHead + 1) % 64;
-  --poll_detail::keysWaiting;
+  // While keys are queued every call comes here; otherwise the host is looked at again later.
+  poll_detail::countdown = poll_detail::keysWaiting > 0 ? 0 : kPollStride;
   return p;
 }
 

@@ -74,17 +74,17 @@ struct KeyPress {
 };
 inline constexpr uint8_t kEsc = 27;
 
-// PollKey answers inline while no key is waiting and the host is not due for a look, so that the
-// search can poll millions of times a second; every kPollStride-th call collects host input and
-// dispatches events.
+// PollKey answers inline while no key is queued and the host is not due for a look, so that the
+// search can poll millions of times a second: queuing a key sets the countdown to 0, and every
+// kPollStride-th call collects host input and dispatches events.
 inline constexpr int kPollStride = 256;
 namespace poll_detail {
-inline int countdown = 0;    // calls left before the host is looked at again
+inline int countdown = 0;    // calls left before the slow path; 0 while keys are queued
 inline int keysWaiting = 0;  // keys queued for PollKey
 }  // namespace poll_detail
 KeyPress PollKeySlow();
 inline KeyPress PollKey() {
-  if (poll_detail::keysWaiting == 0 && --poll_detail::countdown > 0) return KeyPress{};
+  if (--poll_detail::countdown > 0) return KeyPress{};
   return PollKeySlow();
 }
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
