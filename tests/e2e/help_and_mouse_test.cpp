@@ -11,15 +11,13 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/typist.h"
 
 namespace zanthe {
 namespace {
 
+using testing::Think;
 using testing::TmuxSession;
-
-void Pause() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-}
 
 std::vector<std::string> Lines(const std::string& screen) {
   std::vector<std::string> lines;
@@ -39,7 +37,7 @@ class HelpAndMouseTerminalTest : public ::testing::Test {
   // at the top, level 1. The pane shows no trailing blanks, so the prompts end at their "?".
   bool ToFirstMove(TmuxSession& term) {
     if (!term.WaitFor("PRESS SPACE BAR TO BEGIN-")) return false;
-    Pause();
+    Think();
     term.SendLiteral(" ");
     const std::pair<const char*, const char*> answers[] = {{"NO. OF BOARD ROWS (", "4"},
                                                            {"NO. OF PIECES (", "5"},
@@ -52,7 +50,7 @@ class HelpAndMouseTerminalTest : public ::testing::Test {
       if (screen.find("YOUR MOVE?") != std::string::npos) return true;
       for (size_t q = next; q < std::size(answers); ++q) {
         if (screen.find(answers[q].first) != std::string::npos) {
-          Pause();
+          Think();
           term.SendLiteral(answers[q].second);
           next = q + 1;
           break;
@@ -69,26 +67,26 @@ class HelpAndMouseTerminalTest : public ::testing::Test {
 TEST_F(HelpAndMouseTerminalTest, F5ShowsTheInstructionsAndEscPutsTheScreenBack) {
   TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
   ASSERT_TRUE(ToFirstMove(term)) << term.Capture();
-  Pause();
+  Think();
   std::vector<std::string> before = Lines(term.Capture());
   term.SendKeys("F5");
   ASSERT_TRUE(term.WaitFor("INSTRUCTIONS")) << term.Capture();
   ASSERT_TRUE(term.WaitFor("HIT SPACE BAR TO SCROLL, ESC TO EXIT")) << term.Capture();
   EXPECT_TRUE(term.WaitFor("OLDEST-PIECE RULE")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral(" ");
   ASSERT_TRUE(term.WaitFor("ENTERING A MOVE")) << term.Capture();
-  Pause();
+  Think();
   term.SendKeys("Escape");
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
-  Pause();
+  Think();
   std::vector<std::string> after = Lines(term.Capture());
   ASSERT_GE(before.size(), 22u);
   ASSERT_GE(after.size(), 22u);
   for (size_t row = 0; row < 22; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
   term.SendKeys("F1");
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral("y");
   EXPECT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
@@ -96,7 +94,7 @@ TEST_F(HelpAndMouseTerminalTest, F5ShowsTheInstructionsAndEscPutsTheScreenBack) 
 TEST_F(HelpAndMouseTerminalTest, AClickPlaysAMoveAndTheSoundDeviceStaysOffTheScreen) {
   TmuxSession term(ZANTHE_BINARY, dir.path());
   ASSERT_TRUE(ToFirstMove(term)) << term.Capture();
-  Pause();
+  Think();
   // Press and release on the square of row 1, column 4 (screen line 9, column 46).
   term.SendHex("1b 5b 3c 30 3b 34 36 3b 39 4d");  // ESC [ < 0 ; 4 6 ; 9 M
   term.SendHex("1b 5b 3c 30 3b 34 36 3b 39 6d");  // ESC [ < 0 ; 4 6 ; 9 m
@@ -105,10 +103,10 @@ TEST_F(HelpAndMouseTerminalTest, AClickPlaysAMoveAndTheSoundDeviceStaysOffTheScr
   std::string screen = term.Capture();
   EXPECT_EQ(screen.find("ALSA"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("SDL"), std::string::npos) << screen;
-  Pause();
+  Think();
   term.SendKeys("F1");
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral("y");
   EXPECT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }

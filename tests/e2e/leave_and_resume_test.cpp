@@ -11,15 +11,13 @@
 #include "match/state_files.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
+#include "support/typist.h"
 
 namespace zanthe {
 namespace {
 
+using testing::Think;
 using testing::TmuxSession;
-
-void Pause() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-}
 
 bool AppearsWithin(const testing::TempDir& dir, const std::string& name, int seconds) {
   for (int i = 0; i < seconds * 10; ++i) {
@@ -31,18 +29,9 @@ bool AppearsWithin(const testing::TempDir& dir, const std::string& name, int sec
 
 // Starts a game on a 4 x 4 board and plays WHITE's first move.
 void StartAndMove(TmuxSession& term) {
-  const char* steps[][2] = {{"PRESS SPACE BAR TO BEGIN-", " "},
-                            {"NO. OF BOARD ROWS", "4"},
-                            {"NO. OF PIECES", "5"},
-                            {"OFFER DRAWS", "n"},
-                            {"HOME ROW AT TOP", "1"},
-                            {"DIFFICULTY LEVEL", "1"},
-                            {"YOUR MOVE?", "14"}};
-  for (const auto& step : steps) {
-    ASSERT_TRUE(term.WaitFor(step[0])) << term.Capture();
-    Pause();
-    term.SendLiteral(step[1]);
-  }
+  ASSERT_TRUE(testing::Answer(term, "PRESS SPACE BAR TO BEGIN-", " ")) << term.Capture();
+  ASSERT_TRUE(testing::TypeSetup(term, {"4", "5", "n", "1", "1"})) << term.Capture();
+  ASSERT_TRUE(testing::Answer(term, "YOUR MOVE?", "14")) << term.Capture();
   ASSERT_TRUE(term.WaitFor("MOVE:    3")) << term.Capture();
 }
 
@@ -68,7 +57,7 @@ std::vector<std::string> Lines(const std::string& text) {
 void ResumeTheStoredGame(const testing::TempDir& dir) {
   TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral(" ");
   ASSERT_TRUE(term.WaitFor("ALLOW COMPUTER TO OFFER DRAWS")) << term.Capture();
   EXPECT_EQ(term.Capture().find("NO. OF BOARD ROWS"), std::string::npos);
@@ -76,15 +65,15 @@ void ResumeTheStoredGame(const testing::TempDir& dir) {
       {"ALLOW COMPUTER", "n"}, {"HOME ROW AT TOP", "1"}, {"DIFFICULTY LEVEL", "1"}};
   for (const auto& step : steps) {
     ASSERT_TRUE(term.WaitFor(step[0])) << term.Capture();
-    Pause();
+    Think();
     term.SendLiteral(step[1]);
   }
   ASSERT_TRUE(term.WaitFor("GAME:    1  ROUND:    2  MOVE:    3")) << term.Capture();
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
-  Pause();
+  Think();
   term.SendKeys("F1");
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral("y");
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
@@ -97,7 +86,7 @@ TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGameAndTheNextStartRe
     {
       TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
       StartAndMove(term);
-      Pause();
+      Think();
       if (close) {
         term.Kill();
       } else {
@@ -135,10 +124,10 @@ TEST(LeaveAndResumeTest, QuitThenTheNextStartResumesWithoutTheBoardQuestions) {
   {
     TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
     StartAndMove(term);
-    Pause();
+    Think();
     term.SendKeys("F1");
     ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-    Pause();
+    Think();
     term.SendLiteral("y");
     ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
   }

@@ -6,30 +6,18 @@
 #include "support/temp_dir.h"
 #include "support/terminal_screen.h"
 #include "support/tmux_session.h"
+#include "support/typist.h"
 
 namespace zanthe {
 namespace {
 
+using testing::Think;
 using testing::TmuxSession;
-
-// Prompts discard keys typed ahead: give the program time to ask before answering.
-void Pause() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-}
 
 // The set-up questions before the first game: a 4 x 4 board, five pieces, no draw offers,
 // WHITE's home row at the top, level 1.
 void AnswerSetup(TmuxSession& term) {
-  const char* steps[][2] = {{"NO. OF BOARD ROWS", "4"},
-                            {"NO. OF PIECES", "5"},
-                            {"OFFER DRAWS", "n"},
-                            {"HOME ROW AT TOP", "1"},
-                            {"DIFFICULTY LEVEL", "1"}};
-  for (const auto& step : steps) {
-    ASSERT_TRUE(term.WaitFor(step[0])) << term.Capture();
-    Pause();
-    term.SendLiteral(step[1]);
-  }
+  ASSERT_TRUE(testing::TypeSetup(term, {"4", "5", "n", "1", "1"})) << term.Capture();
 }
 
 class TerminalTest : public ::testing::Test {
@@ -46,15 +34,15 @@ TEST_F(TerminalTest, StatusLineShowsAndF1ThenYQuitsAndRestoresTheTerminal) {
                         " S; status=$?; stty -g > after.txt; (exit $status)";
   TmuxSession term(command, dir.path());
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral(" ");
   ASSERT_TRUE(term.WaitFor("F1=QUIT F2=SOUND F3/F4=WHITE/BLACK")) << term.Capture();
   AnswerSetup(term);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
-  Pause();
+  Think();
   term.SendKeys("F1");
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral("y");
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
   EXPECT_EQ(dir.Read("before.txt"), dir.Read("after.txt"));
@@ -66,14 +54,14 @@ TEST_F(TerminalTest, AltOneWorksAsF1AndASmallTerminalSaysWhatItNeeds) {
   ASSERT_TRUE(term.WaitFor("80 x 25")) << term.Capture();
   term.Resize(80, 25);
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral("x");
   AnswerSetup(term);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
-  Pause();
+  Think();
   term.SendHex("1b 31");  // Alt+1, as a terminal sends it: Esc and "1" in one write
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-  Pause();
+  Think();
   term.SendKeys("Escape");  // Esc answers the quit prompt like Y
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
@@ -81,11 +69,11 @@ TEST_F(TerminalTest, AltOneWorksAsF1AndASmallTerminalSaysWhatItNeeds) {
 TEST_F(TerminalTest, ShrinkingDuringAGameSaysWhatItNeedsAndGrowingBackRedrawsTheScreen) {
   TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral(" ");
   AnswerSetup(term);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
-  Pause();
+  Think();
   testing::TermScreen before(term.Capture(true));
 
   term.Resize(60, 20);
@@ -93,7 +81,7 @@ TEST_F(TerminalTest, ShrinkingDuringAGameSaysWhatItNeedsAndGrowingBackRedrawsThe
       << term.Capture();
   term.Resize(80, 25);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
-  Pause();
+  Think();
   // Every cell but the clocks of rows 23 and 25 comes back as it was, colours included.
   testing::TermScreen after(term.Capture(true));
   for (int row = 1; row <= 24; ++row) {
@@ -108,10 +96,10 @@ TEST_F(TerminalTest, ShrinkingDuringAGameSaysWhatItNeedsAndGrowingBackRedrawsThe
   term.SendLiteral("11");
   ASSERT_TRUE(term.WaitFor("MOVE:    3  PLAYER: WHITE", std::chrono::seconds(20)))
       << term.Capture();
-  Pause();
+  Think();
   term.SendKeys("F1");
   ASSERT_TRUE(term.WaitFor("QUIT?")) << term.Capture();
-  Pause();
+  Think();
   term.SendLiteral("y");
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }

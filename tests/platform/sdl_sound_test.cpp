@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sdl_sound.h"
+#include "support/square_wave.h"
 #include "support/temp_dir.h"
 
 namespace zanthe {
@@ -49,30 +50,11 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
   return s;
 }
 
-struct Stretch {
-  bool sounding;
-  size_t start, length;
-};
-
-std::vector<Stretch> Stretches(const std::vector<int16_t>& s) {
-  std::vector<Stretch> out;
-  for (size_t i = 0; i < s.size();) {
-    bool sounding = s[i] != 0;
-    size_t j = i;
-    while (j < s.size() && (s[j] != 0) == sounding) ++j;
-    out.push_back({sounding, i, j - i});
-    i = j;
-  }
-  return out;
-}
+using testing::Stretch;
+using testing::Stretches;
 
 double Frequency(const std::vector<int16_t>& s, const Stretch& r, int rate) {
-  std::vector<size_t> rising;
-  for (size_t i = r.start + 1; i < r.start + r.length; ++i)
-    if (s[i - 1] < 0 && s[i] > 0) rising.push_back(i);
-  if (rising.size() < 2) return 0;
-  return rate * static_cast<double>(rising.size() - 1) /
-         static_cast<double>(rising.back() - rising.front());
+  return testing::FrequencyIn(s, r.start, r.start + r.length, rate);
 }
 
 TEST(SdlSoundTest, TonesReachTheDeviceAsSquareWavesOfTheirLengths) {

@@ -10,38 +10,18 @@
 #include "platform/platform.h"
 #include "platform/scripted_host.h"
 #include "platform/tone_synth.h"
+#include "support/square_wave.h"
 
 namespace zanthe {
 namespace {
 
 constexpr int kRate = 48000;
 
-// A stretch of the signal that is all sound (never zero) or all silence.
-struct Stretch {
-  bool sounding;
-  size_t start, length;
-};
+using testing::Stretch;
+using testing::Stretches;
 
-std::vector<Stretch> Stretches(const std::vector<int16_t>& s) {
-  std::vector<Stretch> out;
-  for (size_t i = 0; i < s.size();) {
-    bool sounding = s[i] != 0;
-    size_t j = i;
-    while (j < s.size() && (s[j] != 0) == sounding) ++j;
-    out.push_back({sounding, i, j - i});
-    i = j;
-  }
-  return out;
-}
-
-// The frequency of the square wave in [from, to): rising edges counted over the span they cover.
 double FrequencyIn(const std::vector<int16_t>& s, size_t from, size_t to) {
-  std::vector<size_t> rising;
-  for (size_t i = from + 1; i < to; ++i)
-    if (s[i - 1] < 0 && s[i] > 0) rising.push_back(i);
-  if (rising.size() < 2) return 0;
-  return kRate * static_cast<double>(rising.size() - 1) /
-         static_cast<double>(rising.back() - rising.front());
+  return testing::FrequencyIn(s, from, to, kRate);
 }
 
 // Renders what the platform handed to the sound device, in blocks as a device would ask.
