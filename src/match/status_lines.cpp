@@ -48,38 +48,24 @@ void HelpKeyHandler() {
   KeyEvents(5, true);
 }
 
-void WhiteColourHandler() {
+// F6 and F9: the side's colour, with the colour and player keys off meanwhile.
+void ColourKeyHandler(int ownKey, int otherKey, void (*cycle)()) {
   if (!ctx.colorDisplay) return;
-  KeyEvents(6, false);
-  KeyEvents(9, false);
-  KeyEvents(3, false);
-  KeyEvents(4, false);
+  const int keys[4] = {ownKey, otherKey, 3, 4};
+  for (int k : keys) KeyEvents(k, false);
   CursorSnapshot(1);
-  CycleWhiteColor();
+  cycle();
   ShowMatchLine();
   ShowPlayers();
   CursorSnapshot(2);
-  KeyEvents(4, true);
-  KeyEvents(3, true);
-  KeyEvents(9, true);
-  KeyEvents(6, true);
+  for (int i = 3; i >= 0; --i) KeyEvents(keys[i], true);
 }
 
+void WhiteColourHandler() {
+  ColourKeyHandler(6, 9, CycleWhiteColor);
+}
 void BlackColourHandler() {
-  if (!ctx.colorDisplay) return;
-  KeyEvents(9, false);
-  KeyEvents(6, false);
-  KeyEvents(3, false);
-  KeyEvents(4, false);
-  CursorSnapshot(1);
-  CycleBlackColor();
-  ShowMatchLine();
-  ShowPlayers();
-  CursorSnapshot(2);
-  KeyEvents(4, true);
-  KeyEvents(3, true);
-  KeyEvents(6, true);
-  KeyEvents(9, true);
+  ColourKeyHandler(9, 6, CycleBlackColor);
 }
 
 void LevelDownHandler() {
@@ -239,23 +225,27 @@ void ShowBlackColourKey() {
   ShowColourKey(50, "F9=", 1, ctx.blackColor);
 }
 
-void CycleWhiteColor() {
+namespace {
+
+// Steps a side colour through 2..7, skipping the other side's colour.
+void CycleSideColour(int16_t& colour, int16_t other) {
   do {
-    ctx.whiteColor = static_cast<int16_t>(ctx.whiteColor + 1);
-    if (ctx.whiteColor < 2) ctx.whiteColor = 7;
-    if (ctx.whiteColor > 7) ctx.whiteColor = 2;
-  } while (ctx.whiteColor == ctx.blackColor);
+    colour = static_cast<int16_t>(colour + 1);
+    if (colour < 2) colour = 7;
+    if (colour > 7) colour = 2;
+  } while (colour == other);
   SettleColors();
+}
+
+}  // namespace
+
+void CycleWhiteColor() {
+  CycleSideColour(ctx.whiteColor, ctx.blackColor);
   ShowWhiteColourKey();
 }
 
 void CycleBlackColor() {
-  do {
-    ctx.blackColor = static_cast<int16_t>(ctx.blackColor + 1);
-    if (ctx.blackColor < 2) ctx.blackColor = 7;
-    if (ctx.blackColor > 7) ctx.blackColor = 2;
-  } while (ctx.blackColor == ctx.whiteColor);
-  SettleColors();
+  CycleSideColour(ctx.blackColor, ctx.whiteColor);
   ShowBlackColourKey();
 }
 
