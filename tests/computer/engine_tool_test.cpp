@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -12,16 +11,9 @@
 namespace zanthe {
 namespace {
 
-#ifdef ZANTHE_BINARY
-// The engine tool is built next to the game.
 std::string EngineBinary() {
-  return (std::filesystem::path(ZANTHE_BINARY).parent_path() / "zanthe-engine").string();
+  return ZANTHE_ENGINE_BINARY;
 }
-#else
-std::string EngineBinary() {
-  return "";
-}
-#endif
 
 struct ToolRun {
   int status = -1;
@@ -41,13 +33,7 @@ ToolRun Engine(const std::string& arguments) {
   return r;
 }
 
-class EngineToolTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (EngineBinary().empty() || !std::filesystem::exists(EngineBinary()))
-      GTEST_SKIP() << "zanthe-engine is not built in this configuration";
-  }
-};
+class EngineToolTest : public ::testing::Test {};
 
 TEST_F(EngineToolTest, AnalysePrintsTheDecisionAsOneJsonLine) {
   const ToolRun r = Engine("analyse --size 4 --pieces 7 --level 2 --moves \"3,1\"");
