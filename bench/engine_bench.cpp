@@ -28,7 +28,6 @@ struct StubbedHooks {
   static void Cleared() {}
   static void Poll() {}
   static void Evaluated() {}
-  static void EvaluatedUnseen() {}
   static void Finished() {}
   static void Committed() {}
 };

@@ -30,7 +30,6 @@ struct GameHooks {
   static void Evaluated() {
     if (!ctx.search.countPending) ShowEvalCount();
   }
-  static void EvaluatedUnseen() {}
   static void Committed() {
     Evaluated();
     for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);

@@ -6,10 +6,10 @@
 //   Hooks::DiscardKeys()  before the first iteration
 //   Hooks::Cleared()      the best-move display is cleared
 //   Hooks::Poll()         the key poll, before the first move tried and every fourth after it
-//   Hooks::Evaluated()    after each leaf evaluation (evalCount already counted)
-//   Hooks::EvaluatedUnseen()  the same for a leaf beside the last ply when nothing is traced:
+//   Hooks::Evaluated()    after a leaf evaluation (evalCount already counted), except for the
+//                         leaves beside the last ply of an iteration when nothing is traced:
 //                         nothing can look at the screen before the next Poll, Committed or
-//                         Finished, so a deferred counter display may leave the showing to them
+//                         Finished, so their count is shown by those
 //   Hooks::Committed()    a root move was committed to bestMove
 //   Hooks::Finished()     the iterations are over
 // The trace of the search is drawn directly, only while traceNow is above 0.
@@ -20,6 +20,7 @@
 
 #include "computer/computer_player.h"
 #include "computer/leaf_score.h"
+#include "computer/run_growth.h"
 #include "match/game_context.h"
 #include "rules/plies.h"
 
@@ -62,9 +63,8 @@ inline void UndoTryMove(int ply) {
 // A new best move at a node; at the root it becomes the move to play unless the search is
 // still in its first iteration without a win.
 template <class Hooks>
-inline void RecordBest(int ply, int index) {
+inline void RecordBestMove(int ply, const Move& m) {
   SearchState& st = ctx.search;
-  const Move& m = ctx.plies.moveLists[ply].m[index];
   st.principalMoves[ply] = m;
   if (ply != 1) return;
   const int rootBest = st.bestScore[1];
@@ -75,6 +75,18 @@ inline void RecordBest(int ply, int index) {
     ctx.bestMove.score = static_cast<int16_t>(rootBest);
     Hooks::Committed();
   }
+}
+
+template <class Hooks>
+inline void RecordBest(int ply, int index) {
+  RecordBestMove<Hooks>(ply, ctx.plies.moveLists[ply].m[index]);
+}
+
+// The same for the placement on square `bit`, as the move list would hold it.
+template <class Hooks>
+inline void RecordBestAt(int ply, int bit) {
+  RecordBestMove<Hooks>(
+      ply, Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0});
 }
 
 // What the children of a node at the last ply of an iteration share: they are leaves, and each
@@ -109,10 +121,10 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
 
 // The child after the move to `bit`, with the same mobility, score and count as TryMove, the
 // child node and UndoTryMove give when nothing is traced. Returns the child's score.
-template <class Hooks>
+template <int L>
 inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
   SearchState& st = ctx.search;
-  const int runMover = LongestRun(c.mine | (uint64_t{1} << bit), c.lineLength);
+  const int runMover = LongestRunOf<L>(c.mine | (uint64_t{1} << bit));
   const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
   ctx.mobility[c.waiting] = static_cast<int16_t>(count);
   ctx.mobility[c.mover] = static_cast<int16_t>(count);
@@ -120,11 +132,97 @@ inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
   ++st.evalCount;
-  Hooks::EvaluatedUnseen();
   return score;
 }
 
-template <class Hooks>
+enum class LoopEnd : uint8_t {
+  kDone,       // every move tried or a cut-off: bestScore and plyScore hold the node's score
+  kAbandoned,  // the search was stopped at a key poll
+  kTraced,     // the trace was switched on at a key poll: the slow loop goes on from moveIndex
+};
+
+// The move loop of a node at the last ply of an iteration while nothing is traced. The window,
+// the best score, the move index, the counter and the poll countdown live in locals; what a key
+// poll, a commit or the trace can look at is written back before each of them and at the end.
+// Every child is a leaf whose score depends only on the mover's new longest run: one value for
+// the squares that do not lengthen the mover's run, a run count for those that do.
+template <class Hooks, int L>
+LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runSide, int runOther,
+                       int count, uint64_t& empty) {
+  SearchState& st = ctx.search;
+  const int other = Opponent(side);
+
+  // The mover's pieces after the placement's removal, if it makes one.
+  const PieceRing& ring = position.ring[side];
+  uint64_t mine = position.pieces[side];
+  int pieces = position.count[1] + position.count[2] + 1;
+  int runMine = runSide;
+  if (position.count[side] >= ctx.stoneLimit && ring.length >= ctx.stoneLimit &&
+      ring.square[ring.head] != 0) {
+    mine &= ~(uint64_t{1} << ring.square[ring.head]);
+    --pieces;
+    runMine = LongestRunOf<L>(mine);
+  }
+  const int childCount = ctx.boardRows * ctx.boardCols - pieces;
+  const uint64_t lengthening = LengtheningSquares(mine, runMine);
+  // Scores from the mover's side for a child in which its longest run is `run`: a complete line
+  // wins; otherwise both sides have the same placements and only the runs differ.
+  const int waitingTable = LineScores[runOther];
+  const auto scoreOfRun = [&](int run) {
+    return run >= L ? kWinScore : LineScores[run] - waitingTable;
+  };
+  const int plainScore = scoreOfRun(runMine);
+
+  int alpha = st.alphaBound[p];
+  const int beta = st.betaBound[p];
+  int best = -kWinScore;
+  int index = 0;
+  int countdown = st.pollCountdown;
+  uint64_t evals = st.evalCount;
+  int lastMobility = -1;
+  int lastScore = 0;
+  const auto writeBack = [&] {
+    st.moveIndex[p] = static_cast<int16_t>(index);
+    st.alphaBound[p] = static_cast<int16_t>(alpha);
+    st.bestScore[p] = static_cast<int16_t>(best);
+    st.pollCountdown = static_cast<int16_t>(countdown);
+    st.evalCount = evals;
+    if (lastMobility >= 0) {
+      ctx.mobility[side] = ctx.mobility[other] = static_cast<int16_t>(lastMobility);
+      st.plyScore[p + 1] = static_cast<int16_t>(-lastScore);
+    }
+  };
+
+  for (;;) {
+    if (++index > count) break;
+    if (--countdown < 0) {
+      countdown = 3;
+      writeBack();
+      Hooks::Poll();
+      if (st.abortSearch) return LoopEnd::kAbandoned;
+      if (st.traceNow != 0 || ctx.traceMode != 0) return LoopEnd::kTraced;
+    }
+    const int bit = std::countr_zero(empty);
+    empty &= empty - 1;
+    int score = plainScore;
+    if ((lengthening >> bit) & 1) score = scoreOfRun(LongestRunOf<L>(mine | (uint64_t{1} << bit)));
+    ++evals;
+    lastMobility = score == kWinScore ? 0 : childCount;
+    lastScore = score;
+    if (score > best) {
+      best = score;
+      writeBack();
+      RecordBestAt<Hooks>(p, bit);
+    }
+    if (best >= beta) break;
+    if (best > alpha) alpha = best;
+  }
+  writeBack();
+  st.plyScore[p] = static_cast<int16_t>(best);
+  return LoopEnd::kDone;
+}
+
+template <class Hooks, int L>
 void SearchNode() {
   SearchState& st = ctx.search;
   if (st.abortSearch) return;
@@ -141,13 +239,12 @@ void SearchNode() {
 
   // The moves are every empty square, none once either side has a complete line. Only the
   // other side has moved since the node above, so the side to move's run is known from there.
-  const int lineLength = ctx.lineLength;
-  const int runSide = p == 1 ? LongestRun(position.pieces[side], lineLength) : st.runs[p - 1][side];
-  const int runOther = LongestRun(position.pieces[other], lineLength);
+  const int runSide = p == 1 ? LongestRunOf<L>(position.pieces[side]) : st.runs[p - 1][side];
+  const int runOther = LongestRunOf<L>(position.pieces[other]);
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
-  if (runSide >= lineLength || runOther >= lineLength) count = 0;
+  if (runSide >= L || runOther >= L) count = 0;
   ctx.mobility[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
@@ -157,47 +254,63 @@ void SearchNode() {
       ShowPlyBoard(p);
     }
     ctx.mobility[other] = static_cast<int16_t>(count);
-    st.plyScore[p] = static_cast<int16_t>(LeafScore(LineScoreOfRun(runSide, count, lineLength),
-                                                    LineScoreOfRun(runOther, count, lineLength)));
+    st.plyScore[p] = static_cast<int16_t>(
+        LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
     ++st.evalCount;
     Hooks::Evaluated();
   } else {
-    plies.ply[p] = position;
-    if (st.traceNow > 0) ShowPlyBoard(p);
-    // The list is written as its moves are reached, in scan order (increasing bit numbers).
+    // The list's count is written here, its moves as they are reached, in scan order
+    // (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
     list.m[0].kind = static_cast<int16_t>(count);
     uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;
-    LeafChildren children{};
-    if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
     bool quiet = st.traceNow == 0 && ctx.traceMode == 0;
 
     st.betaBound[p] = static_cast<int16_t>(-st.alphaBound[p - 1]);
     st.alphaBound[p] = static_cast<int16_t>(-st.betaBound[p - 1]);
     st.bestScore[p] = -kWinScore;
     st.moveIndex[p] = 0;
+    // Set when the loop goes on with a move whose key poll has been made.
+    bool polled = false;
+    if (leafChildren && quiet) {
+      const LoopEnd end =
+          LeafParentLoop<Hooks, L>(p, position, side, runSide, runOther, count, empty);
+      if (end == LoopEnd::kDone) goto leave;
+      if (end == LoopEnd::kAbandoned) goto leave;
+      // The trace is on from here: the slow loop needs the node's own ply.
+      polled = true;
+      quiet = false;
+    }
+    plies.ply[p] = position;
+    if (st.traceNow > 0 && !polled) ShowPlyBoard(p);
+    LeafChildren children{};
+    if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
     for (;;) {
-      const int index = ++st.moveIndex[p];
-      if (index > count) break;
-      if (--st.pollCountdown < 0) {
-        st.pollCountdown = 3;
-        Hooks::Poll();
-        quiet = st.traceNow == 0 && ctx.traceMode == 0;
+      int index = st.moveIndex[p];
+      if (!polled) {
+        index = ++st.moveIndex[p];
+        if (index > count) break;
+        if (--st.pollCountdown < 0) {
+          st.pollCountdown = 3;
+          Hooks::Poll();
+          quiet = st.traceNow == 0 && ctx.traceMode == 0;
+        }
+        if (st.abortSearch) goto leave;
       }
-      if (st.abortSearch) goto leave;
+      polled = false;
       const int bit = std::countr_zero(empty);
       empty &= empty - 1;
       list.m[index] =
           Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
       if (leafChildren && quiet) {
-        st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<Hooks>(children, p, bit));
+        st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
       } else {
         TryMove(p, index);
         if (st.traceNow > 0) ShowTraceWindow(p);
-        SearchNode<Hooks>();
+        SearchNode<Hooks, L>();
         st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
         UndoTryMove(p);
         if (st.abortSearch) goto leave;
@@ -219,6 +332,25 @@ leave:
   if (st.traceNow > 0) ShowPlyBoard(p - 1);
 }
 
+// The root node, with the line length fixed for the whole search.
+template <class Hooks>
+void SearchRoot() {
+  switch (ctx.lineLength) {
+    case 3:
+      SearchNode<Hooks, 3>();
+      break;
+    case 4:
+      SearchNode<Hooks, 4>();
+      break;
+    case 5:
+      SearchNode<Hooks, 5>();
+      break;
+    default:
+      SearchNode<Hooks, 6>();
+      break;
+  }
+}
+
 }  // namespace search_detail
 
 // Runs the iterations 1 to level + 1 on the loaded plies; leaves the move in bestMove and the
@@ -238,7 +370,7 @@ void RunSearch() {
       st.betaBound[p] = kWinScore;
     }
     st.searchPly = 0;
-    search_detail::SearchNode<Hooks>();
+    search_detail::SearchRoot<Hooks>();
     if (!st.abortSearch) ++st.iterations;
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;
   }

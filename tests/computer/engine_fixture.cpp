@@ -20,7 +20,6 @@ struct RecordingHooks {
   static void DiscardKeys() {}
   static void Cleared() {}
   static void Evaluated() {}
-  static void EvaluatedUnseen() {}
   static void Finished() {}
   static void Poll() {
     const SearchState& st = ctx.search;

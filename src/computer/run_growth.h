@@ -1,0 +1,68 @@
+// Longest runs for the search, with the line length known at compile time, and the squares where
+// one more piece would lengthen a side's longest run. A node whose children are all leaves
+// measures its mover once and then scores most children by a single bit test.
+#pragma once
+
+#include <cstdint>
+
+namespace zanthe {
+
+// The longest run of set squares of a stride-7 mask in any of the four directions, counted up
+// to L (see LongestRun in rules/plies.h; the same steps, unrolled).
+template <int L>
+inline int LongestRunOf(uint64_t m) {
+  uint64_t a = m, b = m, c = m, d = m;
+  int length = 0;
+  for (int step = 0; step < L; ++step) {
+    length += (a | b | c | d) != 0;
+    a &= a >> 1;
+    b &= b >> 7;
+    c &= c >> 8;
+    d &= d >> 6;
+  }
+  return length;
+}
+
+// The squares x for which `mine` holds the `before` squares preceding x and the `run - before`
+// squares following it along the shift S: a piece on x would join them into a run of run + 1.
+// Bits beyond the board can turn up; the caller keeps only empty squares.
+template <int S, int R>
+inline uint64_t JoiningSquares(uint64_t mine) {
+  uint64_t before[R + 1];
+  uint64_t after[R + 1];
+  before[0] = after[0] = ~uint64_t{0};
+  for (int k = 1; k <= R; ++k) {
+    before[k] = before[k - 1] & (mine << (k * S));
+    after[k] = after[k - 1] & (mine >> (k * S));
+  }
+  uint64_t joining = 0;
+  for (int k = 0; k <= R; ++k) joining |= before[k] & after[R - k];
+  return joining;
+}
+
+template <int R>
+inline uint64_t LengtheningSquaresFor(uint64_t mine) {
+  return JoiningSquares<1, R>(mine) | JoiningSquares<7, R>(mine) | JoiningSquares<8, R>(mine) |
+         JoiningSquares<6, R>(mine);
+}
+
+// The squares where a piece would give `mine` a run longer than `run`, its longest run now
+// (0 <= run < 6). Every square lengthens a run of 0.
+inline uint64_t LengtheningSquares(uint64_t mine, int run) {
+  switch (run) {
+    case 0:
+      return ~uint64_t{0};
+    case 1:
+      return LengtheningSquaresFor<1>(mine);
+    case 2:
+      return LengtheningSquaresFor<2>(mine);
+    case 3:
+      return LengtheningSquaresFor<3>(mine);
+    case 4:
+      return LengtheningSquaresFor<4>(mine);
+    default:
+      return LengtheningSquaresFor<5>(mine);
+  }
+}
+
+}  // namespace zanthe
