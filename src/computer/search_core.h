@@ -28,8 +28,8 @@ namespace zanthe {
 
 namespace search_detail {
 
-// Makes move `index` of the ply's list on the ply's own board.
-inline void TryMove(int ply, int index) {
+// Makes move `index` of the ply's list on the ply's own board; false if its square was not free.
+inline bool TryMove(int ply, int index) {
   SearchState& st = ctx.search;
   PlyPosition& pos = ctx.plies.ply[ply];
   const Move& m = ctx.plies.moveLists[ply].m[index];
@@ -44,13 +44,14 @@ inline void TryMove(int ply, int index) {
       ShowPlyBoard(ply);
       WaitForKey();
     }
-    return;
+    return false;
   }
   PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.stoneLimit);
   if (st.traceNow > 0) {
     ShowPlyBoard(ply);
     if (st.traceNow == 2) WaitForKey();
   }
+  return true;
 }
 
 // Restores the ply from its parent, queues included, so every sibling sees the same position.
@@ -141,55 +142,79 @@ enum class LoopEnd : uint8_t {
   kTraced,     // the trace was switched on at a key poll: the slow loop goes on from moveIndex
 };
 
-// The move loop of a node at the last ply of an iteration while nothing is traced. The window,
-// the best score, the move index, the counter and the poll countdown live in locals; what a key
-// poll, a commit or the trace can look at is written back before each of them and at the end.
-// Every child is a leaf whose score depends only on the mover's new longest run: one value for
-// the squares that do not lengthen the mover's run, a run count for those that do.
-template <class Hooks, int L>
-LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runSide, int runOther,
-                       int count, uint64_t& empty) {
+// Measures the side to move of a node for its placements: its pieces once the placement's
+// removal is made, their longest run and the squares that would lengthen it. The same for
+// every sibling, since a node's parent moved the other side.
+template <int L>
+inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
   SearchState& st = ctx.search;
-  const int other = Opponent(side);
-
-  // The mover's pieces after the placement's removal, if it makes one.
+  MoverSquares& m = st.mover[p];
+  if (st.moverFresh[p]) return m;
   const PieceRing& ring = position.ring[side];
-  uint64_t mine = position.pieces[side];
-  int pieces = position.count[1] + position.count[2] + 1;
-  int runMine = runSide;
+  m.mine = position.pieces[side];
+  m.removes = false;
   if (position.count[side] >= ctx.stoneLimit && ring.length >= ctx.stoneLimit &&
       ring.square[ring.head] != 0) {
-    mine &= ~(uint64_t{1} << ring.square[ring.head]);
-    --pieces;
-    runMine = LongestRunOf<L>(mine);
+    m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
+    m.removes = true;
   }
-  const int childCount = ctx.boardRows * ctx.boardCols - pieces;
-  const uint64_t lengthening = LengtheningSquares(mine, runMine);
+  m.run = static_cast<int8_t>(LongestRunOf<L>(m.mine));
+  m.lengthening = LengtheningSquares(m.mine, m.run);
+  st.moverFresh[p] = true;
+  return m;
+}
+
+// The mover's longest run after its placement on `bit`.
+template <int L>
+inline int RunAfterPlacing(const MoverSquares& m, int bit) {
+  if (((m.lengthening >> bit) & 1) == 0) return m.run;
+  return LongestRunOf<L>(m.mine | (uint64_t{1} << bit));
+}
+
+// The move loop of a node at the last ply of an iteration while nothing is traced. The best
+// score, the move index and the poll countdown live in locals; what a key poll, a commit or the
+// trace can look at is written back before each of them and at the end. Every child is a leaf
+// whose score depends only on the mover's new longest run: one value for the squares that do
+// not lengthen it, a run count for those that do.
+template <class Hooks, int L>
+LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOther, int count,
+                       uint64_t& empty) {
+  SearchState& st = ctx.search;
+  const int other = Opponent(side);
+  const MoverSquares& mover = MeasureMover<L>(p, position, side);
+  const int childCount = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2] - 1 +
+                         static_cast<int>(mover.removes);
   // Scores from the mover's side for a child in which its longest run is `run`: a complete line
   // wins; otherwise both sides have the same placements and only the runs differ.
   const int waitingTable = LineScores[runOther];
   const auto scoreOfRun = [&](int run) {
     return run >= L ? kWinScore : LineScores[run] - waitingTable;
   };
-  const int plainScore = scoreOfRun(runMine);
+  const int plainScore = scoreOfRun(mover.run);
 
   int alpha = st.alphaBound[p];
   const int beta = st.betaBound[p];
+  const uint64_t evals = st.evalCount;
   int best = -kWinScore;
+  int bestBit = -1;
   int index = 0;
   int countdown = st.pollCountdown;
-  uint64_t evals = st.evalCount;
-  int lastMobility = -1;
-  int lastScore = 0;
-  const auto writeBack = [&] {
+  int score = 0;
+  // `evaluated` children so far; the principal move only if this node recorded one.
+  const auto writeBack = [&](int evaluated) {
     st.moveIndex[p] = static_cast<int16_t>(index);
     st.alphaBound[p] = static_cast<int16_t>(alpha);
     st.bestScore[p] = static_cast<int16_t>(best);
     st.pollCountdown = static_cast<int16_t>(countdown);
-    st.evalCount = evals;
-    if (lastMobility >= 0) {
-      ctx.mobility[side] = ctx.mobility[other] = static_cast<int16_t>(lastMobility);
-      st.plyScore[p + 1] = static_cast<int16_t>(-lastScore);
+    st.evalCount = evals + static_cast<uint64_t>(evaluated);
+    if (evaluated > 0) {
+      const int mobility = score == kWinScore ? 0 : childCount;
+      ctx.mobility[side] = ctx.mobility[other] = static_cast<int16_t>(mobility);
+      st.plyScore[p + 1] = static_cast<int16_t>(-score);
+    }
+    if (bestBit >= 0) {
+      st.principalMoves[p] =
+          Move{1, static_cast<int16_t>(BitRow(bestBit)), static_cast<int16_t>(BitCol(bestBit)), 0};
     }
   };
 
@@ -197,27 +222,28 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runSide
     if (++index > count) break;
     if (--countdown < 0) {
       countdown = 3;
-      writeBack();
+      writeBack(index - 1);
       Hooks::Poll();
       if (st.abortSearch) return LoopEnd::kAbandoned;
       if (st.traceNow != 0 || ctx.traceMode != 0) return LoopEnd::kTraced;
     }
     const int bit = std::countr_zero(empty);
     empty &= empty - 1;
-    int score = plainScore;
-    if ((lengthening >> bit) & 1) score = scoreOfRun(LongestRunOf<L>(mine | (uint64_t{1} << bit)));
-    ++evals;
-    lastMobility = score == kWinScore ? 0 : childCount;
-    lastScore = score;
+    score = ((mover.lengthening >> bit) & 1) == 0
+                ? plainScore
+                : scoreOfRun(LongestRunOf<L>(mover.mine | (uint64_t{1} << bit)));
     if (score > best) {
       best = score;
-      writeBack();
-      RecordBestAt<Hooks>(p, bit);
+      bestBit = bit;
+      if (p == 1) {
+        writeBack(index);
+        RecordBestAt<Hooks>(p, bit);
+      }
     }
     if (best >= beta) break;
     if (best > alpha) alpha = best;
   }
-  writeBack();
+  writeBack(index > count ? count : index);
   st.plyScore[p] = static_cast<int16_t>(best);
   return LoopEnd::kDone;
 }
@@ -240,7 +266,7 @@ void SearchNode() {
   // The moves are every empty square, none once either side has a complete line. Only the
   // other side has moved since the node above, so the side to move's run is known from there.
   const int runSide = p == 1 ? LongestRunOf<L>(position.pieces[side]) : st.runs[p - 1][side];
-  const int runOther = LongestRunOf<L>(position.pieces[other]);
+  const int runOther = p == 1 ? LongestRunOf<L>(position.pieces[other]) : st.childRun[p - 1];
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
@@ -276,10 +302,8 @@ void SearchNode() {
     // Set when the loop goes on with a move whose key poll has been made.
     bool polled = false;
     if (leafChildren && quiet) {
-      const LoopEnd end =
-          LeafParentLoop<Hooks, L>(p, position, side, runSide, runOther, count, empty);
-      if (end == LoopEnd::kDone) goto leave;
-      if (end == LoopEnd::kAbandoned) goto leave;
+      const LoopEnd end = LeafParentLoop<Hooks, L>(p, position, side, runOther, count, empty);
+      if (end != LoopEnd::kTraced) goto leave;
       // The trace is on from here: the slow loop needs the node's own ply.
       polled = true;
       quiet = false;
@@ -288,6 +312,9 @@ void SearchNode() {
     if (st.traceNow > 0 && !polled) ShowPlyBoard(p);
     LeafChildren children{};
     if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
+    // The children measure their mover afresh, and learn the run of this node's mover from it.
+    const MoverSquares& mover = MeasureMover<L>(p, position, side);
+    st.moverFresh[p + 1] = false;
     for (;;) {
       int index = st.moveIndex[p];
       if (!polled) {
@@ -308,7 +335,9 @@ void SearchNode() {
       if (leafChildren && quiet) {
         st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
       } else {
-        TryMove(p, index);
+        const bool placed = TryMove(p, index);
+        st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
+                                                    : LongestRunOf<L>(plies.ply[p].pieces[side]));
         if (st.traceNow > 0) ShowTraceWindow(p);
         SearchNode<Hooks, L>();
         st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
@@ -370,6 +399,7 @@ void RunSearch() {
       st.betaBound[p] = kWinScore;
     }
     st.searchPly = 0;
+    st.moverFresh[1] = false;
     search_detail::SearchRoot<Hooks>();
     if (!st.abortSearch) ++st.iterations;
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;

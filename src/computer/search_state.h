@@ -7,6 +7,14 @@
 
 namespace zanthe {
 
+// The side to move of a node, measured for its placements (see MeasureMover).
+struct MoverSquares {
+  uint64_t mine = 0;         // its pieces once the placement's removal is made
+  uint64_t lengthening = 0;  // squares where a piece would make their longest run longer
+  int8_t run = 0;            // their longest run
+  bool removes = false;      // a placement takes its oldest piece off
+};
+
 struct SearchState {
   int16_t maxDepth = 0;
   int16_t iterDepth = 0;
@@ -31,6 +39,12 @@ struct SearchState {
   // Longest run of each side in the position of the node at each ply, so that a node measures
   // only the side that has just moved.
   int8_t runs[12][3] = {};
+  // The mover of the node at each ply, measured once for all siblings; moverFresh[p] is cleared
+  // by the parent before its first child.
+  MoverSquares mover[12];
+  bool moverFresh[12] = {};
+  // The longest run of the mover at each ply after the move being tried there.
+  int8_t childRun[12] = {};
 };
 
 }  // namespace zanthe

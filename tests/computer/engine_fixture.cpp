@@ -15,6 +15,8 @@ namespace {
 Decision* recording = nullptr;
 int abortPoll = 0;
 bool acceptMove = false;
+int traceOnPoll = 0;
+int traceOffPoll = 0;
 
 struct RecordingHooks {
   static void DiscardKeys() {}
@@ -24,6 +26,9 @@ struct RecordingHooks {
   static void Poll() {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
+    const int n = static_cast<int>(recording->polls.size());
+    if (n == traceOnPoll) ctx.traceMode = 1;
+    if (n == traceOffPoll) ctx.traceMode = 0;
     if (abortPoll > 0 && static_cast<int>(recording->polls.size()) == abortPoll) {
       ctx.search.abortReason = 1;
       if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = 5;
@@ -64,6 +69,8 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   LoadGameIntoPlies(ctx.gameBoard);
   RunSearch<RecordingHooks>();
   recording = nullptr;
+  traceOnPoll = traceOffPoll = 0;
+  ctx.traceMode = 0;
   d.rootBest = RootBest();
   d.evals = ctx.search.evalCount;
   d.iterations = ctx.search.iterations;
@@ -77,6 +84,11 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   d.col = ctx.bestMove.col;
   d.score = ctx.bestMove.score;
   return d;
+}
+
+void SwitchTraceAtPolls(int onAtPoll, int offAtPoll) {
+  traceOnPoll = onAtPoll;
+  traceOffPoll = offAtPoll;
 }
 
 std::vector<Square> ParseMoves(const char* text) {

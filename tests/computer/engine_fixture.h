@@ -19,6 +19,9 @@ reference::Game ReferenceGame(int n, int limit, const std::vector<Square>& moves
 // The fast engine's decision for the side to move of the game set up last, with every poll and
 // commit recorded; abortAtPoll and accept as for reference::Decide.
 Decision FastDecide(int level, int abortAtPoll = 0, bool accept = false);
+// For the next FastDecide only: the trace (mode 1) is switched on at poll number onAtPoll and
+// off again at poll number offAtPoll, as the function key would do; 0 for never.
+void SwitchTraceAtPolls(int onAtPoll, int offAtPoll);
 // Parses "r,c r,c ..." into squares.
 std::vector<Square> ParseMoves(const char* text);
 
