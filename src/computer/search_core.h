@@ -160,6 +160,7 @@ inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int 
   }
   m.run = static_cast<int8_t>(LongestRunOf<L>(m.mine));
   m.lengthening = LengtheningSquares(m.mine, m.run);
+  m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
   st.moverFresh[p] = true;
   return m;
 }
@@ -167,8 +168,10 @@ inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int 
 // The mover's longest run after its placement on `bit`.
 template <int L>
 inline int RunAfterPlacing(const MoverSquares& m, int bit) {
-  if (((m.lengthening >> bit) & 1) == 0) return m.run;
-  return LongestRunOf<L>(m.mine | (uint64_t{1} << bit));
+  const uint64_t square = uint64_t{1} << bit;
+  if ((m.lengthening & square) == 0) return m.run;
+  if ((m.lengthening2 & square) == 0) return m.run + 1;
+  return LongestRunOf<L>(m.mine | square);
 }
 
 // The move loop of a node at the last ply of an iteration while nothing is traced. The best
@@ -191,19 +194,21 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     return run >= L ? kWinScore : LineScores[run] - waitingTable;
   };
   const int plainScore = scoreOfRun(mover.run);
+  const int longerGain = scoreOfRun(mover.run + 1) - plainScore;
 
-  int alpha = st.alphaBound[p];
+  const int alpha = st.alphaBound[p];
   const int beta = st.betaBound[p];
   const uint64_t evals = st.evalCount;
   int best = -kWinScore;
+  int bestBefore = -kWinScore;  // the best before the last improvement
   int bestBit = -1;
   int index = 0;
   int countdown = st.pollCountdown;
   int score = 0;
-  // `evaluated` children so far; the principal move only if this node recorded one.
-  const auto writeBack = [&](int evaluated) {
+  // With `evaluated` children so far and `window` the best score the window has taken in.
+  const auto writeBack = [&](int evaluated, int window) {
     st.moveIndex[p] = static_cast<int16_t>(index);
-    st.alphaBound[p] = static_cast<int16_t>(alpha);
+    st.alphaBound[p] = static_cast<int16_t>(window > alpha ? window : alpha);
     st.bestScore[p] = static_cast<int16_t>(best);
     st.pollCountdown = static_cast<int16_t>(countdown);
     st.evalCount = evals + static_cast<uint64_t>(evaluated);
@@ -212,6 +217,9 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
       ctx.mobility[side] = ctx.mobility[other] = static_cast<int16_t>(mobility);
       st.plyScore[p + 1] = static_cast<int16_t>(-score);
     }
+  };
+  // The principal move is seen only by commits; written at the end and before them.
+  const auto writePrincipal = [&] {
     if (bestBit >= 0) {
       st.principalMoves[p] =
           Move{1, static_cast<int16_t>(BitRow(bestBit)), static_cast<int16_t>(BitCol(bestBit)), 0};
@@ -222,28 +230,36 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     if (++index > count) break;
     if (--countdown < 0) {
       countdown = 3;
-      writeBack(index - 1);
+      writeBack(index - 1, best);
       Hooks::Poll();
-      if (st.abortSearch) return LoopEnd::kAbandoned;
-      if (st.traceNow != 0 || ctx.traceMode != 0) return LoopEnd::kTraced;
+      if (st.abortSearch || st.traceNow != 0 || ctx.traceMode != 0) {
+        writePrincipal();
+        return st.abortSearch ? LoopEnd::kAbandoned : LoopEnd::kTraced;
+      }
     }
     const int bit = std::countr_zero(empty);
     empty &= empty - 1;
-    score = ((mover.lengthening >> bit) & 1) == 0
-                ? plainScore
-                : scoreOfRun(LongestRunOf<L>(mover.mine | (uint64_t{1} << bit)));
+    const uint64_t square = uint64_t{1} << bit;
+    // Without a branch on the lengthening squares: which children lengthen a run follows no
+    // pattern the processor could predict.
+    score = plainScore + static_cast<int>((mover.lengthening >> bit) & 1) * longerGain;
+    if ((mover.lengthening2 & square) != 0)
+      score = scoreOfRun(LongestRunOf<L>(mover.mine | square));
     if (score > best) {
+      bestBefore = best;
       best = score;
       bestBit = bit;
       if (p == 1) {
-        writeBack(index);
+        writeBack(index, best);
         RecordBestAt<Hooks>(p, bit);
       }
     }
     if (best >= beta) break;
-    if (best > alpha) alpha = best;
   }
-  writeBack(index > count ? count : index);
+  // A cut-off leaves the window as it was before the move that made it.
+  const bool cut = index <= count;
+  writeBack(cut ? index : count, cut ? bestBefore : best);
+  writePrincipal();
   st.plyScore[p] = static_cast<int16_t>(best);
   return LoopEnd::kDone;
 }
@@ -330,11 +346,29 @@ void SearchNode() {
       polled = false;
       const int bit = std::countr_zero(empty);
       empty &= empty - 1;
-      list.m[index] =
-          Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
       if (leafChildren && quiet) {
         st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
+      } else if (quiet) {
+        // Nothing is traced: the move needs no list entry and no check, and taking it back
+        // restores only what the placement changed.
+        PlyPosition& own = plies.ply[p];
+        const uint64_t savedPieces = own.pieces[side];
+        const int16_t savedCount = own.count[side];
+        const PieceRing savedRing = own.ring[side];
+        PlaceOnPly(own, side, bit, ctx.stoneLimit);
+        st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
+        SearchNode<Hooks, L>();
+        st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
+        if (st.traceNow > 0) DimTryLine(p);
+        own.pieces[side] = savedPieces;
+        own.count[side] = savedCount;
+        own.ring[side] = savedRing;
+        if (st.traceNow > 0) ShowPlyBoard(p);
+        if (st.abortSearch) goto leave;
+        quiet = st.traceNow == 0 && ctx.traceMode == 0;
       } else {
+        list.m[index] =
+            Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
         const bool placed = TryMove(p, index);
         st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
                                                     : LongestRunOf<L>(plies.ply[p].pieces[side]));
@@ -347,7 +381,7 @@ void SearchNode() {
       }
       if (st.plyScore[p] > st.bestScore[p]) {
         st.bestScore[p] = st.plyScore[p];
-        RecordBest<Hooks>(p, index);
+        RecordBestAt<Hooks>(p, bit);
       }
       if (st.traceNow > 0) ShowNodeFigures(p);
       if (st.bestScore[p] >= st.betaBound[p]) break;
