@@ -21,15 +21,15 @@ namespace {
 constexpr int kBadInput = 2;
 
 constexpr const char* kUsage =
-    "Usage: zanthe-engine analyse --size N --pieces L --level K [--moves \"r,c r,c ...\"]\n"
+    "Usage: zanthe-engine analyse --size N --pieces L --level K [--moves \"r,c ...\"]\n"
     "       zanthe-engine bench\n"
     "       zanthe-engine --help | --version\n"
     "\n"
     "The computer player of ZANTHE without a screen.\n"
-    "  analyse  replays the moves from the empty board (WHITE first, row 1 WHITE's home row)\n"
-    "           and prints the move the computer would play as one line of JSON\n"
-    "  bench    runs the fixed benchmark positions and prints the evaluations and the time\n"
-    "Options of analyse (a value follows as the next word or after \"=\"):\n"
+    "  analyse  replays the moves from the empty board (WHITE first, row 1 WHITE's\n"
+    "           home row) and prints the computer's move as one line of JSON\n"
+    "  bench    decides the fixed benchmark positions, prints evaluations and time\n"
+    "Options of analyse, each once; a value follows as the next word or after \"=\":\n"
     "  --size N     board of N by N squares, 3 to 6\n"
     "  --pieces L   piece limit, N up to 3, 7, 11 or 17 for N = 3, 4, 5, 6\n"
     "  --level K    computer level, 1 to 9 (it looks K + 1 placements ahead)\n"
