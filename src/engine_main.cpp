@@ -276,13 +276,12 @@ int Bench(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using zanthe::Fail;
-  if (argc < 2) Fail("no command given: analyse or bench (zanthe-engine --help shows the usage)");
+  if (argc < 2) Fail("no command given: analyse or bench (--help shows the usage)");
   const std::string_view command = argv[1];
   if (command == "--help") zanthe::PrintUsageAndExit();
   if (command == "--version") zanthe::PrintVersionAndExit();
   if (command == "analyse") return zanthe::Analyse(argc, argv);
   if (command == "bench") return zanthe::Bench(argc, argv);
-  zanthe::FailFormatted(
-      "unknown command %s: analyse or bench (zanthe-engine --help shows the usage)",
-      zanthe::Quoted(command).text);
+  zanthe::FailFormatted("unknown command %s: analyse or bench (--help shows the usage)",
+                        zanthe::Quoted(command).text);
 }

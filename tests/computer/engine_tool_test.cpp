@@ -65,12 +65,9 @@ TEST_F(EngineToolTest, ArgumentsAreReadAsDocumentedAndFaultsSayWhich) {
       {"--version", 0, "zanthe-engine " ZANTHE_VERSION "\n", ""},
       {"analyse --size=4 --pieces=7 --level=2 --moves=3,1", 0, kDecision, ""},
       {"analyse --level 2 --moves \"3,1\" --pieces 7 --size=4", 0, kDecision, ""},
-      {"", 2, "",
-       "zanthe-engine: no command given: analyse or bench (zanthe-engine --help shows the "
-       "usage)\n"},
+      {"", 2, "", "zanthe-engine: no command given: analyse or bench (--help shows the usage)\n"},
       {"play", 2, "",
-       "zanthe-engine: unknown command \"play\": analyse or bench (zanthe-engine --help shows "
-       "the usage)\n"},
+       "zanthe-engine: unknown command \"play\": analyse or bench (--help shows the usage)\n"},
       {"analyse --size 4 --size 4 --pieces 4 --level 1", 2, "",
        "zanthe-engine: --size given twice\n"},
       {"analyse --size 4 --pieces 4 --level 1 --level=2", 2, "",
