@@ -11,6 +11,7 @@
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
+#include "computer/root_sharing.h"
 #include "match/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
@@ -22,7 +23,8 @@ constexpr int kBadInput = 2;
 
 constexpr const char* kUsage =
     "Usage: zanthe-engine analyse --size N --pieces L --level K [--moves \"r,c ...\"]\n"
-    "       zanthe-engine bench\n"
+    "                             [--threads T]\n"
+    "       zanthe-engine bench [--threads T]\n"
     "       zanthe-engine --help | --version\n"
     "\n"
     "The computer player of ZANTHE without a screen.\n"
@@ -34,6 +36,9 @@ constexpr const char* kUsage =
     "  --pieces L   piece limit, N up to 3, 7, 11 or 17 for N = 3, 4, 5, 6\n"
     "  --level K    computer level, 1 to 9 (it looks K + 1 placements ahead)\n"
     "  --moves M    the moves played so far, row,column pairs separated by blanks\n"
+    "Option of both:\n"
+    "  --threads T  search threads, 1 to 256 (default: ZANTHE_THREADS, or every\n"
+    "               hardware thread); the results are the same for every T\n"
     "Bad input prints one line on standard error and exits with status 2.\n";
 
 // Appends text to out, control characters and backslashes written as escapes, so that a
@@ -93,6 +98,7 @@ struct EngineArgs {
   int pieces = 0;
   int level = 0;
   const char* moves = "";
+  int threads = 0;  // 0: ZANTHE_THREADS or every hardware thread
 };
 
 enum CommandBit : unsigned { kAnalyse = 1, kBench = 2 };
@@ -114,6 +120,7 @@ constexpr OptionSpec kOptions[] = {
     {"--pieces", &EngineArgs::pieces, nullptr, 3, 17, kAnalyse, true},
     {"--level", &EngineArgs::level, nullptr, 1, 9, kAnalyse, true},
     {"--moves", nullptr, &EngineArgs::moves, 0, 0, kAnalyse, false},
+    {"--threads", &EngineArgs::threads, nullptr, 1, 256, kAnalyse | kBench, false},
 };
 constexpr size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
@@ -214,7 +221,8 @@ double Decide() {
   return Now() - start;
 }
 
-void Start() {
+void Start(const EngineArgs& args) {
+  SetSearchThreads(args.threads > 0 ? args.threads : ThreadsFromEnvironment());
   PlatformStart(NullHost(), "");
   ReadTables();
   ctx.playerType[1] = ctx.playerType[2] = kCmp;
@@ -231,7 +239,7 @@ int Analyse(int argc, char** argv) {
                   LowestStoneLimit(size), HighestStoneLimit(size), size);
   }
 
-  Start();
+  Start(args);
   StartEmptyGame(size, pieces);
   ctx.level = static_cast<int16_t>(args.level);
   SetupError error;
@@ -251,8 +259,8 @@ int Analyse(int argc, char** argv) {
 }
 
 int Bench(int argc, char** argv) {
-  ParseOptions(kBench, argc, argv);
-  Start();
+  const EngineArgs args = ParseOptions(kBench, argc, argv);
+  Start(args);
   uint64_t total = 0;
   double seconds = 0;
   for (const BenchCase& c : BenchSuite()) {
@@ -266,8 +274,9 @@ int Bench(int argc, char** argv) {
                 c.size, c.pieces, c.level, quoted, ctx.bestMove.row, ctx.bestMove.col,
                 ctx.bestMove.score, static_cast<unsigned long long>(ctx.search.evalCount), t);
   }
-  std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second\n",
-              static_cast<unsigned long long>(total), seconds, seconds > 0 ? total / seconds : 0.0);
+  std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d threads\n",
+              static_cast<unsigned long long>(total), seconds, seconds > 0 ? total / seconds : 0.0,
+              SearchThreads());
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "computer/root_sharing.h"
 #include "match/main_loop.h"
 #include "platform/sdl_sound.h"
 #include "platform/terminal_host.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  // The search's helper threads exist from the start, before the screen is taken over.
+  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
   zanthe::Host host;
   std::string error;
   if (!zanthe::StartTerminalHost(host, error)) {

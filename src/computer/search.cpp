@@ -35,6 +35,10 @@ struct GameHooks {
     for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);
   }
   static void Finished() { Evaluated(); }
+  // A quit, a waiting key or the trace: the polls must be met in order.
+  static bool PollsWouldAct(int /*polls*/) {
+    return ctx.quitRequested || ctx.traceMode != 0 || KeysWaiting();
+  }
 };
 
 }  // namespace

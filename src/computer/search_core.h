@@ -20,7 +20,9 @@
 
 #include "computer/computer_player.h"
 #include "computer/leaf_score.h"
+#include "computer/root_sharing.h"
 #include "computer/run_growth.h"
+#include "computer/search_work.h"
 #include "match/game_context.h"
 #include "rules/plies.h"
 
@@ -30,9 +32,9 @@ namespace search_detail {
 
 // Makes move `index` of the ply's list on the ply's own board; false if its square was not free.
 inline bool TryMove(int ply, int index) {
-  SearchState& st = ctx.search;
-  PlyPosition& pos = ctx.plies.ply[ply];
-  const Move& m = ctx.plies.moveLists[ply].m[index];
+  SearchState& st = *searchWork.search;
+  PlyPosition& pos = searchWork.plies->ply[ply];
+  const Move& m = searchWork.plies->moveLists[ply].m[index];
   const int bit = SquareBit(m.row, m.col);
   const unsigned n = static_cast<unsigned>(ctx.boardRows);
   const bool onBoard = static_cast<unsigned>(m.row - 1) < n && static_cast<unsigned>(m.col - 1) < n;
@@ -46,7 +48,7 @@ inline bool TryMove(int ply, int index) {
     }
     return false;
   }
-  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.stoneLimit);
+  PlaceOnPly(pos, searchWork.plies->plySide[ply], bit, ctx.stoneLimit);
   if (st.traceNow > 0) {
     ShowPlyBoard(ply);
     if (st.traceNow == 2) WaitForKey();
@@ -56,16 +58,16 @@ inline bool TryMove(int ply, int index) {
 
 // Restores the ply from its parent, queues included, so every sibling sees the same position.
 inline void UndoTryMove(int ply) {
-  if (ctx.search.traceNow > 0) DimTryLine(ply);
-  ctx.plies.ply[ply] = ctx.plies.ply[ply - 1];
-  if (ctx.search.traceNow > 0) ShowPlyBoard(ply);
+  if (searchWork.search->traceNow > 0) DimTryLine(ply);
+  searchWork.plies->ply[ply] = searchWork.plies->ply[ply - 1];
+  if (searchWork.search->traceNow > 0) ShowPlyBoard(ply);
 }
 
 // A new best move at a node; at the root it becomes the move to play unless the search is
 // still in its first iteration without a win.
 template <class Hooks>
 inline void RecordBestMove(int ply, const Move& m) {
-  SearchState& st = ctx.search;
+  SearchState& st = *searchWork.search;
   st.principalMoves[ply] = m;
   if (ply != 1) return;
   const int rootBest = st.bestScore[1];
@@ -80,7 +82,7 @@ inline void RecordBestMove(int ply, const Move& m) {
 
 template <class Hooks>
 inline void RecordBest(int ply, int index) {
-  RecordBestMove<Hooks>(ply, ctx.plies.moveLists[ply].m[index]);
+  RecordBestMove<Hooks>(ply, searchWork.plies->moveLists[ply].m[index]);
 }
 
 // The same for the placement on square `bit`, as the move list would hold it.
@@ -124,11 +126,11 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
 // child node and UndoTryMove give when nothing is traced. Returns the child's score.
 template <int L>
 inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
-  SearchState& st = ctx.search;
+  SearchState& st = *searchWork.search;
   const int runMover = LongestRunOf<L>(c.mine | (uint64_t{1} << bit));
   const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
-  ctx.mobility[c.waiting] = static_cast<int16_t>(count);
-  ctx.mobility[c.mover] = static_cast<int16_t>(count);
+  searchWork.mobility[c.waiting] = static_cast<int16_t>(count);
+  searchWork.mobility[c.mover] = static_cast<int16_t>(count);
   const int score = LeafScore(LineScoreOfRun(c.runWaiting, count, c.lineLength),
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
@@ -147,7 +149,7 @@ enum class LoopEnd : uint8_t {
 // every sibling, since a node's parent moved the other side.
 template <int L>
 inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
-  SearchState& st = ctx.search;
+  SearchState& st = *searchWork.search;
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
   const PieceRing& ring = position.ring[side];
@@ -182,7 +184,7 @@ inline int RunAfterPlacing(const MoverSquares& m, int bit) {
 template <class Hooks, int L>
 LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOther, int count,
                        uint64_t& empty) {
-  SearchState& st = ctx.search;
+  SearchState& st = *searchWork.search;
   const int other = Opponent(side);
   const MoverSquares& mover = MeasureMover<L>(p, position, side);
   const int childCount = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2] - 1 +
@@ -214,7 +216,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     st.evalCount = evals + static_cast<uint64_t>(evaluated);
     if (evaluated > 0) {
       const int mobility = score == kWinScore ? 0 : childCount;
-      ctx.mobility[side] = ctx.mobility[other] = static_cast<int16_t>(mobility);
+      searchWork.mobility[side] = searchWork.mobility[other] = static_cast<int16_t>(mobility);
       st.plyScore[p + 1] = static_cast<int16_t>(-score);
     }
   };
@@ -229,10 +231,10 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   for (;;) {
     if (++index > count) break;
     if (--countdown < 0) {
-      countdown = 3;
+      countdown = PollGap<Hooks>();
       writeBack(index - 1, best);
       Hooks::Poll();
-      if (st.abortSearch || st.traceNow != 0 || ctx.traceMode != 0) {
+      if (st.abortSearch || st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
         writePrincipal();
         return st.abortSearch ? LoopEnd::kAbandoned : LoopEnd::kTraced;
       }
@@ -264,17 +266,85 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   return LoopEnd::kDone;
 }
 
+// Hooks that let the root share its moves: they can tell whether any of the next key polls
+// would do something (stop the search, switch the trace), in which case the root searches the
+// move itself and meets those polls where the search on one thread meets them.
+template <class Hooks>
+inline constexpr bool kCanShare = requires {
+  Hooks::PollsWouldAct(1);
+};
+template <class Hooks>
+inline constexpr bool kRecordsPolls = requires {
+  Hooks::kRecordsPolls;
+};
+
+// Root move `index` (on `bit`) from a helper, if one searched it under the root's alpha: the
+// counter, the polls inside its subtree, the principal moves and the mobility are taken over
+// as if the root had searched it. False when the root must search it itself.
+template <class Hooks>
+bool TakeHelperResult(int index, uint64_t later, int alpha) {
+  if constexpr (!kCanShare<Hooks>) {
+    return false;
+  } else {
+    SearchState& st = *searchWork.search;
+    ShareLaterRootMoves(index, later, alpha);
+    for (;;) {
+      const RootChildResult* r = nullptr;
+      const RootChild answer = TakeRootChild(index, alpha, r);
+      if (answer == RootChild::kSearchIt) return false;
+      if (answer == RootChild::kRunning) {
+        if (Hooks::PollsWouldAct(1)) break;
+        WaitForRootChild(index);
+        continue;
+      }
+      const uint64_t tries = r->tries;
+      const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
+      const uint64_t polls = tries > countdown ? (tries - countdown - 1) / 4 + 1 : 0;
+      if (polls > 0 && Hooks::PollsWouldAct(static_cast<int>(polls))) break;
+      const uint64_t base = st.evalCount;
+      if constexpr (kRecordsPolls<Hooks>) {
+        int left = st.pollCountdown;
+        for (uint64_t t = 0; t < tries; ++t) {
+          if (--left >= 0) continue;
+          left = 3;
+          const HelperPoll& at = r->polls[t];
+          st.evalCount = base + at.evals;
+          st.searchPly = at.ply;
+          st.moveIndex[at.ply] = at.moveIndex;
+          st.pollCountdown = 3;
+          Hooks::Poll();
+        }
+        st.searchPly = 1;
+      }
+      st.pollCountdown = static_cast<int16_t>(tries <= countdown ? countdown - tries
+                                                                 : 3 - (tries - countdown - 1) % 4);
+      st.evalCount = base + r->evals;
+      st.traceNow = 0;
+      st.plyScore[2] = static_cast<int16_t>(r->score);
+      for (int i = 2; i <= 10; ++i) {
+        if (r->principal[i].kind != -1) st.principalMoves[i] = r->principal[i];
+      }
+      searchWork.mobility[1] = r->mobility[1];
+      searchWork.mobility[2] = r->mobility[2];
+      return true;
+    }
+    DropRootChild(index);
+    return false;
+  }
+}
+
 template <class Hooks, int L>
 void SearchNode() {
-  SearchState& st = ctx.search;
+  SearchState& st = *searchWork.search;
   if (st.abortSearch) return;
   const int p = st.searchPly + 1;
-  st.traceNow = ctx.traceMode;
+  bool sharing = false;
+  st.traceNow = static_cast<int16_t>(TraceSwitch<Hooks>());
   st.searchPly = static_cast<int16_t>(p);
 
   // The node's position is its parent ply's. It is copied into the node's own ply only where
   // something uses the copy: an interior node makes its moves on it, the trace shows it.
-  PlyStore& plies = ctx.plies;
+  PlyStore& plies = *searchWork.plies;
   const PlyPosition& position = plies.ply[p - 1];
   const int side = plies.plySide[p];
   const int other = Opponent(side);
@@ -287,7 +357,7 @@ void SearchNode() {
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
   if (runSide >= L || runOther >= L) count = 0;
-  ctx.mobility[side] = static_cast<int16_t>(count);
+  searchWork.mobility[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
@@ -295,7 +365,7 @@ void SearchNode() {
       plies.ply[p] = position;
       ShowPlyBoard(p);
     }
-    ctx.mobility[other] = static_cast<int16_t>(count);
+    searchWork.mobility[other] = static_cast<int16_t>(count);
     st.plyScore[p] = static_cast<int16_t>(
         LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
     ++st.evalCount;
@@ -309,7 +379,7 @@ void SearchNode() {
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;
-    bool quiet = st.traceNow == 0 && ctx.traceMode == 0;
+    bool quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
 
     st.betaBound[p] = static_cast<int16_t>(-st.alphaBound[p - 1]);
     st.alphaBound[p] = static_cast<int16_t>(-st.betaBound[p - 1]);
@@ -331,15 +401,32 @@ void SearchNode() {
     // The children measure their mover afresh, and learn the run of this node's mover from it.
     const MoverSquares& mover = MeasureMover<L>(p, position, side);
     st.moverFresh[p + 1] = false;
+    if constexpr (kCanShare<Hooks>) {
+      sharing = p == 1 && !leafChildren && SharingAt(st.iterDepth);
+      if (sharing) {
+        RootTask root;
+        root.position = position;
+        for (int i = 0; i < kPlies; ++i) root.plySide[i] = plies.plySide[i];
+        root.iterDepth = st.iterDepth;
+        root.beta = st.betaBound[1];
+        root.runs[1] = st.runs[1][1];
+        root.runs[2] = st.runs[1][2];
+        root.lineLength = L;
+        root.stoneLimit = ctx.stoneLimit;
+        root.recordPolls = kRecordsPolls<Hooks>;
+        root.mover = mover;
+        BeginRootSharing(root);
+      }
+    }
     for (;;) {
       int index = st.moveIndex[p];
       if (!polled) {
         index = ++st.moveIndex[p];
         if (index > count) break;
         if (--st.pollCountdown < 0) {
-          st.pollCountdown = 3;
+          st.pollCountdown = PollGap<Hooks>();
           Hooks::Poll();
-          quiet = st.traceNow == 0 && ctx.traceMode == 0;
+          quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
         }
         if (st.abortSearch) goto leave;
       }
@@ -348,6 +435,8 @@ void SearchNode() {
       empty &= empty - 1;
       if (leafChildren && quiet) {
         st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
+      } else if (sharing && quiet && TakeHelperResult<Hooks>(index, empty, st.alphaBound[1])) {
+        st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
       } else if (quiet) {
         // Nothing is traced: the move needs no list entry and no check, and taking it back
         // restores only what the placement changed.
@@ -365,7 +454,7 @@ void SearchNode() {
         own.ring[side] = savedRing;
         if (st.traceNow > 0) ShowPlyBoard(p);
         if (st.abortSearch) goto leave;
-        quiet = st.traceNow == 0 && ctx.traceMode == 0;
+        quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
       } else {
         list.m[index] =
             Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
@@ -377,7 +466,7 @@ void SearchNode() {
         st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
         UndoTryMove(p);
         if (st.abortSearch) goto leave;
-        quiet = st.traceNow == 0 && ctx.traceMode == 0;
+        quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
       }
       if (st.plyScore[p] > st.bestScore[p]) {
         st.bestScore[p] = st.plyScore[p];
@@ -391,6 +480,7 @@ void SearchNode() {
   }
 
 leave:
+  if (sharing) EndRootSharing();
   st.searchPly = static_cast<int16_t>(p - 1);
   if (st.traceNow > 0) ShowPlyBoard(p - 1);
 }
@@ -420,7 +510,7 @@ void SearchRoot() {
 // root's score in rootBest.
 template <class Hooks>
 void RunSearch() {
-  SearchState& st = ctx.search;
+  SearchState& st = *searchWork.search;
   st.maxDepth = static_cast<int16_t>(ctx.level + 1);
   Hooks::Cleared();
   st.evalCount = 0;

@@ -162,6 +162,12 @@ KeyPress PollKeySlow() {
   return p;
 }
 
+bool KeysWaiting() {
+  if (poll_detail::keysWaiting == 0) Service(false);
+  if (poll_detail::keysWaiting > 0) poll_detail::countdown = 0;
+  return poll_detail::keysWaiting > 0;
+}
+
 void DiscardKeys() {
   Service(true);
   while (!PollKey().Empty()) {

@@ -89,6 +89,8 @@ inline KeyPress PollKey() {
 }
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
 void DiscardKeys();
+// Collects host input and dispatches events as a look of PollKey does; true if a key is queued.
+bool KeysWaiting();
 void OnKey(int key, void (*handler)());
 void KeyEvents(int key, bool on);
 bool KeyEventsOn(int key);

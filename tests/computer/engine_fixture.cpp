@@ -19,6 +19,13 @@ int traceOnPoll = 0;
 int traceOffPoll = 0;
 
 struct RecordingHooks {
+  static constexpr bool kRecordsPolls = true;
+  // Whether one of the next `polls` polls stops the search or switches the trace.
+  static bool PollsWouldAct(int polls) {
+    const int first = static_cast<int>(recording->polls.size()) + 1;
+    const auto within = [&](int at) { return at >= first && at < first + polls; };
+    return within(abortPoll) || within(traceOnPoll) || within(traceOffPoll);
+  }
   static void DiscardKeys() {}
   static void Cleared() {}
   static void Evaluated() {}
