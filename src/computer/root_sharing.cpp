@@ -48,9 +48,11 @@ struct Pool {
   std::unique_ptr<Helper[]> helpers;
   int helperCount = 0;
   int sharingFrom = 5;
+  bool waitForQueued = false;
 };
 
 Pool pool;
+uint64_t rootMovesTaken = 0;  // the game's thread only
 
 // What a helper's search answers to: no screen, no keys; its poll only checks that its move is
 // still wanted. The recording variant polls before every try and keeps where it stood.
@@ -238,6 +240,15 @@ void SetSharingFromDepth(int depth) {
   pool.sharingFrom = depth < 2 ? 2 : depth;
 }
 
+void SetRootWaitsForQueuedMoves(bool wait) {
+  std::lock_guard<std::mutex> lock(pool.mutex);
+  pool.waitForQueued = wait;
+}
+
+int SharingFromDepth() {
+  return pool.sharingFrom;
+}
+
 bool SharingAt(int iterDepth) {
   return pool.helperCount > 0 && iterDepth >= pool.sharingFrom;
 }
@@ -275,7 +286,7 @@ RootChild TakeRootChild(int index, int alpha, const RootChildResult*& result) {
     result = &s.result;
     return RootChild::kReady;
   }
-  if (s.state == SlotState::kRunning) return RootChild::kRunning;
+  if (s.state == SlotState::kRunning || pool.waitForQueued) return RootChild::kRunning;
   // Still queued: the root is as quick to search it itself.
   s.ticket.fetch_add(1, std::memory_order_relaxed);
   s.state = SlotState::kFree;
@@ -284,8 +295,10 @@ RootChild TakeRootChild(int index, int alpha, const RootChildResult*& result) {
 
 void WaitForRootChild(int index) {
   std::unique_lock<std::mutex> lock(pool.mutex);
-  pool.done.wait_for(lock, std::chrono::milliseconds(5),
-                     [&] { return pool.slots[index].state != SlotState::kRunning; });
+  pool.done.wait_for(lock, std::chrono::milliseconds(5), [&] {
+    const SlotState state = pool.slots[index].state;
+    return state == SlotState::kDone || state == SlotState::kFree;
+  });
 }
 
 void DropRootChild(int index) {
@@ -302,6 +315,14 @@ void EndRootSharing() {
     s.state = SlotState::kFree;
   }
   pool.done.wait(lock, [] { return pool.running == 0; });
+}
+
+void NoteRootMoveTaken() {
+  ++rootMovesTaken;
+}
+
+uint64_t RootMovesTaken() {
+  return rootMovesTaken;
 }
 
 }  // namespace zanthe

@@ -41,7 +41,12 @@ int ThreadsFromEnvironment();
 // Iterations from this depth on share their root moves (2 to 11; the iterations before it are
 // too small to gain).
 void SetSharingFromDepth(int depth);
+int SharingFromDepth();
 bool SharingAt(int iterDepth);
+// Whether the root, reaching a move that is queued for a helper but not yet started, waits for
+// a helper to search it instead of searching it itself (for the tests: small searches then take
+// their root moves from the helpers too). Off by default.
+void SetRootWaitsForQueuedMoves(bool wait);
 
 // The root of an iteration: its position, sides, depth, beta, the runs of both sides and the
 // root mover's measure; `recordPolls` asks the helpers for every try's poll point.
@@ -74,5 +79,9 @@ void WaitForRootChild(int index);
 void DropRootChild(int index);
 // Stops every helper search and waits until the helpers are idle.
 void EndRootSharing();
+// Root moves whose helper result the root took, since the program started (for the tests and
+// the benchmarks: a sign that sharing took place).
+void NoteRootMoveTaken();
+uint64_t RootMovesTaken();
 
 }  // namespace zanthe

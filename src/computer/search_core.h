@@ -326,6 +326,7 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
       }
       searchWork.mobility[1] = r->mobility[1];
       searchWork.mobility[2] = r->mobility[2];
+      NoteRootMoveTaken();
       return true;
     }
     DropRootChild(index);

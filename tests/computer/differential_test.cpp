@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "computer/root_sharing.h"
 #include "engine_fixture.h"
 #include "rules/board.h"
 
@@ -143,6 +144,91 @@ TEST(Differential, DeeperLevelsOnLargerBoards) {
     }
   }
 }
+
+// The same comparisons with the root's moves shared among threads. Sharing starts at iteration 2
+// here and the root waits for the helpers, so that even small searches take their root moves
+// from them, and the stops at random polls fall inside subtrees that helpers searched.
+class SharedRoot : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    SetSearchThreads(GetParam());
+    sharingFrom = SharingFromDepth();
+    SetSharingFromDepth(2);
+    SetRootWaitsForQueuedMoves(true);
+  }
+  void TearDown() override {
+    SetRootWaitsForQueuedMoves(false);
+    SetSharingFromDepth(sharingFrom);
+    SetSearchThreads(1);
+  }
+  int sharingFrom = 0;
+};
+
+TEST_P(SharedRoot, MatchesTheReference) {
+  std::mt19937 rng(20261224);
+  Coverage seen;
+  const uint64_t takenBefore = RootMovesTaken();
+  for (int n = 3; n <= 6; ++n) {
+    for (int limit = LowestStoneLimit(n); limit <= HighestStoneLimit(n); ++limit) {
+      for (int level = 1; level <= MaxLevel(n); ++level) {
+        const int positions = n == 3 ? 30 : n == 4 ? 12 : n == 5 ? 10 : 8;
+        for (int i = 0; i < positions; ++i) {
+          CompareOn(rng, n, limit, level, seen);
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+  const struct { int n, level, positions; } deeper[] = {{4, 6, 3}, {5, 3, 3}, {6, 3, 2}};
+  for (const auto& run : deeper) {
+    for (int i = 0; i < run.positions; ++i) {
+      const int limit = std::uniform_int_distribution<int>(LowestStoneLimit(run.n),
+                                                           HighestStoneLimit(run.n))(rng);
+      CompareOn(rng, run.n, limit, run.level, seen);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(seen.losses, 0);
+  EXPECT_GT(seen.accepted, 0);
+  EXPECT_GT(seen.aborts - seen.accepted, 0);
+  // With helpers, many root moves came from them.
+  if (GetParam() > 1) EXPECT_GT(RootMovesTaken() - takenBefore, 100U);
+}
+
+// The lower best-move lines, which the reference does not model: with helpers they are those
+// of the search on one thread.
+TEST_P(SharedRoot, BestLinesAreThoseOfOneThread) {
+  std::mt19937 rng(99);
+  struct Case {
+    int n, limit, level;
+    std::vector<Square> moves;
+    std::vector<Move> lines;
+  };
+  std::vector<Case> cases;
+  for (int i = 0; i < 40; ++i) {
+    const int n = 3 + i % 4;
+    const int level = n == 3 ? 7 : n == 4 ? 5 : 3;
+    const int limit =
+        std::uniform_int_distribution<int>(LowestStoneLimit(n), HighestStoneLimit(n))(rng);
+    const int length = std::uniform_int_distribution<int>(0, 2 * n)(rng);
+    cases.push_back({n, limit, level, RandomGame(rng, n, limit, length), {}});
+  }
+  SetSearchThreads(1);
+  for (Case& c : cases) {
+    testing::SetUpGame(c.n, c.limit, c.moves);
+    testing::FastDecide(c.level);
+    c.lines = testing::BestLinesOfLastDecision();
+  }
+  SetSearchThreads(GetParam());
+  for (const Case& c : cases) {
+    testing::SetUpGame(c.n, c.limit, c.moves);
+    testing::FastDecide(c.level);
+    EXPECT_TRUE(testing::BestLinesOfLastDecision() == c.lines)
+        << Describe(c.n, c.limit, c.level, c.moves);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SharedRoot, ::testing::Values(1, 2, 8));
 
 }  // namespace
 }  // namespace zanthe

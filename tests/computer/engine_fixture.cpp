@@ -15,6 +15,7 @@ namespace {
 Decision* recording = nullptr;
 int abortPoll = 0;
 bool acceptMove = false;
+std::vector<Move> bestLines;
 int traceOnPoll = 0;
 int traceOffPoll = 0;
 
@@ -46,6 +47,9 @@ struct RecordingHooks {
     const Move& m = ctx.bestMove;
     recording->commits.push_back(
         {ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
+    // The moves the best-move display shows under the first line.
+    for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
+      bestLines.push_back(ctx.search.principalMoves[i]);
   }
 };
 
@@ -66,6 +70,7 @@ reference::Game ReferenceGame(int n, int limit, const std::vector<Square>& moves
 Decision FastDecide(int level, int abortAtPoll, bool accept) {
   Decision d;
   recording = &d;
+  bestLines.clear();
   abortPoll = abortAtPoll;
   acceptMove = accept;
   ctx.level = static_cast<int16_t>(level);
@@ -91,6 +96,10 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   d.col = ctx.bestMove.col;
   d.score = ctx.bestMove.score;
   return d;
+}
+
+const std::vector<Move>& BestLinesOfLastDecision() {
+  return bestLines;
 }
 
 void SwitchTraceAtPolls(int onAtPoll, int offAtPoll) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reference_engine.h"
+#include "rules/board.h"
 
 namespace zanthe::testing {
 
@@ -22,6 +23,8 @@ Decision FastDecide(int level, int abortAtPoll = 0, bool accept = false);
 // For the next FastDecide only: the trace (mode 1) is switched on at poll number onAtPoll and
 // off again at poll number offAtPoll, as the function key would do; 0 for never.
 void SwitchTraceAtPolls(int onAtPoll, int offAtPoll);
+// The lower lines of the best-move display at every commit of the last FastDecide, in order.
+const std::vector<Move>& BestLinesOfLastDecision();
 // Parses "r,c r,c ..." into squares.
 std::vector<Square> ParseMoves(const char* text);
 
