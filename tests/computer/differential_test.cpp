@@ -192,7 +192,9 @@ TEST_P(SharedRoot, MatchesTheReference) {
   EXPECT_GT(seen.accepted, 0);
   EXPECT_GT(seen.aborts - seen.accepted, 0);
   // With helpers, many root moves came from them.
-  if (GetParam() > 1) EXPECT_GT(RootMovesTaken() - takenBefore, 100U);
+  if (GetParam() > 1) {
+    EXPECT_GT(RootMovesTaken() - takenBefore, 100U);
+  }
 }
 
 // The lower best-move lines, which the reference does not model: with helpers they are those
