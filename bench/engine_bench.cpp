@@ -12,6 +12,7 @@
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
+#include "computer/root_sharing.h"
 #include "computer/search_core.h"
 #include "computer/search_keys.h"
 #include "match/game_context.h"
@@ -150,6 +151,36 @@ void ReferenceSearch(benchmark::State& state) {
       rateReference);
 }
 
+// A level-9 move on the empty board of the given size, through the game's decision path, with
+// the given number of search threads (0: every hardware thread).
+void Level9EmptyBoard(benchmark::State& state) {
+  StartPlatform();
+  const int size = static_cast<int>(state.range(0));
+  const int threads =
+      state.range(1) > 0 ? static_cast<int>(state.range(1)) : ThreadsFromEnvironment();
+  SetSearchThreads(threads);
+  uint64_t evals = 0;
+  for (auto _ : state) {
+    StartEmptyGame(size, size);
+    ctx.level = 9;
+    SearchForMove(ctx.gameBoard);
+    ChooseFallbackMove();
+    evals = ctx.search.evalCount;
+  }
+  SetSearchThreads(1);
+  state.counters["threads"] = threads;
+  state.counters["evals"] = static_cast<double>(evals);
+}
+
+BENCHMARK(Level9EmptyBoard)
+    ->ArgNames({"size", "threads"})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Args({6, 1})
+    ->Args({6, 0})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(GameSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(StubbedSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PollOnlySearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -160,7 +160,7 @@ inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int 
     m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
     m.removes = true;
   }
-  m.run = static_cast<int8_t>(LongestRunOf<L>(m.mine));
+  m.run = LongestRunOf<L>(m.mine);
   m.lengthening = LengtheningSquares(m.mine, m.run);
   m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
   st.moverFresh[p] = true;

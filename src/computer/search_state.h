@@ -12,7 +12,7 @@ struct MoverSquares {
   uint64_t mine = 0;          // its pieces once the placement's removal is made
   uint64_t lengthening = 0;   // squares where a piece would make their longest run longer
   uint64_t lengthening2 = 0;  // those where it would make it longer by two or more
-  int8_t run = 0;             // their longest run
+  int run = 0;                // their longest run
   bool removes = false;       // a placement takes its oldest piece off
 };
 
