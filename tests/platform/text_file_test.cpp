@@ -44,7 +44,7 @@ TEST(TextFileTest, ReaderSkipsBlanksAndLineEndsAndStopsAtSeparators) {
   testing::TempDir dir;
   dir.Write("N.TXT", "  1 -2\r\n\r\n.5,3.25E1\n  -0 7\tx 9");
   TextFile f;
-  ASSERT_TRUE(OpenForRead(f, "N.TXT"));
+  ASSERT_EQ(OpenForRead(f, "N.TXT"), OpenResult::kOpened);
   double v = 0;
   double expected[] = {1, -2, 0.5, 32.5, 0, 7};
   for (double e : expected) {
@@ -54,7 +54,7 @@ TEST(TextFileTest, ReaderSkipsBlanksAndLineEndsAndStopsAtSeparators) {
   EXPECT_FALSE(ReadNumber(f, v));  // "x" is not a number
   Close(f);
   TextFile missing;
-  EXPECT_FALSE(OpenForRead(missing, "NONE.TXT"));
+  EXPECT_EQ(OpenForRead(missing, "NONE.TXT"), OpenResult::kMissing);
   EXPECT_FALSE(ReadNumber(missing, v));
 }
 
@@ -62,7 +62,7 @@ TEST(TextFileTest, EndOfFileIsAFailure) {
   testing::TempDir dir;
   dir.Write("E.TXT", " 4 \r\n");
   TextFile f;
-  ASSERT_TRUE(OpenForRead(f, "E.TXT"));
+  ASSERT_EQ(OpenForRead(f, "E.TXT"), OpenResult::kOpened);
   double v = 0;
   EXPECT_TRUE(ReadNumber(f, v));
   EXPECT_FALSE(ReadNumber(f, v));
@@ -73,7 +73,7 @@ TEST(TextFileTest, LinesDropTheCarriageReturnAndAreCut) {
   testing::TempDir dir;
   dir.Write("L.TXT", "one\r\ntwo\n\r\n" + std::string(300, 'x') + "\r\nlast");
   TextFile f;
-  ASSERT_TRUE(OpenForRead(f, "L.TXT"));
+  ASSERT_EQ(OpenForRead(f, "L.TXT"), OpenResult::kOpened);
   Text<256> line;
   ASSERT_TRUE(ReadLine(f, line));
   EXPECT_EQ(line.view(), "one");
