@@ -148,5 +148,30 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
   }
 }
 
+// Links planted where a temporary file might go, and a state file that is a link to a file
+// elsewhere: the game writes nothing outside its state files, and each of them ends up a file
+// of its own.
+TEST(PlantedLinksTest, NothingOutsideTheStateFilesChanges) {
+  testing::TempDir run;
+  run.Write("OUTSIDE", "precious\r\n");
+  const std::string outside = run.path() + "/OUTSIDE";
+  const std::string pid = std::to_string(getpid());
+  for (const char* name : {"VORLIN.SET", "VORLIN.SCR", "VORLIN.TMP"})
+    for (const std::string& suffix : {".tmp" + pid, ".tmp"s, "."s + pid, ".XXXXXX"s})
+      ASSERT_EQ(symlink(outside.c_str(), (name + suffix).c_str()), 0);
+  run.Write("TALLY", " 4  5  6 \r\n");
+  ASSERT_EQ(symlink((run.path() + "/TALLY").c_str(), "VORLIN.SCR"), 0);
+  ScriptedOptions o;
+  o.timeLimit = 900;
+  H h(o);
+  testing::StartGame(h);
+  h.OnScreen("YOUR MOVE?", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  ASSERT_EQ(h.Run(""), 0) << h.Dump();
+  EXPECT_EQ(run.Read("OUTSIDE"), "precious\r\n");
+  EXPECT_EQ(run.Read("TALLY"), " 4  5  6 \r\n");  // read through the link, never written through
+  for (const char* name : {"VORLIN.SET", "VORLIN.SCR", "VORLIN.TMP"}) EXPECT_EQ(FileType(name), "file");
+  EXPECT_EQ(run.Read("VORLIN.SCR"), " 4             5             6 \r\n");
+}
+
 }  // namespace
 }  // namespace zanthe
