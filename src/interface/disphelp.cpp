@@ -158,7 +158,8 @@ void ShowHelp(bool& settingsReady) {
     Close(file);
   }
 
-  if (!found) LogLine("zanthe: no help file %s in %.*s", kFileName, looked.size(), looked.view().data());
+  if (!found)
+    LogLine("zanthe: no help file %s in %.*s", kFileName, looked.size(), looked.view().data());
   CloseWindow();
   QuietTone(2000, 0.5);
   Close(file);

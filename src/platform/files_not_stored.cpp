@@ -30,7 +30,7 @@ NotStored* Find(const char* name) {
 void LogLine(const char* format, ...) {
   char stamp[32] = {};
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   if (localtime_r(&now, &local) != nullptr)
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
   char text[512];

@@ -140,7 +140,7 @@ void RandomSuffix(char (&suffix)[7]) {
   if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     // No entropy to be had: the clock still makes the name hard to guess, and O_EXCL makes
     // a clash harmless.
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32);
     for (uint8_t& b : bytes) {

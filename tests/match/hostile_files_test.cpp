@@ -87,8 +87,8 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
     std::function<void(testing::TempDir&)> plant;
     bool resumed;
     int exitCode;
-    std::string report;            // what is said at exit
-    const char* untouched;         // the planted name, which must stay as it was
+    std::string report;     // what is said at exit
+    const char* untouched;  // the planted name, which must stay as it was
   };
   auto file = [](const char* name, std::string text) {
     return [name, text](testing::TempDir& d) { d.Write(name, text); };
@@ -107,16 +107,15 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
        "zanthe: could not store VORLIN.TMP: not a regular file\n", "VORLIN.TMP"},
       {"VORLIN.SET a link to /dev/zero", link("VORLIN.SET", "/dev/zero"), false, 1,
        "zanthe: could not store VORLIN.SET: not a regular file\n", "VORLIN.SET"},
-      {"VORLIN.SCR a directory",
-       [](testing::TempDir&) { mkdir("VORLIN.SCR", 0700); }, false, 1,
+      {"VORLIN.SCR a directory", [](testing::TempDir&) { mkdir("VORLIN.SCR", 0700); }, false, 1,
        "zanthe: could not store VORLIN.SCR: Is a directory\n", "VORLIN.SCR"},
       // Root reads every file whatever its mode; /proc/self/mem opens as a regular file and
       // fails at the first read, a real read failure.
       {"VORLIN.SCR unreadable", link("VORLIN.SCR", "/proc/self/mem"), false, 1,
        "zanthe: could not store VORLIN.SCR: it could not be read (Input/output error)\n",
        "VORLIN.SCR"},
-      {"VORLIN.TMP cut inside its last number", file("VORLIN.TMP", whole.substr(0, whole.size() - 3)),
-       false, 0, "", nullptr},
+      {"VORLIN.TMP cut inside its last number",
+       file("VORLIN.TMP", whole.substr(0, whole.size() - 3)), false, 0, "", nullptr},
       {"VORLIN.TMP with garbage after it", file("VORLIN.TMP", whole + std::string(4096, '#')),
        false, 0, "", nullptr},
       {"VORLIN.TMP with a NUL", file("VORLIN.TMP", nul), false, 0, "", nullptr},
@@ -169,7 +168,8 @@ TEST(PlantedLinksTest, NothingOutsideTheStateFilesChanges) {
   ASSERT_EQ(h.Run(""), 0) << h.Dump();
   EXPECT_EQ(run.Read("OUTSIDE"), "precious\r\n");
   EXPECT_EQ(run.Read("TALLY"), " 4  5  6 \r\n");  // read through the link, never written through
-  for (const char* name : {"VORLIN.SET", "VORLIN.SCR", "VORLIN.TMP"}) EXPECT_EQ(FileType(name), "file");
+  for (const char* name : {"VORLIN.SET", "VORLIN.SCR", "VORLIN.TMP"})
+    EXPECT_EQ(FileType(name), "file");
   EXPECT_EQ(run.Read("VORLIN.SCR"), " 4             5             6 \r\n");
 }
 

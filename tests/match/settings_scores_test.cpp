@@ -167,7 +167,9 @@ TEST_F(SettingsScoresTest, TallyIsWrittenInZonesAndDamageStopsReading) {
       {"not a number", "1 two 3", {1, 9, 9}},
       {"a NUL inside a number", " 4  5\0zz 6 \r\n"s, {4, 9, 9}},
       {"a NUL after the line", " 4  5  6 \r\n\0"s, {4, 5, 6}},
-      {"a line longer than any the game writes", std::string(300, ' ') + " 4  5  6 \r\n", {9, 9, 9}},
+      {"a line longer than any the game writes",
+       std::string(300, ' ') + " 4  5  6 \r\n",
+       {9, 9, 9}},
   };
   for (const auto& c : cases) {
     for (int16_t& t : ctx.matchTally) t = 9;
