@@ -69,5 +69,36 @@ TEST(StateFilesTest, AMovedInstallationFindsItsHelpBesideTheProgram) {
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
 }
 
+// SIGTERM while the end of a game is announced: the game counts in the stored tally and does
+// not come back.
+TEST(StateFilesTest, SigtermDuringTheAnnouncementCountsTheGame) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  // Both sides at the keyboard, a pause of five seconds after the announcement.
+  dir.Write("VORLIN.SET", " 1  1  5  1 \r\n 0 \r\n 7  4  2  3 \r\n");
+  dir.Write("VORLIN.SCR", " 4  5  6 \r\n");
+  TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path(), 80, 25, Environment(dir));
+  ASSERT_TRUE(testing::Answer(term, "PRESS SPACE BAR TO BEGIN-", " ")) << term.Capture();
+  ASSERT_TRUE(testing::TypeSetup(term)) << term.Capture();
+  // WHITE fills the top row of the 3 x 3 board.
+  const char* moves[][2] = {{"MOVE:    1", "11"},
+                            {"MOVE:    2", "21"},
+                            {"MOVE:    3", "12"},
+                            {"MOVE:    4", "22"},
+                            {"MOVE:    5", "13"}};
+  for (const auto& m : moves) {
+    ASSERT_TRUE(term.WaitFor(m[0])) << term.Capture();
+    ASSERT_TRUE(testing::Answer(term, "YOUR MOVE?", m[1])) << term.Capture();
+  }
+  ASSERT_TRUE(term.WaitFor("WHITE WINS GAME NUMBER 1")) << term.Capture();
+  const std::string pane = term.Display("#{pane_pid}");
+  const std::string game = testing::Shell("pgrep -P " + pane + " | head -1");
+  ASSERT_FALSE(game.empty());
+  testing::Shell("kill -TERM " + game);
+  ASSERT_TRUE(term.WaitFor("EXITED=")) << term.Capture();
+  EXPECT_EQ(dir.Read("VORLIN.SCR"), " 4             6             6 \r\n");
+  EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+}
+
 }  // namespace
 }  // namespace zanthe
