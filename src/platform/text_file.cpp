@@ -330,11 +330,6 @@ bool DeleteFile(const char* name) {
   return unlink(name) == 0;
 }
 
-bool FileExists(const char* name) {
-  struct stat info {};
-  return lstat(name, &info) == 0;
-}
-
 const char* FileErrorText(int error) {
   if (error == kNotRegularFile) return "not a regular file";
   if (error == 0) return "unknown error";

@@ -84,8 +84,6 @@ void EndLine(TextFile& f);  // carriage return and line feed
 bool Close(TextFile& f);
 // Deletes a file; false when it did not exist or could not be deleted.
 bool DeleteFile(const char* name);
-// Something exists by this name (a link is not followed).
-bool FileExists(const char* name);
 
 // The reason for an error code of a TextFile, for messages.
 const char* FileErrorText(int error);
