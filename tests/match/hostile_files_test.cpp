@@ -138,7 +138,9 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
     EXPECT_EQ(h.Run(""), c.exitCode) << h.Dump();
     EXPECT_TRUE(h.ScriptDone()) << h.Dump();
     EXPECT_EQ(Report(), c.report);
-    if (c.untouched) EXPECT_EQ(FileType(c.untouched), before);
+    if (c.untouched) {
+      EXPECT_EQ(FileType(c.untouched), before);
+    }
     // Nothing but the three state files is left in the directory.
     for (const auto& e : std::filesystem::directory_iterator(run.path())) {
       const std::string name = e.path().filename();

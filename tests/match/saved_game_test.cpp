@@ -309,7 +309,9 @@ TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
     scratch.Write("VORLIN.TMP", c.text);
     LoadSavedGame();
     EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
-    if (c.adopted) EXPECT_EQ(ctx.stonesAtRefusal[2], 2) << c.what;
+    if (c.adopted) {
+      EXPECT_EQ(ctx.stonesAtRefusal[2], 2) << c.what;
+    }
   }
 }
 
