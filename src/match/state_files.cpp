@@ -71,9 +71,9 @@ bool ReadSettingsItems(TextFile& f) {
   if (!ReadInt16(f, level)) return false;
   ctx.level = LimitedLevel(level);
   // Any value but 0 puts the home row at the top, as a true value does everywhere in the files.
-  int16_t flipped = 0;
-  if (!ReadInt16(f, flipped)) return false;
-  ctx.boardFlipped = flipped != 0;
+  double flipped = 0;
+  if (!ReadNumber(f, flipped)) return false;
+  ctx.boardFlipped = std::round(flipped) != 0;
   int16_t* colours[4] = {&ctx.whiteColor, &ctx.blackColor, &ctx.neutralColor,
                          &ctx.lightSquareColor};
   for (int16_t* colour : colours) {

@@ -304,7 +304,9 @@ void EndLine(TextFile& f) {
 
 bool Close(TextFile& f) {
   if (f.fd < 0) {
+    const int error = f.error;
     Reset(f);
+    f.error = error;
     return false;
   }
   bool ok = true;

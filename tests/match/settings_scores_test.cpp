@@ -122,6 +122,7 @@ TEST_F(SettingsScoresTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
       {"home row 5", "1 2 1 3 5 5 6 2 7 ", true, 1, 2, 1.0f, 3, true, {5, 6, 2, 7}},
       {"home row -3", "1 2 1 3 -3 5 6 2 7 ", true, 1, 2, 1.0f, 3, true, {5, 6, 2, 7}},
       {"home row 0", "1 2 1 3 0 5 6 2 7 ", true, 1, 2, 1.0f, 3, false, {5, 6, 2, 7}},
+      {"home row 99999", "1 2 1 3 99999 5 6 2 7 ", true, 1, 2, 1.0f, 3, true, {5, 6, 2, 7}},
       {"white colour 9", "1 2 1 3 0 9 4 2 3", true, 1, 2, 1.0f, 3, false, {3, 4, 2, 7}},
       {"colours out of range", "1 2 1 3 0 99 -4 1 5", true, 1, 2, 1.0f, 3, false, {3, 4, 2, 7}},
       {"monochrome", "1 2 1 3 0 5 6 2 3", false, 1, 2, 1.0f, 3, false, {7, 7, 7, 7}},
