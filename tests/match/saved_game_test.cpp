@@ -276,6 +276,27 @@ TEST_F(SavedGameTest, SavingWritesSidesAndCountersAsTheyStandAndTheMendComesAfte
   EXPECT_EQ(ctx.moveNumber, 1);
 }
 
+// The longest lines the game ever writes (a full 6 x 6 board, queues of 17) stay within the
+// reader's line limit.
+TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
+  NewGame(6, 17);
+  std::vector<std::pair<int, int>> white, black;
+  for (int i = 0; i < 34; ++i) (i % 2 == 0 ? white : black).push_back({i / 6 + 1, i % 6 + 1});
+  Put(1, white);
+  Put(2, black);
+  ctx.moveNumber = 35;
+  ctx.roundNumber = 18;
+  ctx.gameTime = 9999999;
+  const std::string text = SavedText();
+  for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 254u);
+  ctx = GameContext{};
+  LoadSavedGame();
+  ASSERT_TRUE(ctx.resumedGame);
+  EXPECT_EQ(ctx.gameBoard.cell[0][1], 17);
+  EXPECT_EQ(ctx.placementQueue[2].e[0][0], 17);
+  EXPECT_EQ(SavedText(), text);
+}
+
 TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
   MidGame();
   const std::string whole = SavedText();
