@@ -47,7 +47,7 @@ struct Pool {
   Slot slots[kMaxMoves + 1];
   std::unique_ptr<Helper[]> helpers;
   int helperCount = 0;
-  int sharingFrom = 5;
+  uint64_t sharingThreshold = 50000;
   bool waitForQueued = false;
 };
 
@@ -236,8 +236,8 @@ int ThreadsFromEnvironment() {
   return hardware == 0 ? 1 : static_cast<int>(hardware > 256 ? 256 : hardware);
 }
 
-void SetSharingFromDepth(int depth) {
-  pool.sharingFrom = depth < 2 ? 2 : depth;
+void SetSharingThreshold(uint64_t evals) {
+  pool.sharingThreshold = evals;
 }
 
 void SetRootWaitsForQueuedMoves(bool wait) {
@@ -245,12 +245,12 @@ void SetRootWaitsForQueuedMoves(bool wait) {
   pool.waitForQueued = wait;
 }
 
-int SharingFromDepth() {
-  return pool.sharingFrom;
+uint64_t SharingThreshold() {
+  return pool.sharingThreshold;
 }
 
-bool SharingAt(int iterDepth) {
-  return pool.helperCount > 0 && iterDepth >= pool.sharingFrom;
+bool SharingAfter(uint64_t previousIterationEvals) {
+  return pool.helperCount > 0 && previousIterationEvals >= pool.sharingThreshold;
 }
 
 void BeginRootSharing(const RootTask& root) {

@@ -38,11 +38,11 @@ int SearchThreads();
 // ZANTHE_THREADS from the environment if it is a number from 1 to 256, otherwise every hardware
 // thread of the machine.
 int ThreadsFromEnvironment();
-// Iterations from this depth on share their root moves (2 to 11; the iterations before it are
-// too small to gain).
-void SetSharingFromDepth(int depth);
-int SharingFromDepth();
-bool SharingAt(int iterDepth);
+// An iteration shares its root moves when the iteration before it evaluated at least this many
+// leaves: smaller ones gain less than waking the helpers costs.
+void SetSharingThreshold(uint64_t evals);
+uint64_t SharingThreshold();
+bool SharingAfter(uint64_t previousIterationEvals);
 // Whether the root, reaching a move that is queued for a helper but not yet started, waits for
 // a helper to search it instead of searching it itself (for the tests: small searches then take
 // their root moves from the helpers too). Off by default.

@@ -403,7 +403,7 @@ void SearchNode() {
     const MoverSquares& mover = MeasureMover<L>(p, position, side);
     st.moverFresh[p + 1] = false;
     if constexpr (kCanShare<Hooks>) {
-      sharing = p == 1 && !leafChildren && SharingAt(st.iterDepth);
+      sharing = p == 1 && !leafChildren && SharingAfter(st.previousIterationEvals);
       if (sharing) {
         RootTask root;
         root.position = position;
@@ -515,6 +515,7 @@ void RunSearch() {
   st.maxDepth = static_cast<int16_t>(ctx.level + 1);
   Hooks::Cleared();
   st.evalCount = 0;
+  st.previousIterationEvals = 0;
   st.pollCountdown = 0;
   st.iterations = 0;
   Hooks::DiscardKeys();
@@ -525,7 +526,9 @@ void RunSearch() {
     }
     st.searchPly = 0;
     st.moverFresh[1] = false;
+    const uint64_t before = st.evalCount;
     search_detail::SearchRoot<Hooks>();
+    st.previousIterationEvals = st.evalCount - before;
     if (!st.abortSearch) ++st.iterations;
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;
   }

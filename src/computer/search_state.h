@@ -29,6 +29,7 @@ struct SearchState {
   // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
   // would stop at 16,777,216.
   uint64_t evalCount = 0;
+  uint64_t previousIterationEvals = 0;  // leaves of the iteration before the current one
   // Set while the counter on the screen waits for its deferred write.
   bool countPending = false;
   int16_t pollCountdown = 0;

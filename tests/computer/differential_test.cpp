@@ -145,23 +145,23 @@ TEST(Differential, DeeperLevelsOnLargerBoards) {
   }
 }
 
-// The same comparisons with the root's moves shared among threads. Sharing starts at iteration 2
-// here and the root waits for the helpers, so that even small searches take their root moves
-// from them, and the stops at random polls fall inside subtrees that helpers searched.
+// The same comparisons with the root's moves shared among threads. Every iteration from the
+// second shares here and the root waits for the helpers, so that even small searches take their
+// root moves from them, and the stops at random polls fall inside subtrees that helpers searched.
 class SharedRoot : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     SetSearchThreads(GetParam());
-    sharingFrom = SharingFromDepth();
-    SetSharingFromDepth(2);
+    threshold = SharingThreshold();
+    SetSharingThreshold(0);
     SetRootWaitsForQueuedMoves(true);
   }
   void TearDown() override {
     SetRootWaitsForQueuedMoves(false);
-    SetSharingFromDepth(sharingFrom);
+    SetSharingThreshold(threshold);
     SetSearchThreads(1);
   }
-  int sharingFrom = 0;
+  uint64_t threshold = 0;
 };
 
 TEST_P(SharedRoot, MatchesTheReference) {
