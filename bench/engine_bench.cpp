@@ -51,6 +51,9 @@ double rateStubbed = 0;
 double ratePollOnly = 0;
 double rateCounterOnly = 0;
 double rateReference = 0;
+// Per board size, the best rate of the game search and of the reference.
+double sizeRateGame[7] = {};
+double sizeRateReference[7] = {};
 
 void StartPlatform() {
   static bool started = false;
@@ -64,25 +67,35 @@ void StartPlatform() {
 using Clock = std::chrono::steady_clock;
 
 // Runs every case of the suite once with `search`; returns the evaluations, adds the seconds
-// spent searching.
+// spent searching, in all and per board size.
 template <class Search>
-uint64_t RunSuite(Search search, double& seconds) {
+uint64_t RunSuite(Search search, double& seconds, uint64_t sizeEvals[7], double sizeSeconds[7]) {
   uint64_t evals = 0;
   for (const BenchCase& c : BenchSuite()) {
     SetUpBenchCase(c);
     const Clock::time_point start = Clock::now();
-    evals += search(c);
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    const uint64_t n = search(c);
+    const double t = std::chrono::duration<double>(Clock::now() - start).count();
+    evals += n;
+    seconds += t;
+    sizeEvals[c.size] += n;
+    sizeSeconds[c.size] += t;
   }
   return evals;
 }
 
 template <class Search>
-void Measure(benchmark::State& state, Search search, double& rate) {
+void Measure(benchmark::State& state, Search search, double& rate, double* sizeRate = nullptr) {
   StartPlatform();
   uint64_t evals = 0;
   double seconds = 0;
-  for (auto _ : state) evals += RunSuite(search, seconds);
+  uint64_t sizeEvals[7] = {};
+  double sizeSeconds[7] = {};
+  for (auto _ : state) evals += RunSuite(search, seconds, sizeEvals, sizeSeconds);
+  for (int n = 3; sizeRate != nullptr && n <= 6; ++n) {
+    const double r = sizeSeconds[n] > 0 ? static_cast<double>(sizeEvals[n]) / sizeSeconds[n] : 0;
+    if (r > sizeRate[n]) sizeRate[n] = r;
+  }
   const double measured = seconds > 0 ? static_cast<double>(evals) / seconds : 0;
   // The best of the repetitions: on a shared machine the others are slowed by other work.
   if (measured > rate) rate = measured;
@@ -98,7 +111,7 @@ void GameSearch(benchmark::State& state) {
         ChooseFallbackMove();
         return ctx.search.evalCount;
       },
-      rateGame);
+      rateGame, sizeRateGame);
 }
 
 template <class Hooks>
@@ -148,7 +161,7 @@ void ReferenceSearch(benchmark::State& state) {
         const size_t i = static_cast<size_t>(&c - BenchSuite().data());
         return reference::Decide(games[i], c.level).evals;
       },
-      rateReference);
+      rateReference, sizeRateReference);
 }
 
 // A level-9 move on the empty board of the given size, through the game's decision path, with
@@ -200,6 +213,11 @@ int main(int argc, char** argv) {
   if (rateGame > 0 && rateReference > 0)
     std::printf("fast engine / reference: %.1f times the evaluations per second\n",
                 rateGame / rateReference);
+  for (int n = 3; n <= 6; ++n) {
+    if (zanthe::sizeRateGame[n] > 0 && zanthe::sizeRateReference[n] > 0)
+      std::printf("  on %d x %d: %.1f times\n", n, n,
+                  zanthe::sizeRateGame[n] / zanthe::sizeRateReference[n]);
+  }
   if (rateGame > 0 && rateStubbed > 0)
     std::printf("key poll and counter: %.2f%% of search time\n",
                 100.0 * (1.0 - rateGame / rateStubbed));

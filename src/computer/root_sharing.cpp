@@ -71,14 +71,14 @@ struct HelperHooks {
   static void Poll() {
     ++helperPollCount;
     if (helperTicket->load(std::memory_order_relaxed) != helperTicketValue)
-      searchWork.search->abortSearch = true;
+      helperWork.search->abortSearch = true;
   }
 };
 
 struct RecordingHelperHooks : HelperHooks {
   static constexpr int kPollGap = 0;
   static void Poll() {
-    const SearchState& st = *searchWork.search;
+    const SearchState& st = *helperWork.search;
     helperPolls->push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
     HelperHooks::Poll();
   }
@@ -152,7 +152,7 @@ bool SearchRootMove(Helper& h, const RootTask& root, int bit, int alpha) {
 }
 
 void HelperLoop(Helper& h) {
-  searchWork = SearchWork{&h.search, &h.plies, h.mobility};
+  helperWork = SearchWork{&h.search, &h.plies, h.mobility};
   std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
     int index = 0;

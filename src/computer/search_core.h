@@ -32,9 +32,9 @@ namespace search_detail {
 
 // Makes move `index` of the ply's list on the ply's own board; false if its square was not free.
 inline bool TryMove(int ply, int index) {
-  SearchState& st = *searchWork.search;
-  PlyPosition& pos = searchWork.plies->ply[ply];
-  const Move& m = searchWork.plies->moveLists[ply].m[index];
+  SearchState& st = ctx.search;
+  PlyPosition& pos = ctx.plies.ply[ply];
+  const Move& m = ctx.plies.moveLists[ply].m[index];
   const int bit = SquareBit(m.row, m.col);
   const unsigned n = static_cast<unsigned>(ctx.boardRows);
   const bool onBoard = static_cast<unsigned>(m.row - 1) < n && static_cast<unsigned>(m.col - 1) < n;
@@ -48,7 +48,7 @@ inline bool TryMove(int ply, int index) {
     }
     return false;
   }
-  PlaceOnPly(pos, searchWork.plies->plySide[ply], bit, ctx.stoneLimit);
+  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.stoneLimit);
   if (st.traceNow > 0) {
     ShowPlyBoard(ply);
     if (st.traceNow == 2) WaitForKey();
@@ -58,16 +58,16 @@ inline bool TryMove(int ply, int index) {
 
 // Restores the ply from its parent, queues included, so every sibling sees the same position.
 inline void UndoTryMove(int ply) {
-  if (searchWork.search->traceNow > 0) DimTryLine(ply);
-  searchWork.plies->ply[ply] = searchWork.plies->ply[ply - 1];
-  if (searchWork.search->traceNow > 0) ShowPlyBoard(ply);
+  if (ctx.search.traceNow > 0) DimTryLine(ply);
+  ctx.plies.ply[ply] = ctx.plies.ply[ply - 1];
+  if (ctx.search.traceNow > 0) ShowPlyBoard(ply);
 }
 
 // A new best move at a node; at the root it becomes the move to play unless the search is
 // still in its first iteration without a win.
 template <class Hooks>
 inline void RecordBestMove(int ply, const Move& m) {
-  SearchState& st = *searchWork.search;
+  SearchState& st = WorkState<Hooks>();
   st.principalMoves[ply] = m;
   if (ply != 1) return;
   const int rootBest = st.bestScore[1];
@@ -82,7 +82,7 @@ inline void RecordBestMove(int ply, const Move& m) {
 
 template <class Hooks>
 inline void RecordBest(int ply, int index) {
-  RecordBestMove<Hooks>(ply, searchWork.plies->moveLists[ply].m[index]);
+  RecordBestMove<Hooks>(ply, ctx.plies.moveLists[ply].m[index]);
 }
 
 // The same for the placement on square `bit`, as the move list would hold it.
@@ -126,11 +126,11 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
 // child node and UndoTryMove give when nothing is traced. Returns the child's score.
 template <int L>
 inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
-  SearchState& st = *searchWork.search;
+  SearchState& st = ctx.search;
   const int runMover = LongestRunOf<L>(c.mine | (uint64_t{1} << bit));
   const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
-  searchWork.mobility[c.waiting] = static_cast<int16_t>(count);
-  searchWork.mobility[c.mover] = static_cast<int16_t>(count);
+  ctx.mobility[c.waiting] = static_cast<int16_t>(count);
+  ctx.mobility[c.mover] = static_cast<int16_t>(count);
   const int score = LeafScore(LineScoreOfRun(c.runWaiting, count, c.lineLength),
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
@@ -147,9 +147,9 @@ enum class LoopEnd : uint8_t {
 // Measures the side to move of a node for its placements: its pieces once the placement's
 // removal is made, their longest run and the squares that would lengthen it. The same for
 // every sibling, since a node's parent moved the other side.
-template <int L>
+template <class Hooks, int L>
 inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
-  SearchState& st = *searchWork.search;
+  SearchState& st = WorkState<Hooks>();
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
   const PieceRing& ring = position.ring[side];
@@ -184,9 +184,9 @@ inline int RunAfterPlacing(const MoverSquares& m, int bit) {
 template <class Hooks, int L>
 LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOther, int count,
                        uint64_t& empty) {
-  SearchState& st = *searchWork.search;
+  SearchState& st = WorkState<Hooks>();
   const int other = Opponent(side);
-  const MoverSquares& mover = MeasureMover<L>(p, position, side);
+  const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
   const int childCount = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2] - 1 +
                          static_cast<int>(mover.removes);
   // Scores from the mover's side for a child in which its longest run is `run`: a complete line
@@ -216,7 +216,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     st.evalCount = evals + static_cast<uint64_t>(evaluated);
     if (evaluated > 0) {
       const int mobility = score == kWinScore ? 0 : childCount;
-      searchWork.mobility[side] = searchWork.mobility[other] = static_cast<int16_t>(mobility);
+      WorkMobility<Hooks>()[side] = WorkMobility<Hooks>()[other] = static_cast<int16_t>(mobility);
       st.plyScore[p + 1] = static_cast<int16_t>(-score);
     }
   };
@@ -286,7 +286,7 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
   if constexpr (!kCanShare<Hooks>) {
     return false;
   } else {
-    SearchState& st = *searchWork.search;
+    SearchState& st = ctx.search;
     ShareLaterRootMoves(index, later, alpha);
     for (;;) {
       const RootChildResult* r = nullptr;
@@ -324,8 +324,8 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
       for (int i = 2; i <= 10; ++i) {
         if (r->principal[i].kind != -1) st.principalMoves[i] = r->principal[i];
       }
-      searchWork.mobility[1] = r->mobility[1];
-      searchWork.mobility[2] = r->mobility[2];
+      ctx.mobility[1] = r->mobility[1];
+      ctx.mobility[2] = r->mobility[2];
       NoteRootMoveTaken();
       return true;
     }
@@ -336,7 +336,7 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
 
 template <class Hooks, int L>
 void SearchNode() {
-  SearchState& st = *searchWork.search;
+  SearchState& st = WorkState<Hooks>();
   if (st.abortSearch) return;
   const int p = st.searchPly + 1;
   bool sharing = false;
@@ -345,7 +345,7 @@ void SearchNode() {
 
   // The node's position is its parent ply's. It is copied into the node's own ply only where
   // something uses the copy: an interior node makes its moves on it, the trace shows it.
-  PlyStore& plies = *searchWork.plies;
+  PlyStore& plies = WorkPlies<Hooks>();
   const PlyPosition& position = plies.ply[p - 1];
   const int side = plies.plySide[p];
   const int other = Opponent(side);
@@ -358,7 +358,7 @@ void SearchNode() {
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
   if (runSide >= L || runOther >= L) count = 0;
-  searchWork.mobility[side] = static_cast<int16_t>(count);
+  WorkMobility<Hooks>()[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
@@ -366,7 +366,7 @@ void SearchNode() {
       plies.ply[p] = position;
       ShowPlyBoard(p);
     }
-    searchWork.mobility[other] = static_cast<int16_t>(count);
+    WorkMobility<Hooks>()[other] = static_cast<int16_t>(count);
     st.plyScore[p] = static_cast<int16_t>(
         LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
     ++st.evalCount;
@@ -400,7 +400,7 @@ void SearchNode() {
     LeafChildren children{};
     if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
     // The children measure their mover afresh, and learn the run of this node's mover from it.
-    const MoverSquares& mover = MeasureMover<L>(p, position, side);
+    const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
     st.moverFresh[p + 1] = false;
     if constexpr (kCanShare<Hooks>) {
       sharing = p == 1 && !leafChildren && SharingAfter(st.previousIterationEvals);
@@ -511,7 +511,7 @@ void SearchRoot() {
 // root's score in rootBest.
 template <class Hooks>
 void RunSearch() {
-  SearchState& st = *searchWork.search;
+  SearchState& st = ctx.search;
   st.maxDepth = static_cast<int16_t>(ctx.level + 1);
   Hooks::Cleared();
   st.evalCount = 0;

@@ -1,6 +1,6 @@
 // Where the search keeps its working state. The game's thread searches on the GameContext's
-// own state; each helper thread of the parallel search points this at its own copies, so the
-// same search code runs on either.
+// own state; each helper thread of the parallel search has its own copies, so the same search
+// code runs on either.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,46 @@ struct SearchWork {
   int16_t* mobility;  // [1] WHITE, [2] BLACK
 };
 
-inline constinit thread_local SearchWork searchWork{&ctx.search, &ctx.plies, ctx.mobility};
+// A helper thread's own state; unused on the game's thread.
+inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr};
+
+template <class Hooks>
+inline constexpr bool kOnHelper = requires {
+  Hooks::kHelper;
+};
+
+// The state the search works on: the GameContext's on the game's thread, named directly so that
+// the compiler knows its stores do not overlap; the helper's own on a helper thread.
+template <class Hooks>
+inline SearchState& WorkState() {
+  if constexpr (kOnHelper<Hooks>) {
+    return *helperWork.search;
+  } else {
+    return ctx.search;
+  }
+}
+template <class Hooks>
+inline PlyStore& WorkPlies() {
+  if constexpr (kOnHelper<Hooks>) {
+    return *helperWork.plies;
+  } else {
+    return ctx.plies;
+  }
+}
+template <class Hooks>
+inline int16_t* WorkMobility() {
+  if constexpr (kOnHelper<Hooks>) {
+    return helperWork.mobility;
+  } else {
+    return ctx.mobility;
+  }
+}
 
 // The trace as the search sees it: helper threads never trace, and never read the game's
 // switch, which the game's thread may change while they run.
 template <class Hooks>
 inline int TraceSwitch() {
-  if constexpr (requires { Hooks::kHelper; }) {
+  if constexpr (kOnHelper<Hooks>) {
     return 0;
   } else {
     return ctx.traceMode;
