@@ -5,8 +5,10 @@
 // best repetition of each (run with --benchmark_repetitions=N on a busy machine).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "computer/bench_suite.h"
@@ -185,6 +187,63 @@ void Level9EmptyBoard(benchmark::State& state) {
   state.counters["evals"] = static_cast<double>(evals);
 }
 
+// A stop raised by another thread at a chosen moment, seen by the key poll as an Esc typed then
+// would be; the hooks also tell the shared root that a poll would act.
+std::atomic<bool> stopRaised{false};
+struct StopHooks : StubbedHooks {
+  static void Poll() {
+    if (!stopRaised.load(std::memory_order_relaxed)) return;
+    ctx.search.abortReason = 1;
+    ctx.search.abortSearch = true;
+  }
+  static bool PollsWouldAct(int) { return stopRaised.load(std::memory_order_relaxed); }
+};
+
+// How long a level-9 search on the empty 6 x 6 board takes to stop after the stop is raised, at
+// moments from 0.05 to 1.2 s into the search (every depth up to the last iteration), with the
+// given number of threads (0: every hardware thread). Reports the worst and the mean.
+void StopLatency(benchmark::State& state) {
+  StartPlatform();
+  const int threads =
+      state.range(0) > 0 ? static_cast<int>(state.range(0)) : ThreadsFromEnvironment();
+  SetSearchThreads(threads);
+  double worst = 0;
+  double sum = 0;
+  int stops = 0;
+  for (auto _ : state) {
+    for (const double delay : {0.05, 0.15, 0.3, 0.5, 0.7, 0.9, 1.2}) {
+      StartEmptyGame(6, 6);
+      ctx.level = 9;
+      ctx.search.abortSearch = false;
+      ctx.bestMove = Move{};
+      stopRaised = false;
+      LoadGameIntoPlies(ctx.gameBoard);
+      const Clock::time_point start = Clock::now();
+      Clock::time_point raisedAt = start;
+      std::thread raiser([&] {
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(delay));
+        raisedAt = Clock::now();
+        stopRaised = true;
+      });
+      RunSearch<StopHooks>();
+      const Clock::time_point stoppedAt = Clock::now();
+      raiser.join();
+      if (!ctx.search.abortSearch) continue;  // the search ended before the stop
+      const double latency = std::chrono::duration<double>(stoppedAt - raisedAt).count();
+      worst = latency > worst ? latency : worst;
+      sum += latency;
+      ++stops;
+    }
+  }
+  SetSearchThreads(1);
+  stopRaised = false;
+  state.counters["threads"] = threads;
+  state.counters["stops"] = stops;
+  state.counters["worst_ms"] = 1000 * worst;
+  state.counters["mean_ms"] = stops > 0 ? 1000 * sum / stops : 0;
+}
+
+BENCHMARK(StopLatency)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Iterations(3)->UseRealTime();
 BENCHMARK(Level9EmptyBoard)
     ->ArgNames({"size", "threads"})
     ->Args({5, 1})

@@ -295,7 +295,7 @@ RootChild TakeRootChild(int index, int alpha, const RootChildResult*& result) {
 
 void WaitForRootChild(int index) {
   std::unique_lock<std::mutex> lock(pool.mutex);
-  pool.done.wait_for(lock, std::chrono::milliseconds(5), [&] {
+  pool.done.wait_for(lock, std::chrono::milliseconds(2), [&] {
     const SlotState state = pool.slots[index].state;
     return state == SlotState::kDone || state == SlotState::kFree;
   });

@@ -73,7 +73,7 @@ enum class RootChild : uint8_t {
   kRunning,   // a helper is searching it under this alpha: wait and ask again
 };
 RootChild TakeRootChild(int index, int alpha, const RootChildResult*& result);
-// Waits up to a few milliseconds for a running move.
+// Waits up to two milliseconds for a running move.
 void WaitForRootChild(int index);
 // Stops any helper search of the move (the root is about to search it itself).
 void DropRootChild(int index);
