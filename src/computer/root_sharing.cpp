@@ -49,6 +49,7 @@ struct Pool {
   int helperCount = 0;
   uint64_t sharingThreshold = 50000;
   bool waitForQueued = false;
+  int rootAt = 0;  // the root move the root is at
 };
 
 Pool pool;
@@ -156,15 +157,20 @@ void HelperLoop(Helper& h) {
   std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
     int index = 0;
+    // The move after the root's present one is left to the root while later ones are queued:
+    // the root reaches it first, and searching it itself keeps both busy.
     pool.work.wait(lock, [&] {
       if (pool.stopping) return true;
+      index = 0;
       for (int i = 1; i <= kMaxMoves; ++i) {
-        if (pool.slots[i].state == SlotState::kQueued) {
+        if (pool.slots[i].state != SlotState::kQueued) continue;
+        if (index == 0) index = i;
+        if (i != pool.rootAt + 1) {
           index = i;
-          return true;
+          break;
         }
       }
-      return false;
+      return index != 0;
     });
     if (pool.stopping) return;
     Slot& slot = pool.slots[index];
@@ -263,6 +269,7 @@ void ShareLaterRootMoves(int index, uint64_t later, int alpha) {
   bool queued = false;
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.rootAt = index;
     for (int i = index + 1; later != 0 && i <= kMaxMoves; ++i) {
       const int bit = std::countr_zero(later);
       later &= later - 1;
