@@ -12,7 +12,13 @@
 //                         Finished, so their count is shown by those
 //   Hooks::Committed()    a root move was committed to bestMove
 //   Hooks::Finished()     the iterations are over
-// The trace of the search is drawn directly, only while traceNow is above 0.
+// and, for hooks that let the root share its moves with helper threads (root_sharing.h):
+//   Hooks::PollsWouldAct(n)  whether one of the next n polls would stop the search or switch
+//                         the trace; the root then searches the move itself
+//   Hooks::kRecordsPolls  the hooks record every poll's state, so helpers keep each try's
+// Helper threads run the same search with hooks marked kHelper (no screen, no keys, no trace).
+// The trace of the search is drawn directly, only while traceNow is above 0, and only on the
+// game's thread.
 #pragma once
 
 #include <bit>
@@ -80,12 +86,7 @@ inline void RecordBestMove(int ply, const Move& m) {
   }
 }
 
-template <class Hooks>
-inline void RecordBest(int ply, int index) {
-  RecordBestMove<Hooks>(ply, ctx.plies.moveLists[ply].m[index]);
-}
-
-// The same for the placement on square `bit`, as the move list would hold it.
+// The same for the placement on square `bit`, as the move list holds it.
 template <class Hooks>
 inline void RecordBestAt(int ply, int bit) {
   RecordBestMove<Hooks>(
