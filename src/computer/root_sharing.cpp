@@ -262,7 +262,11 @@ bool SharingAfter(uint64_t previousIterationEvals) {
 void BeginRootSharing(const RootTask& root) {
   std::lock_guard<std::mutex> lock(pool.mutex);
   pool.root = root;
-  for (Slot& s : pool.slots) s.state = SlotState::kFree;
+  // A helper still on a move of a search that was left by an exception finds its ticket gone.
+  for (Slot& s : pool.slots) {
+    s.ticket.fetch_add(1, std::memory_order_relaxed);
+    s.state = SlotState::kFree;
+  }
 }
 
 void ShareLaterRootMoves(int index, uint64_t later, int alpha) {
