@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/text_file.h"
 #include "rules/board.h"
@@ -24,7 +24,7 @@ void CheckSettings() {
   Require(ctx.moveDelay >= 0.1f && ctx.moveDelay <= 9.9f);
   Require(ctx.level == 0 || (ctx.level >= 1 && ctx.level <= ctx.maxLevel));  // 0: never set
   for (int c : {ctx.whiteColor, ctx.blackColor, ctx.neutralColor}) Require(c >= 2 && c <= 7);
-  Require(ctx.lightSquareColor == ctx.paletteCyan || ctx.lightSquareColor == ctx.paletteWhite);
+  Require(ctx.lightSquareColor == ctx.palette->cyan || ctx.lightSquareColor == ctx.palette->white);
   if (ctx.colorDisplay) Require(ctx.lightSquareColor != ctx.whiteColor);
 }
 
@@ -81,11 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(buffer, data + 1, length);
   if (length == 0) buffer[length++] = '\n';
   ctx = GameContext{};
-  ReadTables();
   int which = data[0] % 3;
   ctx.colorDisplay = (data[0] / 3) % 2 == 0;
   if (!ctx.colorDisplay) {
-    ctx.paletteGreen = ctx.paletteCyan = ctx.paletteRed = 7;
+    ctx.palette = &kMonoPalette;
     ctx.whiteColor = ctx.blackColor = ctx.neutralColor = ctx.lightSquareColor = 7;
   }
   TextFile f;

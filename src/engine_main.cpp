@@ -9,7 +9,7 @@
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
 
@@ -52,7 +52,6 @@ double Decide() {
 
 void Start() {
   PlatformStart(NullHost(), "");
-  ReadTables();
   ctx.playerType[1] = ctx.playerType[2] = kCmp;
   ctx.soundOn = false;
   ctx.traceMode = 0;

@@ -1,7 +1,8 @@
 // Game positions without the screen, for the engine tool, the benchmarks and the tests.
 #include "computer/position_setup.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "rules/board.h"
 #include "rules/making_moves.h"
 #include "rules/plies.h"
 
@@ -48,7 +49,7 @@ void StartEmptyGame(int size, int stoneLimit) {
 void PlaceOnGameBoard(int row, int col) {
   // The placement itself goes through ply 1, exactly as a played move does.
   const int side = ctx.sideToMove;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   PlaceStone(1, side, row, col);
   PlyToBoard(1, ctx.gameBoard);
   RecordPlacement(side, row, col);
@@ -56,8 +57,8 @@ void PlaceOnGameBoard(int row, int col) {
 }
 
 bool HasCompleteLine(int side) {
-  LoadGameIntoPlies(ctx.gameBoard);
-  return LineScore(0, side) == kWinScore;
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  return LineScore(0, side, 0) == kWinScore;
 }
 
 bool PlayMoveList(std::string_view moves, SetupError& error) {

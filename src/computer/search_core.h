@@ -20,7 +20,7 @@
 
 #include "computer/computer_player.h"
 #include "computer/leaf_score.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -166,7 +166,7 @@ void SearchNode() {
     if (st.traceNow > 0) ShowPlyBoard(p);
     // The list is written as its moves are reached, in scan order (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
-    list.m[0].kind = static_cast<int16_t>(count);
+    list.count = static_cast<int16_t>(count);
     uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.

@@ -2,7 +2,7 @@
 // confirmed quit stops the search; a waiting key is answered by AnswerSearchKey.
 #pragma once
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
 
 namespace zanthe {

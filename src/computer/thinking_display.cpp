@@ -4,10 +4,12 @@
 
 #include "computer/computer_player.h"
 #include "computer/search_keys.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 
 namespace zanthe {
 
@@ -35,7 +37,7 @@ void WriteEvalCount() {
   text.AddRepeated(' ', 9 - length);
   while (length > 0) text.AddChar(static_cast<uint8_t>(digits[--length]));
 
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColor);
   MoveCursor(MessageLinePosition(ctx.sideToMove).row, 1);
   Write(text);
   SetColour(foreground, background);
@@ -47,10 +49,6 @@ LinePosition BestLinePosition(int i, int side) {
   if (i == 1) return line;
   if (line.row < SquareTop(1)) return {line.row + i - 1, line.col - 28};
   return {line.row - i + 1, line.col - 17};
-}
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
 }
 
 }  // namespace
@@ -81,10 +79,10 @@ void ShowBestLine(int i) {
   const LinePosition at = BestLinePosition(i, side);
   const Move& m = ctx.search.principalMoves[i];
   MoveCursor(at.row, at.col);
-  SetSideColour(side, 1);
+  SetSideColour(side, SideColourMode::kBright);
   if (i == 1) WriteFormatted("BEST MOVE (#): ", {static_cast<double>(ctx.search.maxDepth - 1)});
   Text<40> text;
-  text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(DisplayCol(m.col)));
+  text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(m.col));
   if (i == 1) {
     // The expected gain over the static figures of the game position.
     const int gain = ctx.lineScore[Opponent(side)] + RootBest() - ctx.lineScore[side];
@@ -111,14 +109,14 @@ void AnswerSearchKey(const KeyPress& key) {
     st.abortReason = 1;
     if (ctx.bestMove.kind > 0) {
       const int asked = Opponent(ctx.sideToMove);
-      ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
+      ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", SideColourMode::kBright);
       if (ctx.soundOn) {
         Tone(1900, 1);
         Tone(0, 0.1);
       }
       WaitForSound();
       if (AskYesNo() == 'Y') st.abortReason = 5;
-      ShowMessage(asked, "", 1);
+      ShowMessage(asked, "", SideColourMode::kBright);
     }
     if (ctx.soundOn) {
       Tone(1666, 0.5);

@@ -4,21 +4,16 @@
 
 #include <cmath>
 
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/colours.h"
+#include "interface/mouse.h"
 #include "platform/platform.h"
 #include "rules/board.h"
-#include "rules/board_display.h"
 
 namespace zanthe {
 
-namespace {
-
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LinePosition MessageLinePosition(int side) {
   int homeRow = side == 1 ? 1 : ctx.boardRows;
@@ -27,14 +22,14 @@ LinePosition MessageLinePosition(int side) {
   return LinePosition{row, SquareLeft(1)};
 }
 
-void ShowMessage(int side, std::string_view text, int mode) {
+void ShowMessage(int side, std::string_view text, SideColourMode mode) {
   LinePosition p = MessageLinePosition(side);
   MoveCursor(p.row, p.col);
   SetSideColour(side, mode);
   Write(text);
   int e = CursorCol();
   if (CursorRow() == p.row) {
-    SetColour(ctx.paletteWhite, ctx.bgColor);
+    SetColour(ctx.palette->white, ctx.bgColor);
     WriteBlanks(81 - e);
   }
   MoveCursor(p.row, e);
@@ -44,7 +39,7 @@ void ClearMessageLine(int side) {
   LinePosition p = MessageLinePosition(side);
   Text<80> blanks;
   blanks.AddRepeated(' ', 81 - p.col);
-  ShowMessage(side, blanks, 0);
+  ShowMessage(side, blanks, SideColourMode::kPlain);
 }
 
 char AskYesNo() {
@@ -68,7 +63,7 @@ char AskYesNo() {
     }
     MouseHide();
     MoveCursor(qr, qc);
-    SetSideColour(ctx.sideToMove, 1);
+    SetSideColour(ctx.sideToMove, SideColourMode::kBright);
     if (answer == "Y") {
       Write(CursorCol() < 79 ? "YES" : "Y");
       return 'Y';
@@ -82,7 +77,7 @@ char AskYesNo() {
 }
 
 void OfferDraw() {
-  ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", 1);
+  ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
   QuietTone(1900, 1);
   QuietTone(0, 0.1);
   WaitForSound();
@@ -90,7 +85,7 @@ void OfferDraw() {
 }
 
 void AskResign() {
-  ShowMessage(ctx.sideToMove, "RESIGN (Y/N)? ", 1);
+  ShowMessage(ctx.sideToMove, "RESIGN (Y/N)? ", SideColourMode::kBright);
   QuietTone(900, 1);
   QuietTone(0, 0.5);
   QuietTone(900, 0.5);
@@ -106,7 +101,7 @@ char AskAbortGame() {
   LinePosition p = MessageLinePosition(ctx.sideToMove);
   LineSave save;
   LineSnapshot(p.row, p.col, save, 1);
-  ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
+  ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", SideColourMode::kBright);
   QuietTone(1600, 1);
   QuietTone(0, 0.1);
   WaitForSound();

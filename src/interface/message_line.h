@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "interface/colours.h"
 #include "platform/host.h"
 #include "platform/text.h"
 
@@ -14,7 +15,7 @@ struct LinePosition {
   int col;
 };
 LinePosition MessageLinePosition(int side);
-void ShowMessage(int side, std::string_view text, int mode);
+void ShowMessage(int side, std::string_view text, SideColourMode mode);
 void ClearMessageLine(int side);
 // Waits for Y or N (key or click) after a question that ends in "(Y/N)? "; echoes YES or NO.
 char AskYesNo();

@@ -4,18 +4,15 @@
 
 #include <unistd.h>
 
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
 
 namespace zanthe {
 
 namespace {
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
 
 // Free working memory of the machine in kilobytes, kept within the seven-digit field.
 double FreeMemoryFigure() {
@@ -40,14 +37,14 @@ void ClockTick() {
 }
 
 void ShowTimeOfDay() {
-  SetColour(ctx.paletteCyan, ctx.bgColor);
+  SetColour(ctx.palette->cyan, ctx.bgColor);
   MoveCursor(25, 72);
   Write(TimeOfDay());
   Normal();
 }
 
 void ShowGameTime() {
-  SetColour(ctx.paletteMagenta, ctx.bgColor);
+  SetColour(ctx.palette->magenta, ctx.bgColor);
   MoveCursor(25, 63);
   Write(FormatHms(ctx.gameTime));
   Normal();
@@ -68,7 +65,7 @@ void ShowClockLine() {
   if (!ctx.clocksRunning) {
     WriteBlanks(34);
   } else {
-    SetSideColour(ctx.sideToMove, 0);
+    SetSideColour(ctx.sideToMove, SideColourMode::kPlain);
     WriteFormatted("CURRENT MOVE:####### SEC", {ctx.moveTime[ctx.sideToMove]});
   }
   Normal();

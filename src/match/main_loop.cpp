@@ -5,18 +5,21 @@
 #include <cmath>
 
 #include "computer/computer_player.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/board_panels.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "interface/move_entry.h"
+#include "interface/mouse.h"
 #include "match/clocks.h"
-#include "match/game_context.h"
+#include "match/move_entry.h"
 #include "match/setup_dialogs.h"
 #include "match/state_files.h"
 #include "match/status_lines.h"
 #include "match/title_screen.h"
 #include "match/turn_snapshot.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 #include "rules/lines.h"
 
 namespace zanthe {
@@ -31,18 +34,9 @@ void AllKeyEvents(bool on) {
 
 void FillPalette() {
   bool colour = ctx.colorDisplay;
-  ctx.paletteBlack = 0;
-  ctx.paletteBlue = 1;
-  ctx.paletteGreen = colour ? 2 : 7;
-  ctx.paletteCyan = colour ? 3 : 7;
-  ctx.paletteRed = colour ? 4 : 7;
-  ctx.paletteMagenta = colour ? 5 : 7;
-  ctx.paletteBrown = colour ? 6 : 7;
-  ctx.paletteWhite = 7;
-  ctx.paletteBright = 8;
-  ctx.promptColor = colour ? ctx.paletteBright + ctx.paletteBrown : 15;
-  ctx.bgColor = colour ? 1 : 0;
-  ctx.borderColor = colour ? 1 : 0;
+  ctx.palette = colour ? &kColourPalette : &kMonoPalette;
+  ctx.bgColor = colour ? kColourPalette.blue : kMonoPalette.black;
+  ctx.borderColor = ctx.bgColor;
 }
 
 namespace {
@@ -54,15 +48,11 @@ void SetDefaults() {
   ctx.moveDelay = 1.0f;
   ctx.playerType[1] = kKbd;
   ctx.playerType[2] = kCmp;
-  ctx.blackColor = ctx.paletteRed;
-  ctx.whiteColor = ctx.paletteWhite;
-  ctx.neutralColor = ctx.paletteGreen;
-  ctx.lightSquareColor = ctx.paletteCyan;
+  ctx.blackColor = ctx.palette->red;
+  ctx.whiteColor = ctx.palette->white;
+  ctx.neutralColor = ctx.palette->green;
+  ctx.lightSquareColor = ctx.palette->cyan;
   ctx.boardFlipped = true;
-}
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
 }
 
 void ClearRow(int row) {
@@ -126,7 +116,8 @@ void RunMoveLoop() {
       Tone(0, 0.1);
     }
     WaitForSound();
-    UpdateLineScores(ctx.gameBoard);
+    UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
+    ShowLineScores();
     if (ctx.mobility[ctx.sideToMove] < 1) {
       ctx.gameOver = true;
       ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
@@ -173,7 +164,7 @@ void AnnounceResult() {
   if (ctx.winner == 0)
     SetColour(31, ctx.bgColor);
   else
-    SetSideColour(ctx.winner, 2);
+    SetSideColour(ctx.winner, SideColourMode::kBrightBlinking);
   MoveCursor(22, CentreColumn(text));
   Write(text);
   WaitSeconds(ctx.moveDelay);
@@ -193,7 +184,7 @@ void AnnounceResult() {
 void NextGameWait() {
   static constexpr std::string_view kPrompt = "PRESS ANY KEY FOR NEXT GAME    ";
   ClearRow(21);
-  SetColour(ctx.colorDisplay ? ctx.paletteBlue : ctx.paletteBlack, ctx.paletteWhite);
+  SetColour(ctx.colorDisplay ? ctx.palette->blue : ctx.palette->black, ctx.palette->white);
   MoveCursor(21, CentreColumn(kPrompt));
   Write(kPrompt);
   int countdownCol = CursorCol() - 3;
@@ -204,7 +195,7 @@ void NextGameWait() {
   double remaining = 600;
   while (remaining > 0 && PollKey().Empty()) {
     remaining = 600 - std::fabs(Seconds() - start);
-    SetColour(ctx.colorDisplay ? ctx.paletteRed : ctx.paletteBlack, ctx.paletteWhite);
+    SetColour(ctx.colorDisplay ? ctx.palette->red : ctx.palette->black, ctx.palette->white);
     MoveCursor(21, countdownCol);
     WriteFormatted("###", {remaining});
     Normal();
@@ -237,7 +228,7 @@ void RunGame() {
   if (!ctx.resumedGame) ClearBoardForNewGame();
   if (ctx.gameNumber == 1 || !BothComputer()) AskHomeRow();
   ShowGameOptions();
-  RedrawBoard(ctx.gameBoard);
+  DrawBoard(ctx.gameBoard);
   KeyEvents(7, false);
   KeyEvents(8, false);
   if (ctx.gameNumber == 1 || !BothComputer()) AskLevel();
@@ -282,7 +273,8 @@ void TakeTurn(Board& board, bool& quitNow) {
       }
     }
     if (moved) return;
-    ShowMessage(ctx.sideToMove, ctx.roundNumber <= 20 ? "THINKING" : "\x10\x11", 2);
+    ShowMessage(ctx.sideToMove, ctx.roundNumber <= 20 ? "THINKING" : "\x10\x11",
+                SideColourMode::kBrightBlinking);
     ComputerMove(board);
     if (ctx.search.abortSearch) {
       switch (ctx.search.abortReason) {
@@ -325,7 +317,6 @@ void Main(const Host& host, std::string_view commandLine) {
   ctx = GameContext{};
   PlatformStart(host, commandLine);
   OnHangUp(ExitFromOutside);
-  ReadTables();
   TimerEvents(false);
   SetColour(7, 0, 0);
   Seed(Seconds());
@@ -339,8 +330,6 @@ void Main(const Host& host, std::string_view commandLine) {
   FillPalette();
   ctx.fillCharCode = 32;
   MouseInit();
-  ctx.playerTypeLabel[1] = "KBD";
-  ctx.playerTypeLabel[2] = "CMP";
   InstallEventHandlers();
   SetDefaults();
   LoadSettings();

@@ -1,9 +1,10 @@
 // F1: "QUIT?" in a shaded box in the middle of the screen, with the screen under it restored.
 #include "match/quit_dialog.h"
 
+#include "game/game_context.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "interface/mouse.h"
 #include "match/main_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr int kTop = 11, kBottom = 13, kLeft = 35, kRight = 45;
 Cell savedBox[3][11];  // the screen under the box while the dialog is open
-
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
 
 }  // namespace
 

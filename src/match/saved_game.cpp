@@ -1,10 +1,9 @@
 // VORLIN.TMP, the game that was in progress when the program last left. It is read into a
 // scratch record and taken over only when the whole file was read and the record describes a
 // sound game, so that a damaged file never leaves half a game behind.
+#include "game/game_context.h"
 #include "match/file_items.h"
-#include "match/game_context.h"
 #include "match/state_files.h"
-#include "match/turn_snapshot.h"
 #include "rules/board.h"
 
 namespace zanthe {
@@ -15,26 +14,16 @@ constexpr const char* kSavedGameFile = "VORLIN.TMP";
 // The clock fields show seven digits; a longer time is not one this program wrote.
 constexpr double kMaxSeconds = 9999999;
 
-struct SavedGameRecord {
+// The turn as the file holds it, and what else the file stores about the game.
+struct SavedGameRecord : TurnState {
   double gameTime = 0;
   double sideTime[3] = {};
-  int16_t sideToMove = 1;
-  int16_t firstSide = 1;
-  int16_t moveNumber = 1;
-  int16_t roundNumber = 1;
+  int16_t firstSide = kWhite;
   int16_t lineLength = 0;
   int16_t stoneLimit = 0;
   int16_t boardRows = 0;
   int16_t boardCols = 0;
-  Board gameBoard;
   int16_t reservedTable[7] = {};
-  int16_t historySlot = 0;
-  Board positionHistory[11];
-  PlacementQueue placementQueue[3];
-  bool drawPending = false;
-  int16_t drawSide = 0;
-  int16_t drawRound = 0;
-  int16_t stonesAtRefusal[3] = {};
 };
 
 bool ReadTime(TextFile& f, double& t) {
@@ -137,7 +126,7 @@ bool ReadRecord(TextFile& f, SavedGameRecord& g) {
 }
 
 void Adopt(const SavedGameRecord& g) {
-  CopyTurnFields(ctx, g);
+  static_cast<TurnState&>(ctx) = g;
   ctx.gameTime = g.gameTime;
   ctx.sideTime[1] = g.sideTime[1];
   ctx.sideTime[2] = g.sideTime[2];

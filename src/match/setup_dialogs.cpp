@@ -2,9 +2,10 @@
 // answered with one key or a click on a label of the prompt, and rows 1 and 2 of the game screen.
 #include "match/setup_dialogs.h"
 
+#include "game/game_context.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "interface/mouse.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 
@@ -12,11 +13,8 @@ namespace zanthe {
 
 namespace {
 
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
 void QuestionColour() {
-  SetColour(ctx.paletteCyan + ctx.paletteBright, ctx.bgColor);
+  SetColour(ctx.palette->cyan + ctx.palette->bright, ctx.bgColor);
 }
 
 void ClearRow(int row) {
@@ -60,7 +58,7 @@ int ReadLabel(int r0, int c0, int low, int high) {
 
 void EchoAnswer(int r0, int c0, int index) {
   MoveCursor(r0, c0);
-  SetColour(ctx.promptColor, ctx.bgColor);
+  SetColour(ctx.palette->prompt, ctx.bgColor);
   Write(CoordinateLabels[index]);
 }
 
@@ -130,7 +128,7 @@ void AskDrawOffers() {
     ctx.computerMayOfferDraws = false;
     return;
   }
-  SetColour(ctx.paletteGreen + ctx.paletteBright, ctx.bgColor);
+  SetColour(ctx.palette->green + ctx.palette->bright, ctx.bgColor);
   MoveCursor(4, 1);
   WriteBlanks(80);
   MoveCursor(4, 1);
@@ -163,7 +161,7 @@ void AskHomeRow() {
 
 void AskLevel() {
   for (;;) {
-    SetColour(ctx.promptColor, ctx.bgColor);
+    SetColour(ctx.palette->prompt, ctx.bgColor);
     MoveCursor(1, 1);
     WriteBlanks(80);
     if (ctx.soundOn) {
@@ -198,7 +196,7 @@ void AskLevel() {
     MoveCursor(r0, c0);
     // Any key that is not a level digit asks the whole question again.
     if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.maxLevel)) continue;
-    SetColour(ctx.promptColor, ctx.bgColor);
+    SetColour(ctx.palette->prompt, ctx.bgColor);
     Write(answer);
     WaitSeconds(0.25);
     int level = answer[0] - '0';
@@ -210,26 +208,26 @@ void AskLevel() {
 }
 
 void ShowGameNameLine() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColor);
   MoveCursor(2, 1);
   WriteBlanks(80);
   std::string_view title = "ZANTHE";
   MoveCursor(2, CentreColumn(title));
   SetColour(0, ctx.bgColor);
   Write(title);
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColor);
 }
 
 void ShowGameOptions() {
-  SetColour(ctx.paletteBrown, ctx.bgColor);
+  SetColour(ctx.palette->brown, ctx.bgColor);
   MoveCursor(1, 53);
   Write(ctx.computerMayOfferDraws ? "  " : "NODRAW");
-  SetColour(ctx.paletteCyan, ctx.bgColor);
+  SetColour(ctx.palette->cyan, ctx.bgColor);
   MoveCursor(1, 63);
   Write("NO. PIECES: ");
   Write(NumberText(ctx.stoneLimit));
   Write(" ");
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColor);
 }
 
 }  // namespace zanthe

@@ -3,8 +3,8 @@
 // before it is stored, and the rest keep what they held.
 #include "match/state_files.h"
 
+#include "game/game_context.h"
 #include "match/file_items.h"
-#include "match/game_context.h"
 #include "rules/board.h"
 
 namespace zanthe {
@@ -33,20 +33,20 @@ bool IsSideColour(int c) {
 // The colour rules shared by loading and saving.
 void LimitColours() {
   if (!ctx.colorDisplay) {
-    ctx.whiteColor = ctx.paletteCyan;
-    ctx.blackColor = ctx.paletteRed;
-    ctx.neutralColor = ctx.paletteGreen;
-    ctx.lightSquareColor = ctx.paletteWhite;
+    ctx.whiteColor = ctx.palette->cyan;
+    ctx.blackColor = ctx.palette->red;
+    ctx.neutralColor = ctx.palette->green;
+    ctx.lightSquareColor = ctx.palette->white;
     return;
   }
-  if (!IsSideColour(ctx.blackColor)) ctx.blackColor = ctx.paletteRed;
-  if (!IsSideColour(ctx.whiteColor)) ctx.whiteColor = ctx.paletteCyan;
-  if (!IsSideColour(ctx.neutralColor)) ctx.neutralColor = ctx.paletteGreen;
-  if (ctx.lightSquareColor != ctx.paletteCyan && ctx.lightSquareColor != ctx.paletteWhite)
-    ctx.lightSquareColor = ctx.paletteWhite;
+  if (!IsSideColour(ctx.blackColor)) ctx.blackColor = ctx.palette->red;
+  if (!IsSideColour(ctx.whiteColor)) ctx.whiteColor = ctx.palette->cyan;
+  if (!IsSideColour(ctx.neutralColor)) ctx.neutralColor = ctx.palette->green;
+  if (ctx.lightSquareColor != ctx.palette->cyan && ctx.lightSquareColor != ctx.palette->white)
+    ctx.lightSquareColor = ctx.palette->white;
   if (ctx.lightSquareColor == ctx.whiteColor)
     ctx.lightSquareColor =
-        ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
+        ctx.lightSquareColor == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
 }
 
 // A player type other than KBD or CMP leaves that side as it was.

@@ -1,11 +1,12 @@
 // The function keys and cursor keys as events, and the status lines on rows 23 to 25.
 #include "match/status_lines.h"
 
-#include "interface/disphelp.h"
+#include "game/game_context.h"
+#include "interface/colours.h"
+#include "interface/help_viewer.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
+#include "interface/mouse.h"
 #include "match/clocks.h"
-#include "match/game_context.h"
 #include "match/quit_dialog.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -13,10 +14,6 @@
 namespace zanthe {
 
 namespace {
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
 
 void SoundKeyHandler() {
   CursorSnapshot(1);
@@ -89,7 +86,7 @@ void BorderHandler() {
   }
   ctx.borderColor = static_cast<int16_t>(ctx.borderColor + 1);
   if (ctx.borderColor < 0 || ctx.borderColor > 7) ctx.borderColor = 0;
-  SetColour(ctx.paletteWhite, ctx.bgColor, ctx.borderColor);
+  SetColour(ctx.palette->white, ctx.bgColor, ctx.borderColor);
 }
 
 void ChangeMoveDelay(float step) {
@@ -110,18 +107,18 @@ void DelayDownHandler() {
 void ConsumeKeyHandler() {}
 
 void ShowColourKey(int col, std::string_view label, uint8_t glyph, int colour) {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColor);
   MoveCursor(24, col);
   Write(label);
-  SetColour(colour, colour == ctx.bgColor ? ctx.paletteBlack : ctx.bgColor);
+  SetColour(colour, colour == ctx.bgColor ? ctx.palette->black : ctx.bgColor);
   WriteChar(glyph);
   Normal();
 }
 
 void SetMonochromeSideColours() {
-  ctx.whiteColor = ctx.paletteCyan;
-  ctx.blackColor = ctx.paletteRed;
-  ctx.neutralColor = ctx.paletteGreen;
+  ctx.whiteColor = ctx.palette->cyan;
+  ctx.blackColor = ctx.palette->red;
+  ctx.neutralColor = ctx.palette->green;
 }
 
 }  // namespace
@@ -146,7 +143,7 @@ void InstallEventHandlers() {
 
 void DrawGameScreen() {
   MouseHide();
-  SetColour(ctx.paletteWhite, ctx.bgColor, ctx.borderColor);
+  SetColour(ctx.palette->white, ctx.bgColor, ctx.borderColor);
   ClearScreen();
   MoveCursor(25, 1);
   Write("F1=QUIT ");
@@ -175,10 +172,10 @@ void ShowPlayers() {
   MoveCursor(24, 55);
   SetColour(ctx.whiteColor, ctx.bgColor);
   Write("F3:WHITE=");
-  Write(ctx.playerTypeLabel[ctx.playerType[1] == kCmp ? 2 : 1]);
+  Write(kPlayerTypeLabels[ctx.playerType[1] == kCmp ? 2 : 1]);
   SetColour(ctx.blackColor, ctx.bgColor);
   Write(" F4:BLACK=");
-  Write(ctx.playerTypeLabel[ctx.playerType[2] == kCmp ? 2 : 1]);
+  Write(kPlayerTypeLabels[ctx.playerType[2] == kCmp ? 2 : 1]);
   Normal();
 }
 
@@ -198,7 +195,7 @@ void ShowLevel() {
 
 void ShowMatchLine() {
   MoveCursor(24, 1);
-  SetColour(ctx.paletteMagenta, ctx.bgColor);
+  SetColour(ctx.palette->magenta, ctx.bgColor);
   Write("MATCHES: ");
   SetColour(ctx.neutralColor, ctx.bgColor);
   WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[0])});
@@ -252,7 +249,7 @@ void CycleBlackColor() {
 void SettleColors() {
   if (ctx.lightSquareColor == ctx.whiteColor)
     ctx.lightSquareColor =
-        ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
+        ctx.lightSquareColor == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
   while (ctx.neutralColor == ctx.whiteColor || ctx.neutralColor == ctx.blackColor)
     ctx.neutralColor = static_cast<int16_t>(RandomInt(6) + 1);
 }

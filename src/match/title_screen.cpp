@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
 
 namespace zanthe {

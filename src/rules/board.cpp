@@ -4,21 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
 
 namespace zanthe {
-
-int16_t LineScores[7];
-const char* CoordinateLabels[21];
-
-void ReadTables() {
-  static constexpr int16_t kLineScores[7] = {0, 100, 150, 300, 900, 3600, 14400};
-  static constexpr const char* kLabels[21] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A",
-                                              "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"};
-  for (int i = 0; i < 7; ++i) LineScores[i] = kLineScores[i];
-  for (int i = 0; i < 21; ++i) CoordinateLabels[i] = kLabels[i];
-}
 
 int RandomInt(int n) {
   return static_cast<int>(n * Random() + 1);
@@ -44,9 +33,6 @@ bool BothComputer() {
 }
 int DisplayRow(int r) {
   return ctx.boardFlipped ? ctx.boardRows - r + 1 : r;
-}
-int DisplayCol(int c) {
-  return c;
 }
 
 int SquareTop(int k) {
@@ -76,9 +62,6 @@ int CentreColumn(std::string_view text) {
 
 bool IsLowerLetter(std::string_view text) {
   return text >= "a" && text <= "z";
-}
-bool IsUpperLetter(std::string_view text) {
-  return text >= "A" && text <= "Z";
 }
 
 Text<2> ToUpperLetter(std::string_view text) {

@@ -4,7 +4,8 @@
 
 #include <bit>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "rules/board.h"
 
 namespace zanthe {
 
@@ -24,11 +25,6 @@ void CopyPly(int ply) {
   Ply(ply) = Ply(ply - 1);
 }
 
-// The same content as CopyPly: the ply is exactly as it was before the tried move.
-void TakeBack(int ply) {
-  Ply(ply) = Ply(ply - 1);
-}
-
 void CountPieces(int ply) {
   PlyPosition& pos = Ply(ply);
   const uint64_t board = kBoardMasks[ctx.boardRows];
@@ -36,7 +32,7 @@ void CountPieces(int ply) {
   pos.count[2] = static_cast<int16_t>(std::popcount(pos.pieces[2] & board));
 }
 
-void LoadGameIntoPlies(const Board& board) {
+void LoadGameIntoPlies(const Board& board, int side) {
   const int n = ctx.boardRows;
   PlyPosition& pos = Ply(0);
   pos = PlyPosition{};
@@ -48,7 +44,7 @@ void LoadGameIntoPlies(const Board& board) {
     }
   }
 
-  int16_t t = ctx.sideToMove;
+  auto t = static_cast<int16_t>(side);
   ctx.plies.plySide[0] = t;
   for (int p = 1; p < kPlies; ++p) {
     ctx.plies.plySide[p] = t;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/ply_store.h"
 #include "rules/board.h"
 
 namespace zanthe {
@@ -60,35 +61,16 @@ inline int LineScoreOfRun(int run, int mobility, int lineLength) {
   return run >= lineLength ? kWinScore : mobility + LineScores[run];
 }
 
-// A side's pieces on the board, oldest first, kept as a ring so that a placement does not shift.
-// A square of 0 is an entry that names no square of the board.
-struct PieceRing {
-  uint8_t square[kMaxStoneLimit] = {};  // bit numbers
-  uint8_t head = 0;                     // index of the oldest piece
-  uint8_t length = 0;
-};
-
-struct PlyPosition {
-  uint64_t pieces[3] = {};  // [1] WHITE, [2] BLACK
-  int16_t count[3] = {};    // the board's row-0 counters
-  PieceRing ring[3];
-};
-
-struct PlyStore {
-  PlyPosition ply[kPlies];
-  int16_t plySide[kPlies] = {};
-  MoveList moveLists[kPlies];
-};
-
 // Operations on the plies (the board argument of the game-level ones is gameBoard).
 void PlaceStone(int ply, int side, int row, int col);
 void CopyPly(int ply);
-void TakeBack(int ply);
 void CountPieces(int ply);
-void LoadGameIntoPlies(const Board& board);
+// Ply 0 (and 1) is the game position with `side` to move.
+void LoadGameIntoPlies(const Board& board, int side);
 bool CanPlace(int ply, int side, int row, int col);
 void GenerateMoves(int side, int ply);
-int LineScore(int ply, int side);
+// The side's line score on the ply with the given mobility term.
+int LineScore(int ply, int side, int mobility);
 // The ply as a board grid (rows and columns 0..N, the counters in row 0).
 void PlyToBoard(int ply, Board& out);
 // A side's queue of the ply as slots 1..stoneLimit, slot 1 the newest piece, (0, 0) for a slot

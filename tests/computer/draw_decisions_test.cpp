@@ -5,8 +5,8 @@
 #include <string>
 
 #include "computer/computer_player.h"
+#include "game/game_context.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
 #include "support/game_fixture.h"
 
 namespace zanthe {

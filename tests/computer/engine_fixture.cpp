@@ -6,7 +6,7 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe::testing {
 
@@ -41,7 +41,6 @@ struct RecordingHooks {
 }  // namespace
 
 void SetUpGame(int n, int limit, const std::vector<Square>& moves) {
-  ReadTables();
   StartEmptyGame(n, limit);
   for (const Square& s : moves) PlaceOnGameBoard(s.row, s.col);
 }
@@ -62,7 +61,7 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   ctx.search.abortSearch = false;
   ctx.search.abortReason = 0;
   ctx.bestMove = Move{};
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   RunSearch<RecordingHooks>();
   recording = nullptr;
   d.rootBest = RootBest();

@@ -6,7 +6,8 @@
 
 #include "computer/computer_player.h"
 #include "engine_fixture.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "rules/board.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -40,11 +41,10 @@ TEST(EvaluateLeaf, ScoresSeenFromTheSideToMove) {
     for (const auto& s : c.white) ctx.gameBoard.cell[s.row][s.col] = -1;
     for (const auto& s : c.black) ctx.gameBoard.cell[s.row][s.col] = 1;
     ctx.sideToMove = static_cast<int16_t>(c.toMove);
-    LoadGameIntoPlies(ctx.gameBoard);
+    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
     // Both sides' mobility as the search leaves it at a leaf: the same count for both.
     const int empty = c.n * c.n - static_cast<int>(c.white.size() + c.black.size());
-    ctx.mobility[1] = ctx.mobility[2] = static_cast<int16_t>(empty);
-    EXPECT_EQ(EvaluateLeaf(1), c.expected) << c.name;
+    EXPECT_EQ(EvaluateLeaf(1, empty), c.expected) << c.name;
   }
 }
 

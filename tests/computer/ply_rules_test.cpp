@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "reference_engine.h"
+#include "rules/board.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -20,7 +21,7 @@ void LoadPosition(int n, const std::vector<Square>& white, const std::vector<Squ
   SetUpGame(n, HighestStoneLimit(n), {});
   for (const Square& s : white) ctx.gameBoard.cell[s.row][s.col] = -1;
   for (const Square& s : black) ctx.gameBoard.cell[s.row][s.col] = 1;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
 }
 
 std::vector<Square> ListedSquares(int ply) {
@@ -66,7 +67,7 @@ TEST(GenerateMoves, NoMovesForEitherSideOnceALineIsComplete) {
 
 TEST(GenerateMoves, SquareOfTheMoversOldestPieceIsNotListed) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   GenerateMoves(kWhite, 1);
   for (const Square& s : ListedSquares(1)) EXPECT_FALSE(s.row == 1 && s.col == 1);
   EXPECT_EQ(ctx.plies.moveLists[1].Count(), 8);
@@ -110,18 +111,16 @@ TEST(LineScore, RunsInEveryDirectionFromAnyStart) {
   };
   for (const LineCase& c : cases) {
     LoadPosition(c.n, c.white, {});
-    ctx.mobility[kWhite] = static_cast<int16_t>(c.mobility);
-    EXPECT_EQ(LineScore(1, kWhite), c.expected) << c.name;
+    EXPECT_EQ(LineScore(1, kWhite, c.mobility), c.expected) << c.name;
     // The same pieces as BLACK's give BLACK the same score.
     LoadPosition(c.n, {}, c.white);
-    ctx.mobility[kBlack] = static_cast<int16_t>(c.mobility);
-    EXPECT_EQ(LineScore(1, kBlack), c.expected) << c.name;
+    EXPECT_EQ(LineScore(1, kBlack, c.mobility), c.expected) << c.name;
   }
 }
 
 TEST(PlaceStone, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   PlaceStone(1, kWhite, 4, 1);
   Board b;
   PlyToBoard(1, b);
@@ -142,7 +141,7 @@ TEST(PlaceStone, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
 
 TEST(PlaceStone, BelowTheLimitNothingIsRemoved) {
   SetUpGame(3, 3, testing::ParseMoves("1,1 3,3 1,2 3,2"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   PlaceStone(1, kWhite, 2, 2);
   Board b;
   PlyToBoard(1, b);
@@ -158,7 +157,7 @@ TEST(PlaceStone, BelowTheLimitNothingIsRemoved) {
 TEST(LoadGameIntoPlies, Ply0IsTheGameWithQueuesNewestFirst) {
   SetUpGame(5, 6, testing::ParseMoves("3,3 1,1 2,2 5,5 4,4"));
   ctx.gameBoard.cell[0][1] = 9;  // a stale counter is recounted
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   Board b0, b1;
   PlyToBoard(0, b0);
   PlyToBoard(1, b1);
@@ -177,13 +176,13 @@ TEST(LoadGameIntoPlies, Ply0IsTheGameWithQueuesNewestFirst) {
   for (int p = 0; p < kPlies; ++p) EXPECT_EQ(ctx.plies.plySide[p], sides[p]) << p;
 }
 
-TEST(TakeBack, RestoresBoardCountersAndQueuesAfterARemoval) {
+TEST(CopyPly, TakesBackATriedMoveWithItsRemoval) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   CopyPly(2);
   PlaceStone(2, kWhite, 4, 1);  // removes (1, 1)
   PlaceStone(2, kBlack, 1, 1);  // removes (4, 4)
-  TakeBack(2);
+  CopyPly(2);
   Board b1, b2;
   PlyToBoard(1, b1);
   PlyToBoard(2, b2);
@@ -206,7 +205,7 @@ TEST(TakeBack, RestoresBoardCountersAndQueuesAfterARemoval) {
 
 TEST(CountPieces, RecountsFromTheSquares) {
   SetUpGame(6, 17, testing::ParseMoves("1,1 2,2 3,3 4,4 5,5"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   ctx.plies.ply[0].count[1] = 0;
   ctx.plies.ply[0].count[2] = 7;
   CountPieces(0);

@@ -8,10 +8,11 @@
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
+#include "game/game_context.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
 #include "platform/platform.h"
 #include "rules/lines.h"
+#include "rules/plies.h"
 #include "support/game_fixture.h"
 
 namespace zanthe {
@@ -28,7 +29,7 @@ class ThinkingDisplayTest : public testing::GameFixture {
     ctx.level = static_cast<int16_t>(level);
     SetupError error;
     ASSERT_TRUE(PlayMoveList(moves, error)) << error.view();
-    UpdateLineScores(ctx.gameBoard);
+    UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
   }
   bool Toned(double frequency) const {
     const auto& t = host->Tones();
@@ -96,7 +97,7 @@ TEST_F(ThinkingDisplayTest, BestMoveSlotsRunAlongTheBoardFromTheMessageLine) {
 TEST_F(ThinkingDisplayTest, ALevelThreeSearchShowsOneLineFromIterationTwoOnAndOneMorePerIteration) {
   ComputerGame(5, 5, "3,3", 3);
   ctx.sideToMove = kBlack;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   ctx.search.abortSearch = false;
   ctx.bestMove = Move{};
   const int row = MessageLinePosition(kBlack).row;  // below the board: lines go up from column 12

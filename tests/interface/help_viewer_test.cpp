@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "interface/disphelp.h"
+#include "interface/help_viewer.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 #include "support/setup_script.h"

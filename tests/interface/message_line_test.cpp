@@ -1,6 +1,7 @@
 // The message lines and the questions asked on them, and the small screen and time services.
 #include <gtest/gtest.h>
 
+#include "interface/colours.h"
 #include "interface/message_line.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
@@ -48,7 +49,7 @@ TEST_F(MessageLineTest, ShowMessageClearsTheRestOfTheLineAndClearMessageLineBlan
   NewGame(6, 6);
   MoveCursor(22, 1);
   Write(std::string(80, 'x'));
-  ShowMessage(2, "HELLO", 1);
+  ShowMessage(2, "HELLO", SideColourMode::kBright);
   EXPECT_EQ(Text(22, 29, 6), "HELLO ");
   EXPECT_EQ(At(22, 29).attr, 0x1C);  // BLACK bright
   EXPECT_EQ(Text(22, 34, 47), std::string(47, ' '));
@@ -61,7 +62,7 @@ TEST_F(MessageLineTest, ShowMessageClearsTheRestOfTheLineAndClearMessageLineBlan
 
 TEST_F(MessageLineTest, AbortQuestionPutsTheLineBackColoursIncluded) {
   NewGame(4, 5);
-  ShowMessage(1, "YOUR MOVE? ", 1);
+  ShowMessage(1, "YOUR MOVE? ", SideColourMode::kBright);
   SetColour(14, 1);
   Write("2");
   Cell before[52];

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "interface/move_entry.h"
+#include "interface/mouse.h"
+#include "match/move_entry.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -145,7 +146,7 @@ TEST_F(MouseTest, YesNoQuestionAnsweredByAClickOnYOrN) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MouseGame(4);
-    ShowMessage(1, "OFFER A DRAW (Y/N)? ", 1);
+    ShowMessage(1, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
     ASSERT_EQ(CursorCol(), 49);
     double at = 0.3;
     for (const auto& inputs : c.steps) {

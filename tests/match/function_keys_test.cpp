@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/status_lines.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/quit_dialog.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "support/game_fixture.h"
 
@@ -25,10 +25,10 @@ class SettingsScoresTest : public GameFixture {
     ctx.playerType[1] = kKbd;
     ctx.playerType[2] = kCmp;
     ctx.boardFlipped = true;
-    ctx.whiteColor = ctx.paletteWhite;
-    ctx.blackColor = ctx.paletteRed;
-    ctx.neutralColor = ctx.paletteGreen;
-    ctx.lightSquareColor = ctx.paletteCyan;
+    ctx.whiteColor = ctx.palette->white;
+    ctx.blackColor = ctx.palette->red;
+    ctx.neutralColor = ctx.palette->green;
+    ctx.lightSquareColor = ctx.palette->cyan;
     ctx.settingsRead = true;
     ctx.scoresRead = true;
   }

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

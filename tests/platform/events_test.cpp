@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_state.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace zanthe {
 namespace {

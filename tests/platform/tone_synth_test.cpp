@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 #include "platform/tone_synth.h"
+#include "support/scripted_host.h"
 #include "support/square_wave.h"
 
 namespace zanthe {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 #include "soak/heap_probe.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

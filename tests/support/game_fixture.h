@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 namespace zanthe::testing {

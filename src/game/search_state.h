@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "rules/board.h"
+#include "game/types.h"
 
 namespace zanthe {
 

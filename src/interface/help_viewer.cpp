@@ -1,11 +1,12 @@
 // The help viewer: VORLIN.DOC twenty lines a page in a window over rows 1 to 22. Any key pages on,
 // Esc leaves; after the last page the text starts again. The screen under the window is saved
 // cell for cell and put back on the way out, whatever happened in between.
-#include "interface/disphelp.h"
+#include "interface/help_viewer.h"
 
 #include <cstdio>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/colours.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
 
@@ -37,10 +38,10 @@ Cell savedWindow[kHeight * kWidth];  // one window at a time: F5 is off while it
 #endif
 const char* fallbackDirs[2] = {ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
 
-void QuietTone(double frequency, double ticks) {
-  if (!ctx.soundOn) return;
-  Tone(frequency, ticks);
-  Tone(0, 0.1);
+// A tone and a short silence after it, while the sound is on.
+void Beep(double frequency, double ticks) {
+  QuietTone(frequency, ticks);
+  QuietTone(0, 0.1);
 }
 
 // The current directory first; then the installed data directory and the source tree, so that
@@ -113,7 +114,7 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
     }
     SetColour(7, 0);
     if (WaitForPageKey()) return PageEnd::kEsc;
-    QuietTone(55, 0.5);
+    Beep(55, 0.5);
   }
 }
 
@@ -136,7 +137,7 @@ void ShowHelp(bool& settingsReady) {
   TextFile file;
   int pagesShown = 0;
   while (OpenHelpFile(file)) {
-    QuietTone(2000, 0.5);
+    Beep(2000, 0.5);
     PageEnd end = ShowPages(file, pagesShown);
     // At the end of a file that showed a page the text starts again from the top.
     if (end != PageEnd::kFileEnded || pagesShown == 0) break;
@@ -144,7 +145,7 @@ void ShowHelp(bool& settingsReady) {
   }
 
   CloseWindow();
-  QuietTone(2000, 0.5);
+  Beep(2000, 0.5);
   Close(file);
   SetColour(7, 0);
 }

@@ -2,9 +2,9 @@
 // every pass of a waiting loop, wait for the release after a press, map the click, and hide the
 // pointer before they write their answer. Without a pointer every operation does nothing, so the
 // callers' click branches are never taken.
-#include "interface/mouse7.h"
+#include "interface/mouse.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 

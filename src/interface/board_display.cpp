@@ -1,19 +1,13 @@
 // The board: checkered squares of 5 x 3 characters, the pieces, and each side's piece count on
 // the edge nearer its home row.
-#include "rules/board_display.h"
+#include "interface/board_display.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/colours.h"
 #include "platform/platform.h"
+#include "rules/board.h"
 
 namespace zanthe {
-
-namespace {
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
-
-}  // namespace
 
 int SideAtTop() {
   return ctx.boardFlipped ? 2 : 1;
@@ -22,10 +16,10 @@ int SideAtTop() {
 int DrawSquare(Board& board, int row, int col) {
   int code = board.cell[row][col];
   int t = SquareTop(DisplayRow(row));
-  int l = SquareLeft(DisplayCol(col));
+  int l = SquareLeft(col);
   bool light = (row + col) % 2 == 0;
-  int fg = light ? ctx.paletteBlack : ctx.paletteWhite;
-  int bg = light ? ctx.lightSquareColor : ctx.paletteBlack;
+  int fg = light ? ctx.palette->black : ctx.palette->white;
+  int bg = light ? ctx.lightSquareColor : ctx.palette->black;
   uint8_t fill = static_cast<uint8_t>(light && !ctx.colorDisplay ? 177 : ctx.fillCharCode);
   SetColour(fg, bg);
   for (int line = 0; line < 3; ++line) {
@@ -36,7 +30,7 @@ int DrawSquare(Board& board, int row, int col) {
       if (ctx.colorDisplay) {
         WriteChar(code < 0 ? 2 : 1);
       } else {
-        SetColour(code < 0 ? ctx.paletteWhite + ctx.paletteBright : ctx.paletteBlue, bg);
+        SetColour(code < 0 ? ctx.palette->white + ctx.palette->bright : ctx.palette->blue, bg);
         WriteChar('P');
         SetColour(fg, bg);
       }
@@ -65,31 +59,10 @@ void DrawBoard(Board& board) {
   for (int side = 1; side <= 2; ++side) {
     int line = side == SideAtTop() ? edges.a - 1 : edges.b + 1;
     MoveCursor(line, SquareLeft(1) - 3);
-    SetSideColour(side, 0);
+    SetSideColour(side, SideColourMode::kPlain);
     WriteFormatted("##", {static_cast<double>(board.cell[0][side])});
   }
   Normal();
-}
-
-void RedrawBoard(Board& board) {
-  DrawBoard(board);
-}
-
-void SetSideColour(int side, int mode) {
-  int colour = side == 1 ? ctx.whiteColor : ctx.blackColor;
-  switch (mode) {
-    case 0:
-      SetColour(colour, ctx.bgColor);
-      break;
-    case 1:
-      SetColour(colour + ctx.paletteBright, ctx.bgColor);
-      break;
-    case 2:
-      SetColour(colour + ctx.paletteBright + 16, ctx.bgColor);
-      break;
-    default:
-      break;
-  }
 }
 
 EdgeRows BoardEdgeRows() {

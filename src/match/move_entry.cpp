@@ -1,27 +1,22 @@
 // The move dialogue of a keyboard side: a row digit and a column digit, or a click on a square,
 // on the mover's message line; Esc or "0" cancel, "D" offers a draw, "R"/"F" resign, "!" aborts.
-#include "interface/move_entry.h"
+#include "match/move_entry.h"
 
 #include "computer/computer_player.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "interface/mouse.h"
+#include "interface/move_report.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 #include "rules/making_moves.h"
 #include "rules/plies.h"
 
 namespace zanthe {
 
 namespace {
-
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
-
-void Bright() {
-  SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor);
-}
 
 enum class ReadResult { kSquare, kCancel, kLeave };
 
@@ -35,10 +30,10 @@ void ShowPrompt(Prompt& prompt) {
   ClearMessageLine(ctx.sideToMove);
   prompt.at = MessageLinePosition(ctx.sideToMove);
   MoveCursor(prompt.at.row, prompt.at.col);
-  SetSideColour(ctx.sideToMove, 1);
+  SetSideColour(ctx.sideToMove, SideColourMode::kBright);
   Write("YOUR MOVE? ");
   prompt.inputStartCol = prompt.echoCol = CursorCol();
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColor);
   WriteBlanks(81 - prompt.inputStartCol);
   QuietTone(100, 0.5);
   QuietTone(0, 0.1);
@@ -133,7 +128,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
 
 void EnterMove(Board& board, bool& moveDone) {
   moveDone = false;
-  LoadGameIntoPlies(board);
+  LoadGameIntoPlies(board, ctx.sideToMove);
   ctx.bestMove = Move{};
   for (;;) {
     Prompt prompt;

@@ -1,0 +1,86 @@
+// The vocabulary every layer of the game shares: sides, player types, square codes, the board
+// grid with its piece counters, placement queues, moves and move lists, and the palette.
+#pragma once
+
+#include <cstdint>
+
+namespace zanthe {
+
+// The two sides; arrays indexed by side have a slot 0 that names no side.
+enum Side : int16_t { kNoSide = 0, kWhite = 1, kBlack = 2 };
+inline constexpr Side Opponent(int side) {
+  return static_cast<Side>(3 - side);
+}
+
+// Who plays a side: the keyboard or the computer.
+enum PlayerType : int16_t { kKbd = 1, kCmp = 2 };
+
+inline constexpr int16_t kEmptyCode = 0;
+inline constexpr int16_t kPieceCode = 1;
+inline constexpr int16_t kWinScore = 32767;
+inline constexpr int16_t kCounterMax = 32767;
+inline constexpr int kMaxN = 6;
+inline constexpr int kMaxStoneLimit = 17;
+inline constexpr int kMaxMoves = 36;
+inline constexpr int kPlies = 12;  // plies 0..11
+inline constexpr int kHistorySlots = 10;
+
+// Adds one to a 16-bit counter that stops at 32767 instead of wrapping.
+inline void CountUp(int16_t& counter) {
+  if (counter < kCounterMax) ++counter;
+}
+
+// Rows and columns 0..6; squares [1..N][1..N]; [0][1] and [0][2] count WHITE's and BLACK's
+// pieces on the board; every other cell is 0.
+struct Board {
+  int16_t cell[7][7] = {};
+  bool operator==(const Board&) const = default;
+};
+
+// A side's pieces in the order placed: entry j >= 1 holds the row in e[j][1] and the column in
+// e[j][2]; entry 1 is the oldest piece. Entry 0 is the count (`Count()`, `SetCount()`), so that
+// the saved-game file, which stores the table whole, keeps its layout.
+struct PlacementQueue {
+  int16_t e[kMaxStoneLimit + 1][3] = {};
+  int Count() const { return e[0][0]; }
+  void SetCount(int n) { e[0][0] = static_cast<int16_t>(n); }
+  bool operator==(const PlacementQueue&) const = default;
+};
+
+struct Move {
+  int16_t kind = 0;  // 1 = place; 0 or less in bestMove: nothing chosen
+  int16_t row = 0;
+  int16_t col = 0;
+  int16_t score = 0;
+  bool operator==(const Move&) const = default;
+};
+
+struct MoveList {
+  int16_t count = 0;
+  Move m[kMaxMoves + 1];  // m[1..count]
+  int Count() const { return count; }
+};
+
+// The text-mode colours the game draws with: one table for a colour screen, one for a
+// monochrome one, where every colour but black and blue shows as white.
+struct Palette {
+  int16_t black;
+  int16_t blue;
+  int16_t green;
+  int16_t cyan;
+  int16_t red;
+  int16_t magenta;
+  int16_t brown;
+  int16_t white;
+  int16_t bright;  // added to a colour 0..7: its bright form
+  int16_t prompt;  // the questions of the set-up
+};
+inline constexpr Palette kColourPalette{0, 1, 2, 3, 4, 5, 6, 7, 8, 14};
+inline constexpr Palette kMonoPalette{0, 1, 7, 7, 7, 7, 7, 7, 8, 15};
+// Added to a foreground colour: the text blinks.
+inline constexpr int kBlink = 16;
+
+// The label of each player type in the status lines.
+inline constexpr const char* kPlayerTypeLabels[3] = {"", "KBD", "CMP"};
+
+}  // namespace zanthe
