@@ -20,7 +20,6 @@ int EvaluateLeaf(int ply, int mobility);
 void ShowEvalCount();
 void ClearBestLines();
 void ShowBestLine(int i);
-void PollSearchKeys();
 void ShowDiagnosticLine();
 void WaitForKey();
 // draw_decisions.cpp

@@ -65,7 +65,7 @@ void ComputerMove(Board& board) {
   SearchState& st = ctx.search;
   SearchForMove(board);
   DrawBoard(board);
-  if (st.abortSearch && st.abortReason != 5) return;
+  if (st.abortSearch && st.abortReason != StopReason::kBestAccepted) return;
 
   // The minimum move time; an accepted best move skips it.
   while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay) IdleWait();

@@ -107,15 +107,13 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
   return c;
 }
 
-// The child after the move to `bit`, with the same mobility, score and count as TryMove, the
-// child node and UndoTryMove give when nothing is traced. Returns the child's score.
+// The child after the move to `bit`, with the same score and count as TryMove, the child node
+// and UndoTryMove give when nothing is traced. Returns the child's score.
 template <class Hooks>
 inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
   SearchState& st = ctx.search;
   const int runMover = LongestRun(c.mine | (uint64_t{1} << bit), c.lineLength);
   const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
-  ctx.mobility[c.waiting] = static_cast<int16_t>(count);
-  ctx.mobility[c.mover] = static_cast<int16_t>(count);
   const int score = LeafScore(LineScoreOfRun(c.runWaiting, count, c.lineLength),
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
@@ -148,7 +146,6 @@ void SearchNode() {
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
   if (runSide >= lineLength || runOther >= lineLength) count = 0;
-  ctx.mobility[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
@@ -156,7 +153,6 @@ void SearchNode() {
       plies.ply[p] = position;
       ShowPlyBoard(p);
     }
-    ctx.mobility[other] = static_cast<int16_t>(count);
     st.plyScore[p] = static_cast<int16_t>(LeafScore(LineScoreOfRun(runSide, count, lineLength),
                                                     LineScoreOfRun(runOther, count, lineLength)));
     ++st.evalCount;

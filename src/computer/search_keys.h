@@ -13,7 +13,7 @@ void AnswerSearchKey(const KeyPress& key);
 
 inline void PollSearchKeysNow() {
   if (ctx.quitRequested) {
-    ctx.search.abortReason = 3;
+    ctx.search.abortReason = StopReason::kQuit;
     ctx.search.abortSearch = true;
     return;
   }

@@ -99,14 +99,10 @@ void ShowBestLine(int i) {
   }
 }
 
-void PollSearchKeys() {
-  PollSearchKeysNow();
-}
-
 void AnswerSearchKey(const KeyPress& key) {
   SearchState& st = ctx.search;
   if (key.Is(static_cast<char>(kEsc))) {
-    st.abortReason = 1;
+    st.abortReason = StopReason::kStopped;
     if (ctx.bestMove.kind > 0) {
       const int asked = Opponent(ctx.sideToMove);
       ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", SideColourMode::kBright);
@@ -115,7 +111,7 @@ void AnswerSearchKey(const KeyPress& key) {
         Tone(0, 0.1);
       }
       WaitForSound();
-      if (AskYesNo() == 'Y') st.abortReason = 5;
+      if (AskYesNo() == 'Y') st.abortReason = StopReason::kBestAccepted;
       ShowMessage(asked, "", SideColourMode::kBright);
     }
     if (ctx.soundOn) {
@@ -128,7 +124,7 @@ void AnswerSearchKey(const KeyPress& key) {
     if (AskAbortGame() == 'Y') {
       if (ctx.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
       WaitForSound();
-      st.abortReason = 2;
+      st.abortReason = StopReason::kGameAbandoned;
       st.abortSearch = true;
     }
   }

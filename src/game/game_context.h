@@ -102,7 +102,7 @@ struct GameContext : TurnState {
   // ---- Event handlers and help viewer
   SavedCursor quitHandlerCursor;
   SavedCursor helpHandlerCursor;
-  SavedCursor snapshot;  // the single CursorSnapshot slot
+  SavedCursor snapshot;  // shared by the status-line writers
   bool helpSettingsReady = false;
 
   // ---- Turn bookkeeping: the game as it stood at the start of the current turn, kept so that

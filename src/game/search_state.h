@@ -7,6 +7,15 @@
 
 namespace zanthe {
 
+// Why the search stopped before its last iteration (abortSearch set).
+enum class StopReason : int16_t {
+  kNone = 0,
+  kStopped = 1,        // Esc: the user stopped it; the turn starts again
+  kGameAbandoned = 2,  // "!": the game ends without a winner
+  kQuit = 3,           // a confirmed quit: the program leaves
+  kBestAccepted = 5,   // Esc, and the best move so far was accepted
+};
+
 struct SearchState {
   int16_t maxDepth = 0;
   int16_t iterDepth = 0;
@@ -25,7 +34,7 @@ struct SearchState {
   int16_t pollCountdown = 0;
   float searchStart = 0;
   bool abortSearch = false;
-  int16_t abortReason = 0;
+  StopReason abortReason = StopReason::kNone;
   int16_t traceNow = 0;
   int16_t iterations = 0;  // iterations completed by the last SearchBestMove
   // Longest run of each side in the position of the node at each ply, so that a node measures

@@ -100,27 +100,26 @@ void AskResign() {
 char AskAbortGame() {
   LinePosition p = MessageLinePosition(ctx.sideToMove);
   LineSave save;
-  LineSnapshot(p.row, p.col, save, 1);
+  SaveLine(p.row, p.col, save);
   ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", SideColourMode::kBright);
   QuietTone(1600, 1);
   QuietTone(0, 0.1);
   WaitForSound();
   char answer = AskYesNo();
-  LineSnapshot(p.row, p.col, save, 2);
+  RestoreLine(p.row, p.col, save);
   return answer;
 }
 
-void LineSnapshot(int row, int col, LineSave& save, int mode) {
-  if (mode == 1) {
-    save.length = 0;
-    for (int x = col; x <= 80; ++x) save.cells[save.length++] = ReadCell(row, x);
-  } else if (mode == 2) {
-    MoveCursor(row, col);
-    for (int i = 0; i < save.length && col + i <= 80; ++i) {
-      SetColour(ForegroundOfAttribute(save.cells[i].attr),
-                BackgroundOfAttribute(save.cells[i].attr));
-      WriteChar(save.cells[i].ch);
-    }
+void SaveLine(int row, int col, LineSave& save) {
+  save.length = 0;
+  for (int x = col; x <= kScreenCols; ++x) save.cells[save.length++] = ReadCell(row, x);
+}
+
+void RestoreLine(int row, int col, const LineSave& save) {
+  MoveCursor(row, col);
+  for (int i = 0; i < save.length && col + i <= kScreenCols; ++i) {
+    SetColour(ForegroundOfAttribute(save.cells[i].attr), BackgroundOfAttribute(save.cells[i].attr));
+    WriteChar(save.cells[i].ch);
   }
 }
 
@@ -133,12 +132,6 @@ void SaveCursor(SavedCursor& saved) {
 void RestoreCursor(const SavedCursor& saved) {
   MoveCursor(saved.row, saved.col);
   SetColour(ForegroundOfAttribute(saved.attr), BackgroundOfAttribute(saved.attr));
-}
-
-void CursorSnapshot(int mode) {
-  // The screen layer reports the current colour directly, so cell (25, 80) is left alone.
-  if (mode == 1) SaveCursor(ctx.snapshot);
-  if (mode == 2) RestoreCursor(ctx.snapshot);
 }
 
 void WaitSeconds(double seconds) {

@@ -28,10 +28,11 @@ struct LineSave {
   int length = 0;
   Cell cells[80];
 };
-void LineSnapshot(int row, int col, LineSave& save, int mode);
-void CursorSnapshot(int mode);
-// The cursor position and current colour, into and out of storage the caller owns (the F1 and F5
-// handlers keep theirs apart from the single CursorSnapshot slot).
+void SaveLine(int row, int col, LineSave& save);
+// Writes the saved cells back from (row, col); leaves the cursor after them.
+void RestoreLine(int row, int col, const LineSave& save);
+// The cursor position and current colour, into and out of storage the caller owns: the F1 and F5
+// handlers keep their own, the other status-line writers share ctx.snapshot.
 struct SavedCursor;
 void SaveCursor(SavedCursor& saved);
 void RestoreCursor(const SavedCursor& saved);

@@ -16,12 +16,7 @@ void MouseInit() {
   ctx.mouseButtons = 0;
   if (ctx.mouseDisabled) return;
   ctx.mousePresent = PointerStart();
-  if (ctx.mousePresent) MouseSetTextCursor();
 }
-
-// The host draws the pointer as a bright white diamond keeping the cell's background; there is
-// nothing to choose here beyond what the pointer source does already.
-void MouseSetTextCursor() {}
 
 void MouseShow() {
   if (!ctx.mousePresent) return;

@@ -24,7 +24,7 @@ double FreeMemoryFigure() {
 }  // namespace
 
 void ClockTick() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ShowTimeOfDay();
   if (ctx.clocksRunning) {
     ctx.gameTime += 1;
@@ -33,7 +33,7 @@ void ClockTick() {
     ShowGameTime();
     ShowClockLine();
   }
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void ShowTimeOfDay() {

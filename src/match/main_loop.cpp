@@ -27,7 +27,7 @@ namespace zanthe {
 namespace {
 
 void AllKeyEvents(bool on) {
-  for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(k, on);
+  for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), on);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void RunMoveLoop() {
 }
 
 void AnnounceResult() {
-  KeyEvents(1, false);
+  KeyEvents(TrapKey::kF1, false);
   ctx.clocksRunning = false;
   if (ctx.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
   Text<96> text;
@@ -175,10 +175,10 @@ void AnnounceResult() {
     Tone(0, 0.1);
   }
   SaveScores();
-  KeyEvents(5, false);
+  KeyEvents(TrapKey::kF5, false);
   DeleteSavedGame();
-  KeyEvents(5, true);
-  KeyEvents(1, true);
+  KeyEvents(TrapKey::kF5, true);
+  KeyEvents(TrapKey::kF1, true);
 }
 
 void NextGameWait() {
@@ -229,12 +229,12 @@ void RunGame() {
   if (ctx.gameNumber == 1 || !BothComputer()) AskHomeRow();
   ShowGameOptions();
   DrawBoard(ctx.gameBoard);
-  KeyEvents(7, false);
-  KeyEvents(8, false);
+  KeyEvents(TrapKey::kF7, false);
+  KeyEvents(TrapKey::kF8, false);
   if (ctx.gameNumber == 1 || !BothComputer()) AskLevel();
   ShowLevel();
-  KeyEvents(8, true);
-  KeyEvents(7, true);
+  KeyEvents(TrapKey::kF8, true);
+  KeyEvents(TrapKey::kF7, true);
   if (!ctx.resumedGame) ResetGameState();
   ShowGameTime();
   ShowClockLine();
@@ -278,14 +278,14 @@ void TakeTurn(Board& board, bool& quitNow) {
     ComputerMove(board);
     if (ctx.search.abortSearch) {
       switch (ctx.search.abortReason) {
-        case 1:
+        case StopReason::kStopped:
           continue;  // the user stopped the search: the turn starts again
-        case 2:
+        case StopReason::kGameAbandoned:
           ClearMessageLine(ctx.sideToMove);
           ctx.gameOver = true;
           ctx.winner = 0;
           break;
-        case 3:
+        case StopReason::kQuit:
           quitNow = true;
           break;
         default:

@@ -75,8 +75,8 @@ void QuitDialog() {
 }
 
 void QuitKeyHandler() {
-  KeyEvents(1, false);
-  KeyEvents(5, false);
+  KeyEvents(TrapKey::kF1, false);
+  KeyEvents(TrapKey::kF5, false);
   bool pointerWasShown = ctx.mouseCursorShown;
   if (pointerWasShown) MouseHide();
   QuietTone(1900, 1);
@@ -85,8 +85,8 @@ void QuitKeyHandler() {
   QuitDialog();
   RestoreCursor(ctx.quitHandlerCursor);
   if (pointerWasShown) MouseShow();
-  KeyEvents(5, true);
-  KeyEvents(1, true);
+  KeyEvents(TrapKey::kF5, true);
+  KeyEvents(TrapKey::kF1, true);
 }
 
 }  // namespace zanthe

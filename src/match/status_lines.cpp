@@ -16,10 +16,10 @@ namespace zanthe {
 namespace {
 
 void SoundKeyHandler() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.soundOn = !ctx.soundOn;
   ShowSoundKey();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void WhitePlayerHandler() {
@@ -33,50 +33,50 @@ void BlackPlayerHandler() {
 }
 
 void HelpKeyHandler() {
-  KeyEvents(5, false);
-  KeyEvents(1, false);
+  KeyEvents(TrapKey::kF5, false);
+  KeyEvents(TrapKey::kF1, false);
   bool pointerWasShown = ctx.mouseCursorShown;
   if (pointerWasShown) MouseHide();
   SaveCursor(ctx.helpHandlerCursor);
   ShowHelp(ctx.helpSettingsReady);
   RestoreCursor(ctx.helpHandlerCursor);
   if (pointerWasShown) MouseShow();
-  KeyEvents(1, true);
-  KeyEvents(5, true);
+  KeyEvents(TrapKey::kF1, true);
+  KeyEvents(TrapKey::kF5, true);
 }
 
 // F6 and F9: the side's colour, with the colour and player keys off meanwhile.
-void ColourKeyHandler(int ownKey, int otherKey, void (*cycle)()) {
+void ColourKeyHandler(TrapKey ownKey, TrapKey otherKey, void (*cycle)()) {
   if (!ctx.colorDisplay) return;
-  const int keys[4] = {ownKey, otherKey, 3, 4};
-  for (int k : keys) KeyEvents(k, false);
-  CursorSnapshot(1);
+  const TrapKey keys[4] = {ownKey, otherKey, TrapKey::kF3, TrapKey::kF4};
+  for (TrapKey k : keys) KeyEvents(k, false);
+  SaveCursor(ctx.snapshot);
   cycle();
   ShowMatchLine();
   ShowPlayers();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
   for (int i = 3; i >= 0; --i) KeyEvents(keys[i], true);
 }
 
 void WhiteColourHandler() {
-  ColourKeyHandler(6, 9, CycleWhiteColor);
+  ColourKeyHandler(TrapKey::kF6, TrapKey::kF9, CycleWhiteColor);
 }
 void BlackColourHandler() {
-  ColourKeyHandler(9, 6, CycleBlackColor);
+  ColourKeyHandler(TrapKey::kF9, TrapKey::kF6, CycleBlackColor);
 }
 
 void LevelDownHandler() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.level = static_cast<int16_t>(ctx.level - 1);
   ShowLevel();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void LevelUpHandler() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.level = static_cast<int16_t>(ctx.level + 1);
   ShowLevel();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void BorderHandler() {
@@ -90,12 +90,12 @@ void BorderHandler() {
 }
 
 void ChangeMoveDelay(float step) {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.moveDelay += step;
   if (ctx.moveDelay < 0.1f) ctx.moveDelay = 0.1f;
   if (ctx.moveDelay > 9.9f) ctx.moveDelay = 9.9f;
   ShowMoveDelay();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void DelayUpHandler() {
@@ -124,20 +124,20 @@ void SetMonochromeSideColours() {
 }  // namespace
 
 void InstallEventHandlers() {
-  OnKey(1, QuitKeyHandler);
-  OnKey(2, SoundKeyHandler);
-  OnKey(3, WhitePlayerHandler);
-  OnKey(4, BlackPlayerHandler);
-  OnKey(5, HelpKeyHandler);
-  OnKey(6, WhiteColourHandler);
-  OnKey(7, LevelDownHandler);
-  OnKey(8, LevelUpHandler);
-  OnKey(9, BlackColourHandler);
-  OnKey(10, BorderHandler);
-  OnKey(11, DelayUpHandler);
-  OnKey(12, ConsumeKeyHandler);
-  OnKey(13, ConsumeKeyHandler);
-  OnKey(14, DelayDownHandler);
+  OnKey(TrapKey::kF1, QuitKeyHandler);
+  OnKey(TrapKey::kF2, SoundKeyHandler);
+  OnKey(TrapKey::kF3, WhitePlayerHandler);
+  OnKey(TrapKey::kF4, BlackPlayerHandler);
+  OnKey(TrapKey::kF5, HelpKeyHandler);
+  OnKey(TrapKey::kF6, WhiteColourHandler);
+  OnKey(TrapKey::kF7, LevelDownHandler);
+  OnKey(TrapKey::kF8, LevelUpHandler);
+  OnKey(TrapKey::kF9, BlackColourHandler);
+  OnKey(TrapKey::kF10, BorderHandler);
+  OnKey(TrapKey::kUp, DelayUpHandler);
+  OnKey(TrapKey::kLeft, ConsumeKeyHandler);
+  OnKey(TrapKey::kRight, ConsumeKeyHandler);
+  OnKey(TrapKey::kDown, DelayDownHandler);
   OnTimer(1.0, ClockTick);
 }
 

@@ -145,10 +145,6 @@ void PresentScreen() {
   plat.screenChanged = false;
 }
 
-uint8_t TrapScanCode(int key) {
-  return key >= 1 && key <= kTrapKeys ? kTrapScan[key] : 0;
-}
-
 KeyPress PollKeySlow() {
   if (poll_detail::keysWaiting == 0) Service(false);
   KeyPress p;
@@ -168,16 +164,19 @@ void DiscardKeys() {
   }
 }
 
-void OnKey(int key, void (*handler)()) {
-  if (key >= 1 && key <= kTrapKeys) plat.keyHandler[key] = handler;
+void OnKey(TrapKey key, void (*handler)()) {
+  const int k = static_cast<int>(key);
+  if (k >= 1 && k <= kTrapKeys) plat.keyHandler[k] = handler;
 }
 
-void KeyEvents(int key, bool on) {
-  if (key >= 1 && key <= kTrapKeys) plat.keyEnabled[key] = on;
+void KeyEvents(TrapKey key, bool on) {
+  const int k = static_cast<int>(key);
+  if (k >= 1 && k <= kTrapKeys) plat.keyEnabled[k] = on;
 }
 
-bool KeyEventsOn(int key) {
-  return key >= 1 && key <= kTrapKeys && plat.keyEnabled[key];
+bool KeyEventsOn(TrapKey key) {
+  const int k = static_cast<int>(key);
+  return k >= 1 && k <= kTrapKeys && plat.keyEnabled[k];
 }
 
 void OnTimer(double seconds, void (*handler)()) {

@@ -58,10 +58,29 @@ void RestoreScreenRect(int row1, int col1, int row2, int col2, const Cell* buffe
 
 // ---- Keyboard and key events
 
-// Trappable keys: 1..10 = F1..F10, 11 up, 12 left, 13 right, 14 down.
+// The keys that can be trapped: a handler runs at the next dispatch point when one is pressed
+// while its events are on.
+enum class TrapKey : uint8_t {
+  kF1 = 1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kUp,
+  kLeft,
+  kRight,
+  kDown,
+};
 inline constexpr int kTrapKeys = 14;
-// Scan codes of the trappable keys, by key number.
-uint8_t TrapScanCode(int key);
+// The trap keys in order, kF1 first: TrapKeyAt(1) .. TrapKeyAt(kTrapKeys).
+inline constexpr TrapKey TrapKeyAt(int number) {
+  return static_cast<TrapKey>(number);
+}
 
 // What PollKey returns: nothing, one character, or code 0 followed by a scan code.
 struct KeyPress {
@@ -89,9 +108,9 @@ inline KeyPress PollKey() {
 }
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
 void DiscardKeys();
-void OnKey(int key, void (*handler)());
-void KeyEvents(int key, bool on);
-bool KeyEventsOn(int key);
+void OnKey(TrapKey key, void (*handler)());
+void KeyEvents(TrapKey key, bool on);
+bool KeyEventsOn(TrapKey key);
 
 // ---- Clock and timer
 

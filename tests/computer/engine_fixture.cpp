@@ -26,8 +26,8 @@ struct RecordingHooks {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
     if (abortPoll > 0 && static_cast<int>(recording->polls.size()) == abortPoll) {
-      ctx.search.abortReason = 1;
-      if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = 5;
+      ctx.search.abortReason = StopReason::kStopped;
+      if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = StopReason::kBestAccepted;
       ctx.search.abortSearch = true;
     }
   }
@@ -59,7 +59,7 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   ctx.level = static_cast<int16_t>(level);
   ctx.traceMode = 0;
   ctx.search.abortSearch = false;
-  ctx.search.abortReason = 0;
+  ctx.search.abortReason = StopReason::kNone;
   ctx.bestMove = Move{};
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   RunSearch<RecordingHooks>();
@@ -67,10 +67,8 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   d.rootBest = RootBest();
   d.evals = ctx.search.evalCount;
   d.iterations = ctx.search.iterations;
-  d.abortReason = ctx.search.abortSearch ? ctx.search.abortReason : 0;
-  d.mobility[1] = ctx.mobility[1];
-  d.mobility[2] = ctx.mobility[2];
-  if (ctx.search.abortSearch && ctx.search.abortReason != 5) return d;
+  d.abortReason = ctx.search.abortSearch ? static_cast<int>(ctx.search.abortReason) : 0;
+  if (ctx.search.abortSearch && ctx.search.abortReason != StopReason::kBestAccepted) return d;
   ChooseFallbackMove();
   d.kind = ctx.bestMove.kind;
   d.row = ctx.bestMove.row;

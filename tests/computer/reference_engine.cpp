@@ -350,8 +350,6 @@ Decision Decide(const Game& g, int level, int abortAtPoll, bool accept) {
   d.rootBest = s.bestScore[1];
   d.evals = s.evalCount;
   d.abortReason = s.abortReason;
-  d.mobility[1] = s.mobility[1];
-  d.mobility[2] = s.mobility[2];
   if (s.abortSearch && s.abortReason != 5) return d;
   if (s.bestKind < 1) {
     CopyPly(s, 1);

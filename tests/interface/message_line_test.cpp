@@ -91,15 +91,15 @@ TEST_F(MessageLineTest, OfferDrawAnsweredNoLeavesNoOffer) {
   EXPECT_FALSE(ctx.drawOfferPending);
 }
 
-TEST_F(MessageLineTest, CursorSnapshotRestoresPositionAndColour) {
+TEST_F(MessageLineTest, SavedCursorRestoresPositionAndColour) {
   NewGame(4, 5);
   SetColour(30, 5);
   MoveCursor(12, 34);
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   SetColour(2, 0);
   MoveCursor(1, 1);
   Write("abc");
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
   EXPECT_EQ(CursorRow(), 12);
   EXPECT_EQ(CursorCol(), 34);
   EXPECT_EQ(CurrentForeground(), 30);

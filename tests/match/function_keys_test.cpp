@@ -23,7 +23,7 @@ class FunctionKeysTest : public GameFixture {
     NewGame(4, 5, false, colour);
     InstallEventHandlers();
     DrawGameScreen();
-    for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(k, true);
+    for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), true);
   }
   // Delivers the keys and lets every handler run.
   void Press(const std::vector<HostInput>& keys) {

@@ -74,8 +74,8 @@ TEST_F(QuitDialogTest, YQAndEscQuitAndCtrlDCyclesTheDiagnosticsAndAnswersNo) {
     ASSERT_EQ(during.size(), 33u);
     EXPECT_EQ(during[0].ch, 177);  // the shaded box in bright white on red
     EXPECT_EQ(during[0].attr, 0x4F);
-    EXPECT_TRUE(KeyEventsOn(1));
-    EXPECT_TRUE(KeyEventsOn(5));
+    EXPECT_TRUE(KeyEventsOn(TrapKey::kF1));
+    EXPECT_TRUE(KeyEventsOn(TrapKey::kF5));
   }
 }
 
