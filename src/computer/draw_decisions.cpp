@@ -46,7 +46,7 @@ void ResolveDrawOffer(Board& /*board*/) {
     WaitSeconds(ctx.moveDelay);
     ClearMessageLine(asked);
   } else {
-    if (AskYesNo() == 'Y') {
+    if (AskYesNo(ctx.sideToMove) == 'Y') {
       ctx.gameOver = true;
       ctx.winner = 0;
     }

@@ -111,7 +111,7 @@ void AnswerSearchKey(const KeyPress& key) {
         Tone(0, 0.1);
       }
       WaitForSound();
-      if (AskYesNo() == 'Y') st.abortReason = StopReason::kBestAccepted;
+      if (AskYesNo(ctx.sideToMove) == 'Y') st.abortReason = StopReason::kBestAccepted;
       ShowMessage(asked, "", SideColourMode::kBright);
     }
     if (ctx.soundOn) {

@@ -42,7 +42,7 @@ void ClearMessageLine(int side) {
   ShowMessage(side, blanks, SideColourMode::kPlain);
 }
 
-char AskYesNo() {
+char AskYesNo(int echoSide) {
   int qr = CursorRow();
   int qc = CursorCol();
   DiscardKeys();
@@ -63,7 +63,7 @@ char AskYesNo() {
     }
     MouseHide();
     MoveCursor(qr, qc);
-    SetSideColour(ctx.sideToMove, SideColourMode::kBright);
+    SetSideColour(echoSide, SideColourMode::kBright);
     if (answer == "Y") {
       Write(CursorCol() < 79 ? "YES" : "Y");
       return 'Y';
@@ -81,7 +81,7 @@ void OfferDraw() {
   QuietTone(1900, 1);
   QuietTone(0, 0.1);
   WaitForSound();
-  ctx.drawOfferPending = AskYesNo() == 'Y';
+  ctx.drawOfferPending = AskYesNo(ctx.sideToMove) == 'Y';
 }
 
 void AskResign() {
@@ -91,7 +91,7 @@ void AskResign() {
   QuietTone(900, 0.5);
   QuietTone(0, 0.1);
   WaitForSound();
-  if (AskYesNo() == 'Y') {
+  if (AskYesNo(ctx.sideToMove) == 'Y') {
     ctx.gameOver = true;
     ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
   }
@@ -105,7 +105,7 @@ char AskAbortGame() {
   QuietTone(1600, 1);
   QuietTone(0, 0.1);
   WaitForSound();
-  char answer = AskYesNo();
+  char answer = AskYesNo(ctx.sideToMove);
   RestoreLine(p.row, p.col, save);
   return answer;
 }

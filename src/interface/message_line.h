@@ -17,8 +17,9 @@ struct LinePosition {
 LinePosition MessageLinePosition(int side);
 void ShowMessage(int side, std::string_view text, SideColourMode mode);
 void ClearMessageLine(int side);
-// Waits for Y or N (key or click) after a question that ends in "(Y/N)? "; echoes YES or NO.
-char AskYesNo();
+// Waits for Y or N (key or click) after a question that ends in "(Y/N)? "; echoes YES or NO in
+// the bright colour of echoSide.
+char AskYesNo(int echoSide);
 void OfferDraw();
 void AskResign();
 char AskAbortGame();

@@ -134,10 +134,7 @@ void AskDrawOffers() {
   MoveCursor(4, 1);
   Write("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ");
   // The echo is shown in WHITE's bright colour.
-  int16_t side = ctx.sideToMove;
-  ctx.sideToMove = 1;
-  char answer = AskYesNo();
-  ctx.sideToMove = side;
+  char answer = AskYesNo(kWhite);
   ctx.computerMayOfferDraws = answer == 'Y';
   ClearRow(4);
 }

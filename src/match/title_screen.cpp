@@ -28,7 +28,7 @@ void SpinnerStep(int& index) {
 }  // namespace
 
 void DetectDisplay() {
-  ctx.colorDisplay = (EquipmentByte() & 0x30) != 0x30;
+  ctx.colorDisplay = !MonochromeScreen();
   if (CommandLineHas('M')) ctx.colorDisplay = false;
   if (CommandLineHas('C')) ctx.colorDisplay = true;
   SetColourMode(ctx.colorDisplay);

@@ -63,8 +63,8 @@ struct Host {
   // Leave the program: restore the host and end the process (the scripted host unwinds to the
   // test that started the run instead).
   void (*exit)(int code) = nullptr;
-  // Stand-in for the BIOS equipment byte: 0x30 for a monochrome adapter, 0x20 for colour.
-  uint8_t equipmentByte = 0x20;
+  // The screen shows no colours: the game starts in its monochrome look.
+  bool monochrome = false;
 };
 
 }  // namespace zanthe

@@ -114,7 +114,6 @@ bool KeyEventsOn(TrapKey key);
 
 // ---- Clock and timer
 
-inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight at clock-tick resolution.
 float Seconds();
 // The time of day as HH:MM:SS.
@@ -126,18 +125,20 @@ void IdleWait();
 
 // ---- Sound
 
+// A square wave of `frequency` Hz (0 = silence) lasting `ticks` clock ticks (18.2 a second).
 void Tone(double frequency, double ticks);
 void PlayMusic(std::string_view tune);
 int NotesPending();
 // Loops, with event dispatch, until no notes are pending.
 void WaitForSound();
 
-// ---- Random numbers, command line, machine configuration
+// ---- Random numbers, command line, the screen's kind
 
 double Random();  // uniform in [0, 1)
 void Seed(double x);
 bool CommandLineHas(char letter);
-uint8_t EquipmentByte();
+// Whether the host's screen shows no colours.
+bool MonochromeScreen();
 
 // ---- Mouse source (the mouse layer of the player interface sits on top)
 

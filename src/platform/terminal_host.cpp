@@ -719,7 +719,7 @@ bool StartTerminalHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
-  out.equipmentByte = monochrome ? 0x30 : 0x20;
+  out.monochrome = monochrome;
   return true;
 }
 

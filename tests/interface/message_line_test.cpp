@@ -29,7 +29,7 @@ TEST_F(MessageLineTest, YesNoEchoDependsOnTheColumnLeft) {
     NewGame(4, 5);
     MoveCursor(7, c.col);
     host->At(0.1, H::Keys(c.key));
-    EXPECT_EQ(AskYesNo(), c.answer);
+    EXPECT_EQ(AskYesNo(ctx.sideToMove), c.answer);
     std::string shown = Text(7, c.col, static_cast<int>(std::string(c.echo).size()));
     EXPECT_EQ(shown, c.echo);
     EXPECT_EQ(At(7, c.col).attr, 0x1F);  // in WHITE's bright colour
@@ -42,7 +42,7 @@ TEST_F(MessageLineTest, KeysTypedBeforeTheQuestionAreDiscarded) {
   // The first key arrives before the question asks; it must not answer it.
   WaitSeconds(0.2);
   MoveCursor(7, 40);
-  EXPECT_EQ(AskYesNo(), 'N');
+  EXPECT_EQ(AskYesNo(ctx.sideToMove), 'N');
 }
 
 TEST_F(MessageLineTest, ShowMessageClearsTheRestOfTheLineAndClearMessageLineBlanksIt) {

@@ -155,7 +155,7 @@ TEST_F(MouseTest, YesNoQuestionAnsweredByAClickOnYOrN) {
     }
     char answer = 0;
     try {
-      answer = AskYesNo();
+      answer = AskYesNo(ctx.sideToMove);
     } catch (const ScriptedExit&) {
       ADD_FAILURE() << "stuck\n" << host->Dump();
     }

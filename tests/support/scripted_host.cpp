@@ -112,7 +112,7 @@ Host ScriptedHost::MakeHost() {
   host.mouseStart = MouseStartFn;
   host.mousePointer = MousePointerFn;
   host.exit = ExitFn;
-  host.equipmentByte = options_.colour ? 0x20 : 0x30;
+  host.monochrome = !options_.colour;
   return host;
 }
 
