@@ -135,7 +135,8 @@ int Bench() {
                 ctx.bestMove.score, static_cast<unsigned long long>(ctx.search.evalCount), t);
   }
   std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second\n",
-              static_cast<unsigned long long>(total), seconds, seconds > 0 ? total / seconds : 0.0);
+              static_cast<unsigned long long>(total), seconds,
+              seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
   return 0;
 }
 

@@ -25,7 +25,8 @@ int TrapKeyOfScan(uint8_t scan) {
 
 void QueueEvent(int kind) {
   if (plat.eventCount >= static_cast<int>(sizeof plat.events)) return;
-  plat.events[(plat.eventHead + plat.eventCount) % sizeof plat.events] = static_cast<uint8_t>(kind);
+  plat.events[static_cast<size_t>(plat.eventHead + plat.eventCount) % sizeof plat.events] =
+      static_cast<uint8_t>(kind);
   ++plat.eventCount;
 }
 
@@ -100,7 +101,7 @@ void Dispatch() {
     // The first queued event whose handler is not running; disabled ones are dropped.
     int found = -1;
     for (int i = 0; i < plat.eventCount; ++i) {
-      int kind = plat.events[(plat.eventHead + i) % sizeof plat.events];
+      int kind = plat.events[static_cast<size_t>(plat.eventHead + i) % sizeof plat.events];
       if (!EventEnabled(kind) || !plat.running[kind]) {
         found = i;
         break;

@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"letter_s", "s", "", true, false, true},
                       OptionCase{"C_wins_over_M", "MSC", "", true, false, true},
                       OptionCase{"letter_d", "d", "", true, true, false}),
-    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OptionCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace zanthe

@@ -35,7 +35,7 @@ class FunctionKeysTest : public GameFixture {
 };
 
 std::vector<HostInput> Times(int n, HostInput key) {
-  return std::vector<HostInput>(n, key);
+  return std::vector<HostInput>(static_cast<size_t>(n), key);
 }
 
 const HostInput kUp = H::Extended(72), kDown = H::Extended(80);

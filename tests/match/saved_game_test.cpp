@@ -87,7 +87,7 @@ TEST_F(SavedGameTest, FourRowGameHasItsLinesInZoneAndRunForm) {
   EXPECT_EQ(lines[8], " 0  0  0  0 -1 ");
   EXPECT_EQ(lines[9], " 1  0  0  0  0  0 ");
   EXPECT_EQ(lines[10], " 5 ");
-  for (int i = 11; i < 21; ++i) EXPECT_EQ(Tokens(lines[i]).size(), 25u) << "history line " << i;
+  for (size_t i = 11; i < 21; ++i) EXPECT_EQ(Tokens(lines[i]).size(), 25u) << "history line " << i;
   // The fifth slot holds the position after the fifth move: the board as it stands.
   EXPECT_EQ(lines[15], lines[4] + lines[5] + lines[6] + lines[7] + lines[8]);
   EXPECT_EQ(Tokens(lines[16]), std::vector<std::string>(25, "0"));
