@@ -2,6 +2,7 @@
 #include "computer/position_setup.h"
 
 #include "game/game_context.h"
+#include "interface/text_forms.h"
 #include "rules/board.h"
 #include "rules/making_moves.h"
 #include "rules/plies.h"

@@ -3,6 +3,7 @@
 #include "interface/board_display.h"
 
 #include "game/game_context.h"
+#include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "platform/platform.h"
 #include "rules/board.h"

@@ -4,6 +4,7 @@
 
 #include "game/game_context.h"
 #include "interface/board_display.h"
+#include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "platform/platform.h"
 #include "rules/board.h"

@@ -6,8 +6,10 @@
 
 #include "game/game_context.h"
 #include "interface/board_display.h"
+#include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/mouse.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 
@@ -50,8 +52,7 @@ char AskYesNo(int echoSide) {
   for (;;) {
     while (answer.empty()) {
       KeyPress key = PollKey();
-      if (key.length == 1) answer.AddChar(key.code);
-      if (key.length == 2) answer.AddChar(0).AddChar(key.scan);
+      answer = KeyText(key);
       if (IsLowerLetter(answer)) answer = ToUpperLetter(answer);
       MouseShow();
       MouseRead();

@@ -5,6 +5,8 @@
 #include "interface/mouse.h"
 
 #include "game/game_context.h"
+#include "interface/board_geometry.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 

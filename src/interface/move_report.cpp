@@ -7,8 +7,10 @@
 
 #include "game/game_context.h"
 #include "interface/board_display.h"
+#include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "rules/lines.h"

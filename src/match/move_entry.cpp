@@ -5,10 +5,12 @@
 #include "computer/computer_player.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
+#include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
 #include "interface/move_report.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "rules/making_moves.h"
@@ -68,9 +70,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
       }
     }
     KeyPress press = PollKey();
-    Text<2> key;
-    if (press.length == 1) key.AddChar(press.code);
-    if (press.length == 2) key.AddChar(0).AddChar(press.scan);
+    Text<2> key = KeyText(press);
     if (IsLowerLetter(key)) key = ToUpperLetter(key);
     if (key == "\x1b" || key == "0") {
       MouseHide();

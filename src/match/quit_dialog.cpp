@@ -5,6 +5,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/text_forms.h"
 #include "match/main_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"

@@ -3,9 +3,11 @@
 #include "match/setup_dialogs.h"
 
 #include "game/game_context.h"
+#include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 
@@ -21,14 +23,6 @@ void ClearRow(int row) {
   Normal();
   MoveCursor(row, 1);
   WriteBlanks(80);
-}
-
-// The key as the questions compare it: one character, or code 0 and the scan code.
-Text<2> KeyText(const KeyPress& key) {
-  Text<2> t;
-  if (key.length == 1) t.AddChar(key.code);
-  if (key.length == 2) t.AddChar(0).AddChar(key.scan);
-  return t;
 }
 
 // The index low..high whose label the text is, or -1.

@@ -3,6 +3,8 @@
 // interface/board_panels.cpp.
 #include "rules/lines.h"
 
+#include <initializer_list>
+
 #include "game/game_context.h"
 #include "rules/plies.h"
 

@@ -1,0 +1,17 @@
+// Where the board and its text stand on the screen, for each board size and orientation.
+#pragma once
+
+#include <string_view>
+
+namespace zanthe {
+
+// The screen row (1 at the top) at which board row r is drawn.
+int DisplayRow(int r);
+// The top screen row of square row k and the left screen column of square column k, counted
+// as displayed.
+int SquareTop(int k);
+int SquareLeft(int k);
+// The column at which a text is written to stand centred on the 80-column screen.
+int CentreColumn(std::string_view text);
+
+}  // namespace zanthe

@@ -1,0 +1,47 @@
+#include "interface/text_forms.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zanthe {
+
+Text<24> NumberText(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(std::floor(x)));
+  return Text<24>(buf);
+}
+
+char DigitChar(int n) {
+  return static_cast<char>(n + 48);
+}
+
+bool IsLowerLetter(std::string_view text) {
+  return text >= "a" && text <= "z";
+}
+
+Text<2> ToUpperLetter(std::string_view text) {
+  Text<2> t;
+  if (!text.empty()) t.AddChar(static_cast<uint8_t>(static_cast<uint8_t>(text[0]) - 32));
+  return t;
+}
+
+bool LabelInRange(std::string_view text, int i, int j) {
+  return text >= CoordinateLabels[i] && text <= CoordinateLabels[j];
+}
+
+int ForegroundOfAttribute(int a) {
+  return 16 * (a / 128) + (a & 127) % 16;
+}
+
+int BackgroundOfAttribute(int a) {
+  return (a & 127) / 16;
+}
+
+Text<2> KeyText(const KeyPress& key) {
+  Text<2> t;
+  if (key.length == 1) t.AddChar(key.code);
+  if (key.length == 2) t.AddChar(0).AddChar(key.scan);
+  return t;
+}
+
+}  // namespace zanthe
