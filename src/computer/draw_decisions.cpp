@@ -22,7 +22,7 @@ constexpr int kRefuseLead = 150;
 void ComputerDrawOffer(Board& board) {
   if (ctx.computerMayOfferDraws && !ctx.drawPending) {
     if (ctx.roundNumber > 1 && RootBest() <= kOfferAtOrBelow) ctx.drawOfferPending = true;
-    if (ctx.roundNumber > 3 && IsRepetition(10, 3)) ctx.drawOfferPending = true;
+    if (ctx.roundNumber > 3 && IsRepetition(kHistorySlots, 3)) ctx.drawOfferPending = true;
   }
   if (ctx.drawOfferPending) {
     ResolveDrawOffer(board);
@@ -36,7 +36,7 @@ void ResolveDrawOffer(Board& /*board*/) {
   ShowMessage(offerer, "ACCEPT A DRAW (Y/N)? ", SideColourMode::kBright);
   if (IsComputer(asked)) {
     bool accept = ctx.lineScore[asked] - ctx.lineScore[offerer] < kRefuseLead;
-    if (IsRepetition(10, 1)) accept = true;
+    if (IsRepetition(kHistorySlots, 1)) accept = true;
     if (accept) {
       ctx.gameOver = true;
       ctx.winner = 0;

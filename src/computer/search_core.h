@@ -229,7 +229,7 @@ void RunSearch() {
   st.iterations = 0;
   Hooks::DiscardKeys();
   for (st.iterDepth = 1; st.iterDepth <= st.maxDepth; ++st.iterDepth) {
-    for (int p = 0; p <= 10; ++p) {
+    for (int p = 0; p < kPlies - 1; ++p) {
       st.alphaBound[p] = -kWinScore;
       st.betaBound[p] = kWinScore;
     }

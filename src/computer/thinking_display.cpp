@@ -9,6 +9,7 @@
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -108,18 +109,12 @@ void AnswerSearchKey(const KeyPress& key) {
     if (ctx.bestMove.kind > 0) {
       const int asked = Opponent(ctx.sideToMove);
       ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", SideColourMode::kBright);
-      if (ctx.soundOn) {
-        Tone(1900, 1);
-        Tone(0, 0.1);
-      }
+      Beep(kQuestionTone, 1);
       WaitForSound();
       if (AskYesNo(ctx.sideToMove) == 'Y') st.abortReason = StopReason::kBestAccepted;
       ShowMessage(asked, "", SideColourMode::kBright);
     }
-    if (ctx.soundOn) {
-      Tone(1666, 0.5);
-      Tone(0, 0.1);
-    }
+    Beep(kStopTone, kHalfTick);
     WaitForSound();
     st.abortSearch = true;
   } else if (key.Is('!')) {

@@ -8,6 +8,7 @@
 #include "game/ply_store.h"
 #include "game/search_state.h"
 #include "game/types.h"
+#include "platform/host.h"
 
 namespace zanthe {
 
@@ -15,7 +16,7 @@ namespace zanthe {
 struct SavedCursor {
   int row = 1;
   int col = 1;
-  uint8_t attr = 7;
+  uint8_t attr = kPlainAttribute;
 };
 
 // The game as it stands at the start of a turn: what a hang-up in the middle of a move restores
@@ -40,7 +41,7 @@ struct GameContext : TurnState {
   int16_t firstSide = kWhite;
   int16_t playerType[3] = {0, kKbd, kCmp};
   int16_t level = 0;
-  int16_t maxLevel = 9;
+  int16_t maxLevel = kMaxLevel;
 
   // ---- Counters and results
   int16_t gameNumber = 0;
@@ -59,23 +60,23 @@ struct GameContext : TurnState {
   float moveDelay = 1.0f;
   bool boardFlipped = true;
   bool computerMayOfferDraws = false;
-  int16_t fillCharCode = 32;
+  int16_t fillCharCode = ' ';
 
   // ---- Colours: the palette for the screen, and the colours the settings choose
   const Palette* palette = &kColourPalette;
-  int16_t bgColor = 1;
-  int16_t borderColor = 1;
-  int16_t whiteColor = 7;
-  int16_t blackColor = 4;
-  int16_t neutralColor = 2;
-  int16_t lightSquareColor = 3;
+  int16_t bgColor = kColourPalette.blue;
+  int16_t borderColor = kColourPalette.blue;
+  int16_t whiteColor = kColourPalette.white;
+  int16_t blackColor = kColourPalette.red;
+  int16_t neutralColor = kColourPalette.green;
+  int16_t lightSquareColor = kColourPalette.cyan;
 
   // ---- Board
   int16_t boardRows = 0;
   int16_t boardCols = 0;
   int16_t lineLength = 0;
   int16_t stoneLimit = 0;
-  int16_t reservedTable[7] = {};  // [1..6], stored in the saved-state file
+  int16_t reservedTable[kMaxN + 1] = {};  // [1..6], stored in the saved-state file
   PlyStore plies;
   Move bestMove;
 

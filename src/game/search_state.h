@@ -20,12 +20,13 @@ struct SearchState {
   int16_t maxDepth = 0;
   int16_t iterDepth = 0;
   int16_t searchPly = 0;
-  int16_t alphaBound[11] = {};
-  int16_t betaBound[11] = {};
-  int16_t bestScore[11] = {};  // bestScore[1] is the root's best (rootBest)
-  int16_t plyScore[12] = {};
-  int16_t moveIndex[11] = {};
-  Move principalMoves[11];
+  // Plies 0..10 (the root is ply 1); plyScore also has the leaf beside the last ply.
+  int16_t alphaBound[kPlies - 1] = {};
+  int16_t betaBound[kPlies - 1] = {};
+  int16_t bestScore[kPlies - 1] = {};  // bestScore[1] is the root's best (rootBest)
+  int16_t plyScore[kPlies] = {};
+  int16_t moveIndex[kPlies - 1] = {};
+  Move principalMoves[kPlies - 1];
   // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
   // would stop at 16,777,216.
   uint64_t evalCount = 0;
@@ -39,7 +40,7 @@ struct SearchState {
   int16_t iterations = 0;  // iterations completed by the last SearchBestMove
   // Longest run of each side in the position of the node at each ply, so that a node measures
   // only the side that has just moved.
-  int8_t runs[12][3] = {};
+  int8_t runs[kPlies][3] = {};
 };
 
 }  // namespace zanthe

@@ -19,10 +19,13 @@ inline constexpr int16_t kEmptyCode = 0;
 inline constexpr int16_t kPieceCode = 1;
 inline constexpr int16_t kWinScore = 32767;
 inline constexpr int16_t kCounterMax = 32767;
+inline constexpr int kMinN = 3;
 inline constexpr int kMaxN = 6;
+inline constexpr int kGridSize = kMaxN + 1;  // rows and columns 0..6 of a board grid
 inline constexpr int kMaxStoneLimit = 17;
 inline constexpr int kMaxMoves = 36;
-inline constexpr int kPlies = 12;  // plies 0..11
+inline constexpr int kPlies = 12;    // plies 0..11
+inline constexpr int kMaxLevel = 9;  // the highest difficulty level
 inline constexpr int kHistorySlots = 10;
 
 // Adds one to a 16-bit counter that stops at 32767 instead of wrapping.
@@ -33,7 +36,7 @@ inline void CountUp(int16_t& counter) {
 // Rows and columns 0..6; squares [1..N][1..N]; [0][1] and [0][2] count WHITE's and BLACK's
 // pieces on the board; every other cell is 0.
 struct Board {
-  int16_t cell[7][7] = {};
+  int16_t cell[kGridSize][kGridSize] = {};
   bool operator==(const Board&) const = default;
 };
 

@@ -30,8 +30,4 @@ void SetSideColour(int side, SideColourMode mode) {
   }
 }
 
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
-
 }  // namespace zanthe

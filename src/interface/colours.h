@@ -13,7 +13,4 @@ enum class SideColourMode { kPlain, kBright, kBrightBlinking };
 // The side's colour on the background; a mode outside the three changes nothing.
 void SetSideColour(int side, SideColourMode mode);
 
-// A tone that is played only while the sound is on.
-void QuietTone(double frequency, double ticks);
-
 }  // namespace zanthe

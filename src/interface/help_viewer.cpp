@@ -7,6 +7,7 @@
 
 #include "game/game_context.h"
 #include "interface/colours.h"
+#include "interface/sounds.h"
 #include "platform/platform.h"
 #include "platform/text_file.h"
 
@@ -37,12 +38,6 @@ Cell savedWindow[kHeight * kWidth];  // one window at a time: F5 is off while it
 #define ZANTHE_SOURCE_DIR ""
 #endif
 const char* fallbackDirs[2] = {ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
-
-// A tone and a short silence after it, while the sound is on.
-void Beep(double frequency, double ticks) {
-  QuietTone(frequency, ticks);
-  QuietTone(0, 0.1);
-}
 
 // The current directory first; then the installed data directory and the source tree, so that
 // the instructions are found wherever the game was started.
@@ -114,7 +109,7 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
     }
     SetColour(7, 0);
     if (WaitForPageKey()) return PageEnd::kEsc;
-    Beep(55, 0.5);
+    Beep(kLowTone, kHalfTick);
   }
 }
 
@@ -137,7 +132,7 @@ void ShowHelp(bool& settingsReady) {
   TextFile file;
   int pagesShown = 0;
   while (OpenHelpFile(file)) {
-    Beep(2000, 0.5);
+    Beep(kAlarmTone, kHalfTick);
     PageEnd end = ShowPages(file, pagesShown);
     // At the end of a file that showed a page the text starts again from the top.
     if (end != PageEnd::kFileEnded || pagesShown == 0) break;
@@ -145,7 +140,7 @@ void ShowHelp(bool& settingsReady) {
   }
 
   CloseWindow();
-  Beep(2000, 0.5);
+  Beep(kAlarmTone, kHalfTick);
   Close(file);
   SetColour(7, 0);
 }

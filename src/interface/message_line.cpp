@@ -9,6 +9,7 @@
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/mouse.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -79,18 +80,16 @@ char AskYesNo(int echoSide) {
 
 void OfferDraw() {
   ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
-  QuietTone(1900, 1);
-  QuietTone(0, 0.1);
+  Beep(kQuestionTone, 1);
   WaitForSound();
   ctx.drawOfferPending = AskYesNo(ctx.sideToMove) == 'Y';
 }
 
 void AskResign() {
   ShowMessage(ctx.sideToMove, "RESIGN (Y/N)? ", SideColourMode::kBright);
-  QuietTone(900, 1);
-  QuietTone(0, 0.5);
-  QuietTone(900, 0.5);
-  QuietTone(0, 0.1);
+  QuietTone(kResignTone, 1);
+  QuietTone(0, kHalfTick);
+  Beep(kResignTone, kHalfTick);
   WaitForSound();
   if (AskYesNo(ctx.sideToMove) == 'Y') {
     ctx.gameOver = true;
@@ -103,8 +102,7 @@ char AskAbortGame() {
   LineSave save;
   SaveLine(p.row, p.col, save);
   ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", SideColourMode::kBright);
-  QuietTone(1600, 1);
-  QuietTone(0, 0.1);
+  Beep(kAbortTone, 1);
   WaitForSound();
   char answer = AskYesNo(ctx.sideToMove);
   RestoreLine(p.row, p.col, save);

@@ -10,6 +10,7 @@
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -17,6 +18,15 @@
 #include "rules/making_moves.h"
 
 namespace zanthe {
+
+namespace {
+
+// The click of a placed piece: one of ten pitches.
+constexpr int kPlaceBase = 155;
+constexpr int kPlaceStep = 4;
+constexpr int kPlaceSteps = 10;
+
+}  // namespace
 
 void PlayMove(Board& board, PlayerType who) {
   int s = ctx.sideToMove;
@@ -46,8 +56,8 @@ void PlayMove(Board& board, PlayerType who) {
   if (IsComputer(s)) WaitSeconds(ctx.moveDelay);
   WaitForSound();
   if (ctx.soundOn) {
-    Tone(4 * RandomInt(10) + 155, 0.5);
-    Tone(0, 0.1);
+    // The pitch is drawn only while the sound is on.
+    Beep(kPlaceStep * RandomInt(kPlaceSteps) + kPlaceBase, kHalfTick);
   }
   DrawBoard(board);
   RecordPosition(board);

@@ -12,6 +12,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/clocks.h"
 #include "match/move_entry.h"
@@ -27,6 +28,13 @@
 namespace zanthe {
 
 namespace {
+
+// The tone of a turn's start is up to this much above the prompt tone.
+constexpr double kTurnToneSpread = 10;
+// The tone after a result: a random pitch in 1555..1855, short.
+constexpr double kResultTone = 1555;
+constexpr double kResultToneSpread = 300;
+constexpr double kResultTicks = 0.2;
 
 void AllKeyEvents(bool on) {
   for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), on);
@@ -114,8 +122,7 @@ void RunMoveLoop() {
     ShowDrawCountdown();
     ctx.resumedGame = false;
     if (ctx.soundOn) {
-      Tone(100 + std::round(Random() * 10), 0.5);
-      Tone(0, 0.1);
+      Beep(kPromptTone + std::round(Random() * kTurnToneSpread), kHalfTick);
     }
     WaitForSound();
     UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
@@ -173,8 +180,7 @@ void AnnounceResult() {
   if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
   ShowMatchLine();
   if (ctx.soundOn) {
-    Tone(1555 + std::round(Random() * 300), 0.2);
-    Tone(0, 0.1);
+    Beep(kResultTone + std::round(Random() * kResultToneSpread), kResultTicks);
   }
   SaveScores();
   KeyEvents(TrapKey::kF5, false);

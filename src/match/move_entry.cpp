@@ -10,6 +10,7 @@
 #include "interface/message_line.h"
 #include "interface/mouse.h"
 #include "interface/move_report.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -19,6 +20,11 @@
 namespace zanthe {
 
 namespace {
+
+// The click of an entered move: one of four pitches.
+constexpr int kClickBase = 49;
+constexpr int kClickStep = 8;
+constexpr int kClickSteps = 4;
 
 enum class ReadResult { kSquare, kCancel, kLeave };
 
@@ -37,8 +43,7 @@ void ShowPrompt(Prompt& prompt) {
   prompt.inputStartCol = prompt.echoCol = CursorCol();
   SetColour(ctx.palette->white, ctx.bgColor);
   WriteBlanks(81 - prompt.inputStartCol);
-  QuietTone(100, 0.5);
-  QuietTone(0, 0.1);
+  Beep(kPromptTone, kHalfTick);
   WaitForSound();
   DiscardKeys();
 }
@@ -148,8 +153,7 @@ void EnterMove(Board& board, bool& moveDone) {
       continue;
     }
     MouseHide();
-    QuietTone(8 * RandomInt(4) + 49, 0.5);
-    QuietTone(0, 0.1);
+    Beep(kClickStep * RandomInt(kClickSteps) + kClickBase, kHalfTick);
     WaitForSound();
     PlayMove(board, kKbd);
     moveDone = true;

@@ -5,6 +5,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/main_loop.h"
 #include "platform/platform.h"
@@ -43,8 +44,7 @@ void RestoreBox() {
 void QuitDialog() {
   SaveBox();
   WaitForSound();
-  QuietTone(2000, 1);
-  QuietTone(0, 0.1);
+  Beep(kAlarmTone, 1);
   WaitForSound();
   if (ctx.colorDisplay)
     SetColour(31, 4);
@@ -80,8 +80,7 @@ void QuitKeyHandler() {
   KeyEvents(TrapKey::kF5, false);
   bool pointerWasShown = ctx.mouseCursorShown;
   if (pointerWasShown) MouseHide();
-  QuietTone(1900, 1);
-  QuietTone(0, 0.1);
+  Beep(kQuestionTone, 1);
   SaveCursor(ctx.quitHandlerCursor);
   QuitDialog();
   RestoreCursor(ctx.quitHandlerCursor);

@@ -7,6 +7,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -155,10 +156,7 @@ void AskLevel() {
     SetColour(ctx.palette->prompt, ctx.bgColor);
     MoveCursor(1, 1);
     WriteBlanks(80);
-    if (ctx.soundOn) {
-      Tone(432, 0.5);
-      Tone(0, 0.1);
-    }
+    Beep(kLevelTone, kHalfTick);
     MoveCursor(1, 1);
     Text<48> prompt("DIFFICULTY LEVEL (");
     for (int i = 1; i <= ctx.maxLevel; ++i) {

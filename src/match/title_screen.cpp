@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/game_context.h"
+#include "interface/sounds.h"
 #include "platform/platform.h"
 
 namespace zanthe {
@@ -51,10 +52,7 @@ void TitleScreen() {
   Write("PRESS SPACE BAR TO BEGIN-");
   int index = 0;
   SpinnerStep(index);
-  if (ctx.soundOn) {
-    Tone(50, 0.1);
-    Tone(0, 0.1);
-  }
+  Beep(kTitleTone, kToneGap);
   DiscardKeys();
   while (PollKey().Empty()) SpinnerStep(index);
 }

@@ -10,11 +10,14 @@ namespace zanthe {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
 
+// White on black, the attribute of a cleared screen.
+inline constexpr uint8_t kPlainAttribute = 0x07;
+
 // One text cell: a code-page-437 character and a text-mode attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink).
 struct Cell {
-  uint8_t ch = 32;
-  uint8_t attr = 7;
+  uint8_t ch = ' ';
+  uint8_t attr = kPlainAttribute;
   bool operator==(const Cell&) const = default;
 };
 

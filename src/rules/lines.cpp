@@ -36,20 +36,22 @@ void UpdateLineScores(const Board& board, int mover) {
 }
 
 void RecordPosition(const Board& board) {
-  ctx.historySlot = static_cast<int16_t>(ctx.historySlot >= 10 ? 1 : ctx.historySlot + 1);
+  ctx.historySlot =
+      static_cast<int16_t>(ctx.historySlot >= kHistorySlots ? 1 : ctx.historySlot + 1);
   Board& slot = ctx.positionHistory[ctx.historySlot];
   for (int r = 0; r <= Rows(); ++r)
     for (int c = 0; c <= ctx.boardCols; ++c) slot.cell[r][c] = board.cell[r][c];
 }
 
 bool IsRepetition(int n, int k) {
-  if (n < 2 || n > 10 || ctx.historySlot <= 0 || ctx.historySlot > 10) return false;
+  if (n < 2 || n > kHistorySlots || ctx.historySlot <= 0 || ctx.historySlot > kHistorySlots)
+    return false;
   const Board& current = ctx.positionHistory[ctx.historySlot];
   int j = ctx.historySlot;
   int count = 0;
   for (int i = 0; i < n - 1; ++i) {
     j = j - 1;
-    if (j == 0) j = 10;
+    if (j == 0) j = kHistorySlots;
     if (SameUsedArea(ctx.positionHistory[j], current)) {
       ++count;
       if (count >= k) return true;
@@ -60,14 +62,16 @@ bool IsRepetition(int n, int k) {
 
 bool CountdownDrawsNow() {
   if (!ctx.drawPending) return false;
-  return IsRepetition(10, 1) ||
+  return IsRepetition(kHistorySlots, 1) ||
          (ctx.drawSide == ctx.sideToMove && ctx.roundNumber >= ctx.drawRound);
 }
 
 void RefuseDraw(int refuser) {
   ctx.drawPending = true;
   ctx.drawSide = static_cast<int16_t>(refuser);
-  ctx.drawRound = static_cast<int16_t>(ctx.roundNumber > 32757 ? 32767 : ctx.roundNumber + 10);
+  ctx.drawRound = static_cast<int16_t>(ctx.roundNumber > kCounterMax - kDrawCountdownRounds
+                                           ? kCounterMax
+                                           : ctx.roundNumber + kDrawCountdownRounds);
   ctx.stonesAtRefusal[1] = ctx.gameBoard.cell[0][1];
   ctx.stonesAtRefusal[2] = ctx.gameBoard.cell[0][2];
 }

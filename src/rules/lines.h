@@ -10,6 +10,11 @@ namespace zanthe {
 // ctx.lineScore); leaves the game loaded into the plies.
 void UpdateLineScores(const Board& board, int mover);
 void RecordPosition(const Board& board);
+// The rounds a refused draw offer leaves before the countdown can end the game.
+inline constexpr int kDrawCountdownRounds = 10;
+
+// Whether the latest recorded position occurs at least k times among the n - 1 recorded before it
+// (n 2..10).
 bool IsRepetition(int n, int k);
 // The refusal bookkeeping of a refused draw offer: refuser is the side that said no. The
 // countdown panel is the caller's to show.

@@ -12,8 +12,9 @@ namespace zanthe {
 
 // Square (r, c), 1 <= r, c <= 6, is bit r * 7 + c. Column 0 and every column beyond N stay
 // empty, so that shifting a mask by 1, 6, 7 or 8 never carries a run from one line into another.
+inline constexpr int kBitStride = kGridSize;
 inline constexpr int SquareBit(int r, int c) {
-  return r * 7 + c;
+  return r * kBitStride + c;
 }
 
 // The squares of an n x n board.
@@ -35,10 +36,10 @@ inline int LongestRun(uint64_t m, int limit = kMaxN) {
   int length = 0;
   for (int step = 0; step < limit; ++step) {
     length += (a | b | c | d) != 0;
-    a &= a >> 1;
-    b &= b >> 7;
-    c &= c >> 8;
-    d &= d >> 6;
+    a &= a >> 1;                 // along a row
+    b &= b >> kBitStride;        // along a column
+    c &= c >> (kBitStride + 1);  // along a diagonal
+    d &= d >> (kBitStride - 1);  // along an anti-diagonal
   }
   return length;
 }
@@ -49,8 +50,8 @@ inline constexpr struct BitSquares {
   int8_t col[64] = {};
   constexpr BitSquares() {
     for (int bit = 0; bit < 64; ++bit) {
-      row[bit] = static_cast<int8_t>(bit / 7);
-      col[bit] = static_cast<int8_t>(bit % 7);
+      row[bit] = static_cast<int8_t>(bit / kBitStride);
+      col[bit] = static_cast<int8_t>(bit % kBitStride);
     }
   }
 } kBitSquares;
