@@ -20,7 +20,7 @@ bool ReadNumber(std::string_view text, size_t& at, int& value) {
   const size_t start = at;
   value = 0;
   while (at < text.size() && IsDigit(text[at]) && at - start < 2) {
-    value = value * 10 + (text[at] - '0');
+    value = value * kDecimalBase + (text[at] - '0');
     ++at;
   }
   return at > start && (at == text.size() || !IsDigit(text[at]));
@@ -78,7 +78,10 @@ bool PlayMoveList(std::string_view moves, SetupError& error) {
       size_t end = start;
       while (end < moves.size() && moves[end] != ' ' && moves[end] != '\t') ++end;
       error.Clear();
-      error.Add("malformed move \"").Add(moves.substr(start, end - start < 40 ? end - start : 40));
+      // At most this much of a malformed move is quoted.
+      constexpr size_t kQuoted = 40;
+      error.Add("malformed move \"")
+          .Add(moves.substr(start, end - start < kQuoted ? end - start : kQuoted));
       error.Add("\" in the move list (expected row,column)");
       return false;
     }

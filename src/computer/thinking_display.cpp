@@ -18,6 +18,10 @@ namespace zanthe {
 
 namespace {
 
+constexpr int kCountDigits = 9;     // the counter's field, right-aligned
+constexpr int kBestLines = 9;       // the best line of plies 1..9
+constexpr int kBestLineWidth = 10;  // each line below the first
+
 // The counter is written when the screen is next used, so counting a leaf costs no screen
 // write. The write leaves the cursor and colour as it found them: whatever triggered it goes on
 // where it was.
@@ -29,15 +33,15 @@ void WriteEvalCount() {
   const int background = CurrentBackground();
 
   // "EVALS:" and at least nine digits, right-aligned; a longer count takes more columns.
-  char digits[24];
+  char digits[kNumberTextSize];
   int length = 0;
   uint64_t n = ctx.search.evalCount;
   do {
-    digits[length++] = static_cast<char>('0' + n % 10);
-    n /= 10;
+    digits[length++] = static_cast<char>('0' + n % kDecimalBase);
+    n /= kDecimalBase;
   } while (n != 0);
   Text<32> text("EVALS:");
-  text.AddRepeated(' ', 9 - length);
+  text.AddRepeated(' ', kCountDigits - length);
   while (length > 0) text.AddChar(static_cast<uint8_t>(digits[--length]));
 
   SetColour(ctx.palette->white, ctx.bgColor);
@@ -50,8 +54,11 @@ void WriteEvalCount() {
 LinePosition BestLinePosition(int i, int side) {
   const LinePosition line = MessageLinePosition(side);
   if (i == 1) return line;
-  if (line.row < SquareTop(1)) return {line.row + i - 1, line.col - 28};
-  return {line.row - i + 1, line.col - 17};
+  // The other lines stand left of the board, going away from it.
+  constexpr int kAboveBack = 28;
+  constexpr int kBelowBack = 17;
+  if (line.row < SquareTop(1)) return {line.row + i - 1, line.col - kAboveBack};
+  return {line.row - i + 1, line.col - kBelowBack};
 }
 
 }  // namespace
@@ -65,14 +72,14 @@ void ShowEvalCount() {
 
 void ClearBestLines() {
   const int side = ctx.sideToMove;
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kBestLines; ++i) {
     const LinePosition at = BestLinePosition(i, side);
     MoveCursor(at.row, at.col);
     Normal();
     if (i == 1) {
       WriteBlanks(kScreenCols - CursorCol() + 1);
     } else {
-      WriteBlanks(10);
+      WriteBlanks(kBestLineWidth);
     }
   }
 }
@@ -84,7 +91,7 @@ void ShowBestLine(int i) {
   MoveCursor(at.row, at.col);
   SetSideColour(side, SideColourMode::kBright);
   if (i == 1) WriteFormatted("BEST MOVE (#): ", {static_cast<double>(ctx.search.maxDepth - 1)});
-  Text<40> text;
+  Text<kScreenCols / 2> text;
   text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(m.col));
   if (i == 1) {
     // The expected gain over the static figures of the game position.
@@ -97,8 +104,8 @@ void ShowBestLine(int i) {
   Normal();
   if (CursorRow() == BestLinePosition(1, side).row) {
     WriteBlanks(kScreenCols - CursorCol() + 1);
-  } else if (text.size() < 10) {
-    WriteBlanks(10 - text.size());
+  } else if (text.size() < kBestLineWidth) {
+    WriteBlanks(kBestLineWidth - text.size());
   }
 }
 

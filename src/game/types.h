@@ -64,6 +64,21 @@ struct MoveList {
   int Count() const { return count; }
 };
 
+// Text-mode colours by number, for the few places that draw in fixed colours rather than the
+// palette's (the exit, the title, the help viewer, the quit box).
+namespace text_colour {
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kGrey = 7;  // plain white
+inline constexpr int kYellow = 14;
+inline constexpr int kBrightWhite = 15;
+}  // namespace text_colour
+
+// A shaded block of code page 437: the light squares of a monochrome board, the quit box.
+inline constexpr uint8_t kShadeChar = 177;
+
 // The text-mode colours the game draws with: one table for a colour screen, one for a
 // monochrome one, where every colour but black and blue shows as white.
 struct Palette {
@@ -82,6 +97,12 @@ inline constexpr Palette kColourPalette{0, 1, 2, 3, 4, 5, 6, 7, 8, 14};
 inline constexpr Palette kMonoPalette{0, 1, 7, 7, 7, 7, 7, 7, 8, 15};
 // Added to a foreground colour: the text blinks.
 inline constexpr int kBlink = 16;
+inline constexpr int kBrightBlinkingWhite = text_colour::kBrightWhite + kBlink;
+
+// The move delay, in seconds, and its step on the cursor keys.
+inline constexpr float kMinMoveDelay = 0.1f;
+inline constexpr float kMaxMoveDelay = 9.9f;
+inline constexpr float kMoveDelayStep = 0.1f;
 
 // The label of each player type in the status lines.
 inline constexpr const char* kPlayerTypeLabels[3] = {"", "KBD", "CMP"};

@@ -21,7 +21,7 @@ int DrawSquare(Board& board, int row, int col) {
   bool light = (row + col) % 2 == 0;
   int fg = light ? ctx.palette->black : ctx.palette->white;
   int bg = light ? ctx.lightSquareColor : ctx.palette->black;
-  uint8_t fill = static_cast<uint8_t>(light && !ctx.colorDisplay ? 177 : ctx.fillCharCode);
+  uint8_t fill = static_cast<uint8_t>(light && !ctx.colorDisplay ? kShadeChar : ctx.fillCharCode);
   SetColour(fg, bg);
   for (int line = 0; line < 3; ++line) {
     MoveCursor(t + line, l);
@@ -29,7 +29,7 @@ int DrawSquare(Board& board, int row, int col) {
       WriteChar(fill);
       WriteChar(fill);
       if (ctx.colorDisplay) {
-        WriteChar(code < 0 ? 2 : 1);
+        WriteChar(code < 0 ? kWhiteFace : kBlackFace);
       } else {
         SetColour(code < 0 ? ctx.palette->white + ctx.palette->bright : ctx.palette->blue, bg);
         WriteChar('P');
@@ -38,7 +38,7 @@ int DrawSquare(Board& board, int row, int col) {
       WriteChar(fill);
       WriteChar(fill);
     } else {
-      for (int i = 0; i < 5; ++i) WriteChar(fill);
+      for (int i = 0; i < kSquareWidth; ++i) WriteChar(fill);
     }
   }
   Normal();

@@ -6,6 +6,10 @@
 
 namespace zanthe {
 
+// The face glyphs of code page 437 drawn as the pieces: WHITE's solid, BLACK's outlined.
+inline constexpr uint8_t kWhiteFace = 2;
+inline constexpr uint8_t kBlackFace = 1;
+
 int DrawSquare(Board& board, int row, int col);
 void DrawBoard(Board& board);
 struct EdgeRows {

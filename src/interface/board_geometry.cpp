@@ -9,18 +9,20 @@ int DisplayRow(int r) {
 }
 
 int SquareTop(int k) {
-  static constexpr int kTop[7] = {10, 10, 10, 10, 8, 6, 4};
-  int n = ctx.boardRows >= 3 && ctx.boardRows <= 6 ? ctx.boardRows : 3;
-  return 3 * (k - 1) + kTop[n];
+  // The top row of the board for each size, so that the board stands in the middle rows.
+  static constexpr int kTop[kGridSize] = {10, 10, 10, 10, 8, 6, 4};
+  int n = ctx.boardRows >= kMinN && ctx.boardRows <= kMaxN ? ctx.boardRows : kMinN;
+  return kSquareHeight * (k - 1) + kTop[n];
 }
 
 int SquareLeft(int k) {
-  return 5 * (k - 1) + 29;
+  return kSquareWidth * (k - 1) + kBoardLeft;
 }
 
 int CentreColumn(std::string_view text) {
+  constexpr int kMiddle = kScreenCols / 2;
   int k = static_cast<int>(text.size()) / 2;
-  return k % 2 == 0 ? 40 - k : 41 - k;
+  return k % 2 == 0 ? kMiddle - k : kMiddle + 1 - k;
 }
 
 }  // namespace zanthe

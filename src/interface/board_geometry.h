@@ -3,7 +3,14 @@
 
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace zanthe {
+
+// A square is 5 columns by 3 rows; the board's left edge stands at column 29.
+inline constexpr int kSquareWidth = 5;
+inline constexpr int kSquareHeight = 3;
+inline constexpr int kBoardLeft = 29;
 
 // The screen row (1 at the top) at which board row r is drawn.
 int DisplayRow(int r);

@@ -6,15 +6,23 @@
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
+#include "interface/screen_lines.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 
 namespace zanthe {
 
+namespace {
+
+// "######": a line score right-aligned, one column clear of the board.
+constexpr int kLineScoreWidth = 6;
+
+}  // namespace
+
 void ShowLineScores() {
   for (int side = kWhite; side <= kBlack; ++side) {
     int row = side == SideAtTop() ? SquareTop(1) : SquareTop(ctx.boardRows) + 2;
-    MoveCursor(row, SquareLeft(1) - 7);
+    MoveCursor(row, SquareLeft(1) - kLineScoreWidth - 1);
     SetSideColour(side, SideColourMode::kPlain);
     WriteFormatted("######", {static_cast<double>(ctx.lineScore[side])});
   }
@@ -41,7 +49,7 @@ void ShowDrawCountdown() {
     Normal();
     for (int line = 0; line < 3; ++line) {
       MoveCursor(y + line, x);
-      WriteBlanks(81 - x);
+      WriteBlanks(ColumnsFrom(x));
     }
   }
 }

@@ -1,12 +1,19 @@
 #include "interface/colours.h"
 
 #include "game/game_context.h"
+#include "interface/screen_lines.h"
 #include "platform/platform.h"
 
 namespace zanthe {
 
 void Normal() {
   SetColour(ctx.palette->white, ctx.bgColor);
+}
+
+void ClearRow(int row) {
+  Normal();
+  MoveCursor(row, 1);
+  WriteBlanks(kScreenCols);
 }
 
 void Bright() {

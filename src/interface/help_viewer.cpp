@@ -24,8 +24,8 @@ constexpr uint8_t kBlock = 219;
 constexpr const char* kFileName = "VORLIN.DOC";
 
 struct HelpSettings {
-  int foreground = 15;
-  int background = 3;
+  int foreground = text_colour::kBrightWhite;
+  int background = text_colour::kCyan;
 };
 
 HelpSettings settings;
@@ -69,16 +69,16 @@ void CloseWindow() {
 // The text centred in a bar of solid blocks as wide as the window.
 void DrawBar(std::string_view text, int row, int col) {
   if (ctx.colorDisplay) {
-    SetColour(4, 7);
+    SetColour(text_colour::kRed, text_colour::kGrey);
   } else {
-    SetColour(15, 0);
+    SetColour(text_colour::kBrightWhite, text_colour::kBlack);
   }
   Text<kWidth> bar;
   bar.AddRepeated(kBlock, (kWidth - static_cast<int>(text.size())) / 2).Add(text);
   bar.AddRepeated(kBlock, kWidth - bar.size());
   MoveCursor(row, col);
   Write(bar);
-  SetColour(7, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack);
 }
 
 // Waits for a key, the clocks running meanwhile; true for Esc.
@@ -107,7 +107,7 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
       Write(line);
       WriteBlanks(kWidth - line.size());
     }
-    SetColour(7, 0);
+    SetColour(text_colour::kGrey, text_colour::kBlack);
     if (WaitForPageKey()) return PageEnd::kEsc;
     Beep(kLowTone, kHalfTick);
   }
@@ -122,7 +122,8 @@ void SetHelpDirectories(const char* installed, const char* source) {
 
 void ShowHelp(bool& settingsReady) {
   if (!settingsReady) {
-    settings = ctx.colorDisplay ? HelpSettings{15, 3} : HelpSettings{0, 7};
+    settings = ctx.colorDisplay ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
+                                : HelpSettings{text_colour::kBlack, text_colour::kGrey};
     settingsReady = true;
   }
   OpenWindow(settings.foreground, settings.background);
@@ -142,7 +143,7 @@ void ShowHelp(bool& settingsReady) {
   CloseWindow();
   Beep(kAlarmTone, kHalfTick);
   Close(file);
-  SetColour(7, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack);
 }
 
 }  // namespace zanthe

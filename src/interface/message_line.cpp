@@ -9,6 +9,7 @@
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/mouse.h"
+#include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
@@ -33,15 +34,15 @@ void ShowMessage(int side, std::string_view text, SideColourMode mode) {
   int e = CursorCol();
   if (CursorRow() == p.row) {
     SetColour(ctx.palette->white, ctx.bgColor);
-    WriteBlanks(81 - e);
+    WriteBlanks(ColumnsFrom(e));
   }
   MoveCursor(p.row, e);
 }
 
 void ClearMessageLine(int side) {
   LinePosition p = MessageLinePosition(side);
-  Text<80> blanks;
-  blanks.AddRepeated(' ', 81 - p.col);
+  Text<kScreenCols> blanks;
+  blanks.AddRepeated(' ', ColumnsFrom(p.col));
   ShowMessage(side, blanks, SideColourMode::kPlain);
 }
 
@@ -67,11 +68,12 @@ char AskYesNo(int echoSide) {
     MoveCursor(qr, qc);
     SetSideColour(echoSide, SideColourMode::kBright);
     if (answer == "Y") {
-      Write(CursorCol() < 79 ? "YES" : "Y");
+      // The whole word only where it fits on the line.
+      Write(CursorCol() <= kScreenCols - 2 ? "YES" : "Y");
       return 'Y';
     }
     if (answer == "N") {
-      Write(CursorCol() < 80 ? "NO" : "N");
+      Write(CursorCol() <= kScreenCols - 1 ? "NO" : "N");
       return 'N';
     }
     answer.Clear();  // any other key is dropped
@@ -139,14 +141,17 @@ void WaitSeconds(double seconds) {
 }
 
 Text<16> FormatHms(double seconds) {
-  double h = std::floor(seconds / 3600);
-  if (h > 99) h = 0;
-  double rest = std::floor(seconds - 3600 * h);
-  double m = std::floor(rest / 60);
-  double s = std::floor(rest - 60 * m);
+  constexpr double kMinute = 60;
+  constexpr double kHour = 60 * kMinute;
+  constexpr double kMostHours = 99;  // two digits; beyond them the hours start again at 0
+  double h = std::floor(seconds / kHour);
+  if (h > kMostHours) h = 0;
+  double rest = std::floor(seconds - kHour * h);
+  double m = std::floor(rest / kMinute);
+  double s = std::floor(rest - kMinute * m);
   Text<16> t;
   auto part = [&t](double v) {
-    if (v < 10) t.AddChar('0');
+    if (v < kDecimalBase) t.AddChar('0');
     t.Add(NumberText(v));
   };
   part(h);

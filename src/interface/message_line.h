@@ -27,7 +27,7 @@ char AskAbortGame();
 // The screen from (row, col) to column 80, characters and attributes.
 struct LineSave {
   int length = 0;
-  Cell cells[80];
+  Cell cells[kScreenCols];
 };
 void SaveLine(int row, int col, LineSave& save);
 // Writes the saved cells back from (row, col); leaves the cursor after them.

@@ -6,6 +6,7 @@
 
 #include "game/game_context.h"
 #include "interface/board_geometry.h"
+#include "interface/screen_lines.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -41,8 +42,8 @@ void MouseRead() {
     // The readout leaves the cursor and colour as they were, so the caller's echo lands right.
     int row = CursorRow(), col = CursorCol();
     int foreground = CurrentForeground(), background = CurrentBackground();
-    MoveCursor(23, 1);
-    SetColour(15, 0);
+    MoveCursor(kClockLine, 1);
+    SetColour(text_colour::kBrightWhite, text_colour::kBlack);
     WriteNumber(ctx.mouseButtons);
     WriteNumber(ctx.mouseCol);
     WriteNumber(ctx.mouseRow);
@@ -74,8 +75,11 @@ SquarePick SquareAtMouse() {
 
 void YesNoClick(Text<2>& answer, int qr, int qc) {
   if (ctx.mouseRow != qr) return;
-  if (ctx.mouseCol == qc - 6) answer = Text<2>("Y");
-  if (ctx.mouseCol == qc - 4) answer = Text<2>("N");
+  // "(Y/N)? " ends the question: Y stands six columns before the answer, N four.
+  constexpr int kYBack = 6;
+  constexpr int kNBack = 4;
+  if (ctx.mouseCol == qc - kYBack) answer = Text<2>("Y");
+  if (ctx.mouseCol == qc - kNBack) answer = Text<2>("N");
 }
 
 void PickLabelAtMouse(Text<2>& answer, int row, int colAfter, int lo, int hi) {

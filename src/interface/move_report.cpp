@@ -10,6 +10,7 @@
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
+#include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
@@ -32,7 +33,7 @@ void PlayMove(Board& board, PlayerType who) {
   int s = ctx.sideToMove;
   int r = ctx.bestMove.row;
   int c = ctx.bestMove.col;
-  Text<40> report;
+  Text<kScreenCols / 2> report;
   report.Add(NumberText(DisplayRow(r))).AddChar(',').Add(NumberText(c));
   SetSideColour(s, SideColourMode::kBright);
   LinePosition p = MessageLinePosition(s);
@@ -41,7 +42,7 @@ void PlayMove(Board& board, PlayerType who) {
   if (who == kCmp) {
     // Wider than 16 bits: a found win plus a positive line-score difference exceeds 32767.
     int32_t v = static_cast<int32_t>(ctx.lineScore[3 - s]) - ctx.lineScore[s] + ctx.bestMove.score;
-    Text<24> score;
+    Text<kNumberTextSize> score;
     score.Add(" (");
     if (v < 0) score.AddChar('-');
     score.Add(NumberText(std::abs(v))).AddChar(')');
@@ -49,7 +50,7 @@ void PlayMove(Board& board, PlayerType who) {
   }
   if (CursorRow() == p.row) {
     SetColour(ctx.palette->white, ctx.bgColor);
-    WriteBlanks(81 - CursorCol());
+    WriteBlanks(ColumnsFrom(CursorCol()));
   }
   ctx.moveInProgress = true;
   MakeMove(board, s, r, c);

@@ -3,16 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/types.h"
+
 namespace zanthe {
 
-Text<24> NumberText(double x) {
+Text<kNumberTextSize> NumberText(double x) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", std::fabs(std::floor(x)));
-  return Text<24>(buf);
+  return Text<kNumberTextSize>(buf);
 }
 
 char DigitChar(int n) {
-  return static_cast<char>(n + 48);
+  return static_cast<char>(n + '0');
 }
 
 bool IsLowerLetter(std::string_view text) {
@@ -21,7 +23,7 @@ bool IsLowerLetter(std::string_view text) {
 
 Text<2> ToUpperLetter(std::string_view text) {
   Text<2> t;
-  if (!text.empty()) t.AddChar(static_cast<uint8_t>(static_cast<uint8_t>(text[0]) - 32));
+  if (!text.empty()) t.AddChar(static_cast<uint8_t>(static_cast<uint8_t>(text[0]) - ('a' - 'A')));
   return t;
 }
 
@@ -29,12 +31,17 @@ bool LabelInRange(std::string_view text, int i, int j) {
   return text >= CoordinateLabels[i] && text <= CoordinateLabels[j];
 }
 
+// An attribute byte: bits 0-3 the foreground, 4-6 the background, 7 blinking.
+constexpr int kBlinkBit = 128;
+constexpr int kColourBits = kBlinkBit - 1;
+constexpr int kColours = 16;
+
 int ForegroundOfAttribute(int a) {
-  return 16 * (a / 128) + (a & 127) % 16;
+  return kBlink * (a / kBlinkBit) + (a & kColourBits) % kColours;
 }
 
 int BackgroundOfAttribute(int a) {
-  return (a & 127) / 16;
+  return (a & kColourBits) / kColours;
 }
 
 Text<2> KeyText(const KeyPress& key) {

@@ -9,13 +9,17 @@
 
 namespace zanthe {
 
+inline constexpr int kDecimalBase = 10;
+// The capacity of a number's text.
+inline constexpr int kNumberTextSize = 24;
+
 // The labels of rows, columns and the other numbered choices, "0" to "K".
 inline constexpr const char* CoordinateLabels[21] = {"0", "1", "2", "3", "4", "5", "6",
                                                      "7", "8", "9", "A", "B", "C", "D",
                                                      "E", "F", "G", "H", "I", "J", "K"};
 
 // The magnitude of the whole part of x, in digits.
-Text<24> NumberText(double x);
+Text<kNumberTextSize> NumberText(double x);
 char DigitChar(int n);
 bool IsLowerLetter(std::string_view text);
 Text<2> ToUpperLetter(std::string_view text);

@@ -12,6 +12,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/clocks.h"
@@ -35,6 +36,11 @@ constexpr double kTurnToneSpread = 10;
 constexpr double kResultTone = 1555;
 constexpr double kResultToneSpread = 300;
 constexpr double kResultTicks = 0.2;
+// The next game starts by itself after ten minutes.
+constexpr double kNextGameWait = 600;
+constexpr double kHalfSecond = 0.5;
+// "THINKING" for the first rounds, then two arrows.
+constexpr int kThinkingWordRounds = 20;
 
 void AllKeyEvents(bool on) {
   for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), on);
@@ -63,12 +69,6 @@ void SetDefaults() {
   ctx.neutralColor = ctx.palette->green;
   ctx.lightSquareColor = ctx.palette->cyan;
   ctx.boardFlipped = true;
-}
-
-void ClearRow(int row) {
-  Normal();
-  MoveCursor(row, 1);
-  WriteBlanks(80);
 }
 
 // A new game: every game value back to its start.
@@ -159,7 +159,7 @@ void AnnounceResult() {
   KeyEvents(TrapKey::kF1, false);
   ctx.clocksRunning = false;
   if (ctx.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
-  Text<96> text;
+  Text<kScreenCols> text;
   if (ctx.winner == 0) {
     text.Add("DRAW IN ");
   } else {
@@ -169,15 +169,15 @@ void AnnounceResult() {
   text.Add(NumberText(ctx.roundNumber)).Add(" ROUND");
   if (ctx.roundNumber != 1) text.Add("S");
   text.Add(" (TIME: ").Add(NumberText(ctx.gameTime)).Add(" SEC)");
-  ClearRow(22);
+  ClearRow(kResultLine);
   if (ctx.winner == 0)
-    SetColour(31, ctx.bgColor);
+    SetColour(kBrightBlinkingWhite, ctx.bgColor);
   else
     SetSideColour(ctx.winner, SideColourMode::kBrightBlinking);
-  MoveCursor(22, CentreColumn(text));
+  MoveCursor(kResultLine, CentreColumn(text));
   Write(text);
   WaitSeconds(ctx.moveDelay);
-  if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
+  CountUp(ctx.matchTally[ctx.winner]);
   ShowMatchLine();
   if (ctx.soundOn) {
     Beep(kResultTone + std::round(Random() * kResultToneSpread), kResultTicks);
@@ -191,20 +191,20 @@ void AnnounceResult() {
 
 void NextGameWait() {
   static constexpr std::string_view kPrompt = "PRESS ANY KEY FOR NEXT GAME    ";
-  ClearRow(21);
+  ClearRow(kNextGameLine);
   SetColour(ctx.colorDisplay ? ctx.palette->blue : ctx.palette->black, ctx.palette->white);
-  MoveCursor(21, CentreColumn(kPrompt));
+  MoveCursor(kNextGameLine, CentreColumn(kPrompt));
   Write(kPrompt);
   int countdownCol = CursorCol() - 3;
   Normal();
   WaitForSound();
   DiscardKeys();
   float start = Seconds();
-  double remaining = 600;
+  double remaining = kNextGameWait;
   while (remaining > 0 && PollKey().Empty()) {
-    remaining = 600 - std::fabs(Seconds() - start);
+    remaining = kNextGameWait - std::fabs(Seconds() - start);
     SetColour(ctx.colorDisplay ? ctx.palette->red : ctx.palette->black, ctx.palette->white);
-    MoveCursor(21, countdownCol);
+    MoveCursor(kNextGameLine, countdownCol);
     WriteFormatted("###", {remaining});
     Normal();
     MouseRead();
@@ -227,8 +227,8 @@ void RunGame() {
   if (!ctx.resumedGame) {
     AskBoardSize();
     AskPieceLimit();
-    WaitSeconds(0.5);
-    for (int row = 3; row <= 6; ++row) ClearRow(row);
+    WaitSeconds(kHalfSecond);
+    for (int row = kFirstSetupLine; row <= kLastSetupLine; ++row) ClearRow(row);
   }
   bool firstOrNotBoth = ctx.gameNumber == 1 || !BothComputer();
   if (firstOrNotBoth) AskDrawOffers();
@@ -281,7 +281,7 @@ void TakeTurn(Board& board, bool& quitNow) {
       }
     }
     if (moved) return;
-    ShowMessage(ctx.sideToMove, ctx.roundNumber <= 20 ? "THINKING" : "\x10\x11",
+    ShowMessage(ctx.sideToMove, ctx.roundNumber <= kThinkingWordRounds ? "THINKING" : "\x10\x11",
                 SideColourMode::kBrightBlinking);
     ComputerMove(board);
     if (ctx.search.abortSearch) {
@@ -317,7 +317,7 @@ void ProgramExit() {
   }
   SaveScores();
   SaveSettings();
-  SetColour(7, 0, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   PlatformExit(0);
 }
 
@@ -326,17 +326,17 @@ void Main(const Host& host, std::string_view commandLine) {
   PlatformStart(host, commandLine);
   OnHangUp(ExitFromOutside);
   TimerEvents(false);
-  SetColour(7, 0, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   Seed(Seconds());
   ctx.traceMode = 0;
   ctx.clocksRunning = false;
   ctx.quitRequested = false;
-  ctx.maxLevel = 9;
+  ctx.maxLevel = kMaxLevel;
   ctx.mouseDisabled = CommandLineHas('D');
   DetectDisplay();
   TitleScreen();
   FillPalette();
-  ctx.fillCharCode = 32;
+  ctx.fillCharCode = ' ';
   MouseInit();
   InstallEventHandlers();
   SetDefaults();

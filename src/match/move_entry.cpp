@@ -10,6 +10,7 @@
 #include "interface/message_line.h"
 #include "interface/mouse.h"
 #include "interface/move_report.h"
+#include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kClickBase = 49;
 constexpr int kClickStep = 8;
 constexpr int kClickSteps = 4;
+// How long an entered square stays on the line before the move is made.
+constexpr double kClickEchoSeconds = 0.25;
+constexpr double kTypedEchoSeconds = 0.5;
 
 enum class ReadResult { kSquare, kCancel, kLeave };
 
@@ -42,7 +46,7 @@ void ShowPrompt(Prompt& prompt) {
   Write("YOUR MOVE? ");
   prompt.inputStartCol = prompt.echoCol = CursorCol();
   SetColour(ctx.palette->white, ctx.bgColor);
-  WriteBlanks(81 - prompt.inputStartCol);
+  WriteBlanks(ColumnsFrom(prompt.inputStartCol));
   Beep(kPromptTone, kHalfTick);
   WaitForSound();
   DiscardKeys();
@@ -67,7 +71,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
         WriteChar(static_cast<uint8_t>(DigitChar(pick.row)));
         WriteChar(',');
         WriteChar(static_cast<uint8_t>(DigitChar(pick.col)));
-        WaitSeconds(0.25);
+        WaitSeconds(kClickEchoSeconds);
         row = pick.row;
         col = pick.col;
         MouseHide();
@@ -116,7 +120,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
         Write(key);
         prompt.echoCol = CursorCol();
         if (entered.size() == 2) {
-          WaitSeconds(0.5);
+          WaitSeconds(kTypedEchoSeconds);
           row = entered[0] - '0';
           col = entered[1] - '0';
           MouseHide();

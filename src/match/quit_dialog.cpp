@@ -5,6 +5,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/main_loop.h"
@@ -16,18 +17,20 @@ namespace zanthe {
 namespace {
 
 constexpr int kTop = 11, kBottom = 13, kLeft = 35, kRight = 45;
-Cell savedBox[3][11];  // the screen under the box while the dialog is open
+constexpr int kTextCol = kLeft + 2;
+constexpr int kQuitMarkCol = 77;                        // "QUIT" at the end of the game line
+Cell savedBox[kBottom - kTop + 1][kRight - kLeft + 1];  // the screen under the box meanwhile
 
 }  // namespace
 
 void SaveBox() {
-  SetColour(15, ctx.colorDisplay ? 4 : 0);
+  SetColour(text_colour::kBrightWhite, ctx.colorDisplay ? text_colour::kRed : text_colour::kBlack);
   for (int r = kTop; r <= kBottom; ++r) {
     for (int c = kLeft; c <= kRight; ++c) savedBox[r - kTop][c - kLeft] = ReadCell(r, c);
     MoveCursor(r, kLeft);
-    for (int c = kLeft; c <= kRight; ++c) WriteChar(177);
+    for (int c = kLeft; c <= kRight; ++c) WriteChar(kShadeChar);
   }
-  MoveCursor(12, 37);
+  MoveCursor(kTop + 1, kTextCol);
 }
 
 void RestoreBox() {
@@ -47,24 +50,25 @@ void QuitDialog() {
   Beep(kAlarmTone, 1);
   WaitForSound();
   if (ctx.colorDisplay)
-    SetColour(31, 4);
+    SetColour(kBrightBlinkingWhite, text_colour::kRed);
   else
-    SetColour(16, 7);
+    SetColour(text_colour::kBlack + kBlink, text_colour::kGrey);
   Write("QUIT?  ");
   MoveCursor(CursorRow(), CursorCol() - 1);
   DiscardKeys();
   KeyPress key;
   while ((key = PollKey()).Empty()) IdleWait();
   uint8_t code = key.length == 1 ? key.code : 0;
-  if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 32);
-  if (code == 4) {  // Ctrl-D cycles the diagnostics and answers no
+  if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - ('a' - 'A'));
+  constexpr uint8_t kCtrlD = 4;
+  if (code == kCtrlD) {  // Ctrl-D cycles the diagnostics and answers no
     ctx.traceMode = static_cast<int16_t>(ctx.traceMode + 1 >= 3 ? 0 : ctx.traceMode + 1);
     code = 'N';
   }
   if (code == 'Y' || code == 'Q' || code == kEsc) {
     Write("Y");
-    SetColour(31, ctx.bgColor);
-    MoveCursor(1, 77);
+    SetColour(kBrightBlinkingWhite, ctx.bgColor);
+    MoveCursor(kGameLine, kQuitMarkCol);
     Write("QUIT");
     ctx.quitRequested = true;
     if (!ctx.clocksRunning) ProgramExit();

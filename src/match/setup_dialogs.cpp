@@ -7,6 +7,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
@@ -16,14 +17,15 @@ namespace zanthe {
 
 namespace {
 
+// How long an answer stays on its line; a clicked level, shorter.
+constexpr double kAnswerSeconds = 0.5;
+constexpr double kClickSeconds = 0.25;
+// The game options at the end of the game line.
+constexpr int kNoDrawCol = 53;
+constexpr int kPiecesCol = 63;
+
 void QuestionColour() {
   SetColour(ctx.palette->cyan + ctx.palette->bright, ctx.bgColor);
-}
-
-void ClearRow(int row) {
-  Normal();
-  MoveCursor(row, 1);
-  WriteBlanks(80);
 }
 
 // The index low..high whose label the text is, or -1.
@@ -62,7 +64,7 @@ void EchoAnswer(int r0, int c0, int index) {
 int AskChoice(std::string_view prompt, int row, int low, int high) {
   MouseHide();
   MoveCursor(row, 1);
-  WriteBlanks(80);
+  WriteBlanks(kScreenCols);
   MoveCursor(row, 1);
   Write(prompt);
   int r0 = CursorRow();
@@ -71,7 +73,7 @@ int AskChoice(std::string_view prompt, int row, int low, int high) {
   MouseHide();
   EchoAnswer(r0, c0, index);
   WaitForSound();
-  WaitSeconds(0.5);
+  WaitSeconds(kAnswerSeconds);
   Normal();
   return index;
 }
@@ -84,14 +86,14 @@ void AskBoardSize() {
     bool noCols = ctx.boardCols < 1 || ctx.boardCols > kMaxN;
     if (noRows && noCols) ctx.boardRows = ctx.boardCols = static_cast<int16_t>(RandomInt(4) + 2);
   } else {
-    Text<48> prompt("NO. OF BOARD ROWS (");
+    Text<kScreenCols> prompt("NO. OF BOARD ROWS (");
     for (int n = 3; n <= kMaxN; ++n) {
       if (n > 3) prompt.AddChar(',');
       prompt.Add(NumberText(n));
     }
     prompt.Add(")? ");
     QuestionColour();
-    int n = AskChoice(prompt, 5, 3, kMaxN);
+    int n = AskChoice(prompt, kBoardSizeLine, kMinN, kMaxN);
     ctx.boardRows = ctx.boardCols = static_cast<int16_t>(n);
   }
   ctx.lineLength = ctx.boardCols;
@@ -106,15 +108,15 @@ void AskPieceLimit() {
     if (ctx.stoneLimit < low) ctx.stoneLimit = static_cast<int16_t>(low);
     if (ctx.stoneLimit > high) ctx.stoneLimit = static_cast<int16_t>(high);
   } else {
-    Text<96> prompt("NO. OF PIECES (");
+    Text<kScreenCols + kScreenCols / 2> prompt("NO. OF PIECES (");
     for (int i = low; i <= high; ++i) {
       if (i > low) prompt.AddChar(',');
       prompt.Add(CoordinateLabels[i]);
-      if (i > 9) prompt.AddChar('=').Add(NumberText(i));
+      if (i >= kDecimalBase) prompt.AddChar('=').Add(NumberText(i));
     }
     prompt.Add(")? ");
     QuestionColour();
-    ctx.stoneLimit = static_cast<int16_t>(AskChoice(prompt, 6, low, high));
+    ctx.stoneLimit = static_cast<int16_t>(AskChoice(prompt, kPieceLimitLine, low, high));
   }
 }
 
@@ -124,21 +126,21 @@ void AskDrawOffers() {
     return;
   }
   SetColour(ctx.palette->green + ctx.palette->bright, ctx.bgColor);
-  MoveCursor(4, 1);
-  WriteBlanks(80);
-  MoveCursor(4, 1);
+  MoveCursor(kDrawOffersLine, 1);
+  WriteBlanks(kScreenCols);
+  MoveCursor(kDrawOffersLine, 1);
   Write("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ");
   // The echo is shown in WHITE's bright colour.
   char answer = AskYesNo(kWhite);
   ctx.computerMayOfferDraws = answer == 'Y';
-  ClearRow(4);
+  ClearRow(kDrawOffersLine);
 }
 
 void AskHomeRow() {
   QuestionColour();
-  MoveCursor(6, 1);
-  WriteBlanks(80);
-  MoveCursor(6, 1);
+  MoveCursor(kHomeRowLine, 1);
+  WriteBlanks(kScreenCols);
+  MoveCursor(kHomeRowLine, 1);
   Write("WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN? ");
   int r0 = CursorRow();
   int c0 = CursorCol();
@@ -147,18 +149,18 @@ void AskHomeRow() {
   // Set only once answered, so that leaving during the question keeps the stored orientation.
   ctx.boardFlipped = index == 2;
   MouseHide();
-  WaitSeconds(0.5);
-  ClearRow(6);
+  WaitSeconds(kAnswerSeconds);
+  ClearRow(kHomeRowLine);
 }
 
 void AskLevel() {
   for (;;) {
     SetColour(ctx.palette->prompt, ctx.bgColor);
-    MoveCursor(1, 1);
-    WriteBlanks(80);
+    MoveCursor(kGameLine, 1);
+    WriteBlanks(kScreenCols);
     Beep(kLevelTone, kHalfTick);
-    MoveCursor(1, 1);
-    Text<48> prompt("DIFFICULTY LEVEL (");
+    MoveCursor(kGameLine, 1);
+    Text<kScreenCols> prompt("DIFFICULTY LEVEL (");
     for (int i = 1; i <= ctx.maxLevel; ++i) {
       if (i > 1) prompt.AddChar(',');
       prompt.Add(NumberText(i));
@@ -187,21 +189,21 @@ void AskLevel() {
     if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.maxLevel)) continue;
     SetColour(ctx.palette->prompt, ctx.bgColor);
     Write(answer);
-    WaitSeconds(0.25);
+    WaitSeconds(kClickSeconds);
     int level = answer[0] - '0';
     if (level < 1 || level > ctx.maxLevel) continue;
     ctx.level = static_cast<int16_t>(level);
     break;
   }
-  ClearRow(1);
+  ClearRow(kGameLine);
 }
 
 void ShowGameNameLine() {
   SetColour(ctx.palette->white, ctx.bgColor);
-  MoveCursor(2, 1);
-  WriteBlanks(80);
+  MoveCursor(kNameLine, 1);
+  WriteBlanks(kScreenCols);
   std::string_view title = "ZANTHE";
-  MoveCursor(2, CentreColumn(title));
+  MoveCursor(kNameLine, CentreColumn(title));
   SetColour(0, ctx.bgColor);
   Write(title);
   SetColour(ctx.palette->white, ctx.bgColor);
@@ -209,10 +211,10 @@ void ShowGameNameLine() {
 
 void ShowGameOptions() {
   SetColour(ctx.palette->brown, ctx.bgColor);
-  MoveCursor(1, 53);
+  MoveCursor(kGameLine, kNoDrawCol);
   Write(ctx.computerMayOfferDraws ? "  " : "NODRAW");
   SetColour(ctx.palette->cyan, ctx.bgColor);
-  MoveCursor(1, 63);
+  MoveCursor(kGameLine, kPiecesCol);
   Write("NO. PIECES: ");
   Write(NumberText(ctx.stoneLimit));
   Write(" ");

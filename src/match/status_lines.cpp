@@ -2,10 +2,12 @@
 #include "match/status_lines.h"
 
 #include "game/game_context.h"
+#include "interface/board_display.h"
 #include "interface/colours.h"
 #include "interface/help_viewer.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/screen_lines.h"
 #include "match/clocks.h"
 #include "match/quit_dialog.h"
 #include "platform/platform.h"
@@ -14,6 +16,20 @@
 namespace zanthe {
 
 namespace {
+
+// Where each field stands on the status lines.
+constexpr int kSoundKeyCol = 9;
+constexpr int kPlayerKeysCol = 18;
+constexpr int kHelpKeyCol = 36;
+constexpr int kLevelCol = 46;
+constexpr int kWhiteColourKeyCol = 45;
+constexpr int kBlackColourKeyCol = 50;
+constexpr int kPlayersCol = 55;
+constexpr int kMoveDelayCol = 77;
+// A side's colour is one of 2..7; the neutral colour one of 2..7 that no side has.
+constexpr int kFirstSideColour = 2;
+constexpr int kLastSideColour = 7;
+constexpr int kNeutralChoices = 6;
 
 void SoundKeyHandler() {
   SaveCursor(ctx.snapshot);
@@ -85,30 +101,30 @@ void BorderHandler() {
     return;
   }
   ctx.borderColor = static_cast<int16_t>(ctx.borderColor + 1);
-  if (ctx.borderColor < 0 || ctx.borderColor > 7) ctx.borderColor = 0;
+  if (ctx.borderColor < 0 || ctx.borderColor > text_colour::kGrey) ctx.borderColor = 0;
   SetColour(ctx.palette->white, ctx.bgColor, ctx.borderColor);
 }
 
 void ChangeMoveDelay(float step) {
   SaveCursor(ctx.snapshot);
   ctx.moveDelay += step;
-  if (ctx.moveDelay < 0.1f) ctx.moveDelay = 0.1f;
-  if (ctx.moveDelay > 9.9f) ctx.moveDelay = 9.9f;
+  if (ctx.moveDelay < kMinMoveDelay) ctx.moveDelay = kMinMoveDelay;
+  if (ctx.moveDelay > kMaxMoveDelay) ctx.moveDelay = kMaxMoveDelay;
   ShowMoveDelay();
   RestoreCursor(ctx.snapshot);
 }
 
 void DelayUpHandler() {
-  ChangeMoveDelay(0.1f);
+  ChangeMoveDelay(kMoveDelayStep);
 }
 void DelayDownHandler() {
-  ChangeMoveDelay(-0.1f);
+  ChangeMoveDelay(-kMoveDelayStep);
 }
 void ConsumeKeyHandler() {}
 
 void ShowColourKey(int col, std::string_view label, uint8_t glyph, int colour) {
   SetColour(ctx.palette->white, ctx.bgColor);
-  MoveCursor(24, col);
+  MoveCursor(kMatchLine, col);
   Write(label);
   SetColour(colour, colour == ctx.bgColor ? ctx.palette->black : ctx.bgColor);
   WriteChar(glyph);
@@ -145,15 +161,15 @@ void DrawGameScreen() {
   MouseHide();
   SetColour(ctx.palette->white, ctx.bgColor, ctx.borderColor);
   ClearScreen();
-  MoveCursor(25, 1);
+  MoveCursor(kKeysLine, 1);
   Write("F1=QUIT ");
   ShowSoundKey();
   Normal();
-  MoveCursor(25, 18);
+  MoveCursor(kKeysLine, kPlayerKeysCol);
   Write("F3/F4=WHITE/BLACK");
   ShowPlayers();
   Normal();
-  MoveCursor(25, 36);
+  MoveCursor(kKeysLine, kHelpKeyCol);
   Write("  F5=HELP  ");
   ShowMoveDelay();
   ShowLevel();
@@ -164,12 +180,12 @@ void DrawGameScreen() {
 
 void ShowSoundKey() {
   Normal();
-  MoveCursor(25, 9);
+  MoveCursor(kKeysLine, kSoundKeyCol);
   Write(ctx.soundOn ? "F2=MUTE " : "F2=SOUND");
 }
 
 void ShowPlayers() {
-  MoveCursor(24, 55);
+  MoveCursor(kMatchLine, kPlayersCol);
   SetColour(ctx.whiteColor, ctx.bgColor);
   Write("F3:WHITE=");
   Write(kPlayerTypeLabels[ctx.playerType[1] == kCmp ? 2 : 1]);
@@ -181,7 +197,7 @@ void ShowPlayers() {
 
 void ShowMoveDelay() {
   Normal();
-  MoveCursor(23, 77);
+  MoveCursor(kClockLine, kMoveDelayCol);
   WriteFormatted("#.#", {static_cast<double>(ctx.moveDelay)});
 }
 
@@ -189,12 +205,12 @@ void ShowLevel() {
   if (ctx.level < 1) ctx.level = 1;
   if (ctx.level > ctx.maxLevel) ctx.level = ctx.maxLevel;
   Normal();
-  MoveCursor(25, 46);
+  MoveCursor(kKeysLine, kLevelCol);
   WriteFormatted("F7/F8=LEVEL (#)", {static_cast<double>(ctx.level)});
 }
 
 void ShowMatchLine() {
-  MoveCursor(24, 1);
+  MoveCursor(kMatchLine, 1);
   SetColour(ctx.palette->magenta, ctx.bgColor);
   Write("MATCHES: ");
   SetColour(ctx.neutralColor, ctx.bgColor);
@@ -211,7 +227,7 @@ void ShowWhiteColourKey() {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(45, "F6=", 2, ctx.whiteColor);
+  ShowColourKey(kWhiteColourKeyCol, "F6=", kWhiteFace, ctx.whiteColor);
 }
 
 void ShowBlackColourKey() {
@@ -219,7 +235,7 @@ void ShowBlackColourKey() {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(50, "F9=", 1, ctx.blackColor);
+  ShowColourKey(kBlackColourKeyCol, "F9=", kBlackFace, ctx.blackColor);
 }
 
 namespace {
@@ -228,8 +244,8 @@ namespace {
 void CycleSideColour(int16_t& colour, int16_t other) {
   do {
     colour = static_cast<int16_t>(colour + 1);
-    if (colour < 2) colour = 7;
-    if (colour > 7) colour = 2;
+    if (colour < kFirstSideColour) colour = kLastSideColour;
+    if (colour > kLastSideColour) colour = kFirstSideColour;
   } while (colour == other);
   SettleColors();
 }
@@ -251,7 +267,7 @@ void SettleColors() {
     ctx.lightSquareColor =
         ctx.lightSquareColor == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
   while (ctx.neutralColor == ctx.whiteColor || ctx.neutralColor == ctx.blackColor)
-    ctx.neutralColor = static_cast<int16_t>(RandomInt(6) + 1);
+    ctx.neutralColor = static_cast<int16_t>(RandomInt(kNeutralChoices) + 1);
 }
 
 }  // namespace zanthe

@@ -20,7 +20,10 @@ void WaitForTick() {
 
 void SpinnerStep(int& index) {
   index = index >= 4 ? 1 : index + 1;
-  if (ctx.colorDisplay) SetColour(static_cast<int>(Random() * 7 + 1) + 8);
+  // A bright colour other than black, drawn afresh for every step.
+  constexpr int kColours = 7;
+  if (ctx.colorDisplay)
+    SetColour(static_cast<int>(Random() * kColours + 1) + kColourPalette.bright);
   WriteChar(kSpinner[index]);
   MoveCursor(CursorRow(), CursorCol() - 1);
   WaitForTick();
@@ -38,9 +41,9 @@ void DetectDisplay() {
 
 void TitleScreen() {
   if (ctx.colorDisplay)
-    SetColour(14, 1, 1);
+    SetColour(text_colour::kYellow, text_colour::kBlue, text_colour::kBlue);
   else
-    SetColour(7, 0, 0);
+    SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   ClearScreen();
   MoveCursor(1, 1);
   std::string_view title = "ZANTHE";
@@ -48,7 +51,8 @@ void TitleScreen() {
   if (title.back() != '.') Write(".");
   float start = Seconds();
   while (std::fabs(Seconds() - start) < 1.0f) IdleWait();
-  MoveCursor(6, 1);
+  constexpr int kPromptLine = 6;
+  MoveCursor(kPromptLine, 1);
   Write("PRESS SPACE BAR TO BEGIN-");
   int index = 0;
   SpinnerStep(index);
