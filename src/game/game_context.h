@@ -12,6 +12,13 @@
 
 namespace zanthe {
 
+// Why a state file is left alone: `held` once something at its name could not be read, with the
+// error code of a TextFile.
+struct StateFileHold {
+  bool held = false;
+  int error = 0;
+};
+
 // Storage for the cursor position and colour (SaveCursor / RestoreCursor).
 struct SavedCursor {
   int row = 1;
@@ -46,6 +53,7 @@ struct GameContext : TurnState {
   // ---- Counters and results
   int16_t gameNumber = 0;
   bool gameOver = false;
+  bool resultCounted = false;  // the ended game is in the match tally
   int16_t winner = 0;
   int16_t matchTally[3] = {};
   bool quitRequested = false;
@@ -115,6 +123,10 @@ struct GameContext : TurnState {
   // this run, so that leaving from the title screen never overwrites them with defaults.
   bool settingsRead = false;
   bool scoresRead = false;
+  // A state file that is there but could not be read is left as it is, never written over.
+  StateFileHold settingsHold;
+  StateFileHold scoresHold;
+  StateFileHold savedGameHold;
 };
 
 extern GameContext ctx;

@@ -158,6 +158,8 @@ void RunMoveLoop() {
 void AnnounceResult() {
   KeyEvents(TrapKey::kF1, false);
   ctx.clocksRunning = false;
+  // The result counts from here on: leaving at any point of the announcement stores it.
+  CountResult();
   if (ctx.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
   Text<kScreenCols> text;
   if (ctx.winner == 0) {
@@ -177,7 +179,6 @@ void AnnounceResult() {
   MoveCursor(kResultLine, CentreColumn(text));
   Write(text);
   WaitSeconds(ctx.moveDelay);
-  CountUp(ctx.matchTally[ctx.winner]);
   ShowMatchLine();
   if (ctx.soundOn) {
     Beep(kResultTone + std::round(Random() * kResultToneSpread), kResultTicks);
@@ -248,6 +249,7 @@ void RunGame() {
   ShowClockLine();
   ctx.clocksRunning = true;
   ctx.gameOver = false;
+  ctx.resultCounted = false;
   RunMoveLoop();
   AnnounceResult();
   NextGameWait();
@@ -262,6 +264,12 @@ void ExitFromOutside() {
 }
 
 }  // namespace
+
+void CountResult() {
+  if (ctx.resultCounted) return;
+  ctx.resultCounted = true;
+  if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
+}
 
 void ClearBoardForNewGame() {
   ctx.gameBoard = Board{};
@@ -309,14 +317,20 @@ void ProgramExit() {
   TimerEvents(false);
   AllKeyEvents(false);
   WaitForSound();
-  if (ctx.clocksRunning) {
-    SaveGame();
-  } else if (ctx.gameOver) {
-    // Leaving while a finished game is announced: it must not come back at the next start.
+  if (ctx.gameOver) {
+    // Leaving once a game has ended: its result counts, and it must not come back at the next
+    // start.
+    CountResult();
     DeleteSavedGame();
+  } else if (ctx.clocksRunning) {
+    SaveGame();
+    MendSidesAndCounters();
   }
   SaveScores();
+  LimitColours();
   SaveSettings();
+  LimitDelayAndLevel();
+  NoteHeldBackStateFiles();
   SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   PlatformExit(0);
 }
