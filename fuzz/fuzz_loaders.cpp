@@ -67,9 +67,9 @@ void CheckSavedGame() {
   for (int slot = 1; slot <= 10; ++slot) CheckBoard(ctx.positionHistory[slot], n);
   for (int s = 1; s <= 2; ++s) {
     const PlacementQueue& q = ctx.placementQueue[s];
-    Require(q.e[0][0] == ctx.gameBoard.cell[0][s]);
-    for (int j = 1; j <= q.e[0][0]; ++j)
-      Require(OwnedBy(s, ctx.gameBoard.cell[q.e[j][1]][q.e[j][2]]));
+    Require(q.count == ctx.gameBoard.cell[0][s]);
+    for (int j = 1; j <= q.count; ++j)
+      Require(OwnedBy(s, ctx.gameBoard.cell[q.entry[j].row][q.entry[j].col]));
   }
   if (ctx.drawPending) Require(ctx.drawSide == 1 || ctx.drawSide == 2);
 }

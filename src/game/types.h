@@ -40,13 +40,17 @@ struct Board {
   bool operator==(const Board&) const = default;
 };
 
-// A side's pieces in the order placed: entry j >= 1 holds the row in e[j][1] and the column in
-// e[j][2]; entry 1 is the oldest piece. Entry 0 is the count (`Count()`, `SetCount()`), so that
-// the saved-game file, which stores the table whole, keeps its layout.
+// A square of the board by row and column (0, 0 for none).
+struct Square {
+  int16_t row = 0;
+  int16_t col = 0;
+  bool operator==(const Square&) const = default;
+};
+
+// A side's pieces in the order placed: entries 1..count, entry 1 the oldest piece.
 struct PlacementQueue {
-  int16_t e[kMaxStoneLimit + 1][3] = {};
-  int Count() const { return e[0][0]; }
-  void SetCount(int n) { e[0][0] = static_cast<int16_t>(n); }
+  int16_t count = 0;
+  Square entry[kMaxStoneLimit + 1];  // entry[0] is never used
   bool operator==(const PlacementQueue&) const = default;
 };
 
@@ -98,6 +102,10 @@ inline constexpr Palette kMonoPalette{0, 1, 7, 7, 7, 7, 7, 7, 8, 15};
 // Added to a foreground colour: the text blinks.
 inline constexpr int kBlink = 16;
 inline constexpr int kBrightBlinkingWhite = text_colour::kBrightWhite + kBlink;
+
+// A side's colour (and the neutral colour) is one of 2..7.
+inline constexpr int kFirstSideColour = 2;
+inline constexpr int kLastSideColour = 7;
 
 // The move delay, in seconds, and its step on the cursor keys.
 inline constexpr float kMinMoveDelay = 0.1f;

@@ -268,7 +268,7 @@ void ExitFromOutside() {
 void CountResult() {
   if (ctx.resultCounted) return;
   ctx.resultCounted = true;
-  if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
+  CountUp(ctx.matchTally[ctx.winner]);
 }
 
 void ClearBoardForNewGame() {

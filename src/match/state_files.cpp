@@ -15,14 +15,14 @@ namespace zanthe {
 namespace {
 
 float LimitedDelay(float delay) {
-  return delay < 0.1f ? 0.1f : (delay > 9.9f ? 9.9f : delay);
+  return delay < kMinMoveDelay ? kMinMoveDelay : (delay > kMaxMoveDelay ? kMaxMoveDelay : delay);
 }
 int16_t LimitedLevel(int16_t level) {
   return level < 1 ? 1 : (level > ctx.maxLevel ? ctx.maxLevel : level);
 }
 
 bool IsSideColour(int c) {
-  return c >= 2 && c <= 7;
+  return c >= kFirstSideColour && c <= kLastSideColour;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void ReadScores(TextFile& f) {
     double v = 0;
     if (!ReadNumber(f, v)) return;
     v = std::round(v);
-    ctx.matchTally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > 32767 ? 32767 : v));
+    ctx.matchTally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > kCounterMax ? kCounterMax : v));
   }
 }
 

@@ -26,10 +26,8 @@ constexpr int kWhiteColourKeyCol = 45;
 constexpr int kBlackColourKeyCol = 50;
 constexpr int kPlayersCol = 55;
 constexpr int kMoveDelayCol = 77;
-// A side's colour is one of 2..7; the neutral colour one of 2..7 that no side has.
-constexpr int kFirstSideColour = 2;
-constexpr int kLastSideColour = 7;
-constexpr int kNeutralChoices = 6;
+// The neutral colour is drawn from 2..7 until no side has it.
+constexpr int kNeutralChoices = kLastSideColour - kFirstSideColour + 1;
 
 void SoundKeyHandler() {
   SaveCursor(ctx.snapshot);

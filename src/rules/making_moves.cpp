@@ -9,18 +9,16 @@ namespace zanthe {
 
 void RecordPlacement(int side, int row, int col) {
   PlacementQueue& q = ctx.placementQueue[side];
-  int n = q.e[0][0] + 1;
+  int n = q.count + 1;
   if (n > ctx.stoneLimit) {
     for (int j = 2; j <= ctx.stoneLimit; ++j) {
-      q.e[j - 1][1] = q.e[j][1];
-      q.e[j - 1][2] = q.e[j][2];
+      q.entry[j - 1] = q.entry[j];
     }
     n = ctx.stoneLimit;
   }
   if (n < 1 || n > kMaxStoneLimit) return;  // a limit outside 1..17 never reaches here
-  q.e[0][0] = static_cast<int16_t>(n);
-  q.e[n][1] = static_cast<int16_t>(row);
-  q.e[n][2] = static_cast<int16_t>(col);
+  q.count = static_cast<int16_t>(n);
+  q.entry[n] = Square{static_cast<int16_t>(row), static_cast<int16_t>(col)};
 }
 
 void MakeMove(Board& board, int side, int row, int col) {

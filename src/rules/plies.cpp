@@ -57,15 +57,15 @@ void LoadGameIntoPlies(const Board& board, int side) {
   const int limit = ctx.stoneLimit;
   for (int s = 1; s <= 2; ++s) {
     const PlacementQueue& q = ctx.placementQueue[s];
-    const int placed = q.e[0][0];
+    const int placed = q.count;
     const int length = placed < limit ? placed : limit;
     PieceRing& ring = pos.ring[s];
     ring.head = 0;
     ring.length = static_cast<uint8_t>(length);
     for (int i = 0; i < length; ++i) {
       const int entry = placed - length + 1 + i;
-      const int r = q.e[entry][1];
-      const int c = q.e[entry][2];
+      const int r = q.entry[entry].row;
+      const int c = q.entry[entry].col;
       ring.square[i] = static_cast<uint8_t>(OnBoard(r, c) ? SquareBit(r, c) : 0);
     }
   }

@@ -151,7 +151,7 @@ TEST(ResumeTest, HangUpWhileAMoveIsBeingMadeStoresThePositionBeforeIt) {
   EXPECT_EQ(ctx.gameBoard.cell[0][2], 0);
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 4; ++c) EXPECT_LE(ctx.gameBoard.cell[r][c], 0);
-  EXPECT_EQ(ctx.placementQueue[2].e[0][0], 0);
+  EXPECT_EQ(ctx.placementQueue[2].count, 0);
   EXPECT_EQ(ctx.historySlot, 1);
 }
 

@@ -293,7 +293,7 @@ TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
   LoadSavedGame();
   ASSERT_TRUE(ctx.resumedGame);
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 17);
-  EXPECT_EQ(ctx.placementQueue[2].e[0][0], 17);
+  EXPECT_EQ(ctx.placementQueue[2].count, 17);
   EXPECT_EQ(SavedText(), text);
 }
 

@@ -21,10 +21,10 @@ TEST_F(MakingMovesTest, FifthPieceWithALimitOfFourRemovesTheOldest) {
   EXPECT_EQ(ctx.gameBoard.cell[4][4], -1);
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 4);
   const PlacementQueue& q = ctx.placementQueue[1];
-  EXPECT_EQ(q.e[0][0], 4);
-  EXPECT_EQ(q.e[1][1], 2);  // oldest is now (2, 2)
-  EXPECT_EQ(q.e[4][1], 4);
-  EXPECT_EQ(q.e[4][2], 4);
+  EXPECT_EQ(q.count, 4);
+  EXPECT_EQ(q.entry[1].row, 2);  // oldest is now (2, 2)
+  EXPECT_EQ(q.entry[4].row, 4);
+  EXPECT_EQ(q.entry[4].col, 4);
   EXPECT_EQ(Text(7, 29, 4), "4,4 ");
   EXPECT_EQ(ctx.historySlot, 1);
   EXPECT_EQ(ctx.positionHistory[1], ctx.gameBoard);
