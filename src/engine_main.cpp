@@ -225,9 +225,9 @@ int Analyse(int argc, char** argv) {
   const EngineArgs args = ParseOptions(kAnalyse, argc, argv);
   const int size = args.size;
   const int pieces = args.pieces;
-  if (pieces < LowestStoneLimit(size) || pieces > HighestStoneLimit(size)) {
+  if (pieces < LowestPieceLimit(size) || pieces > HighestPieceLimit(size)) {
     FailFormatted("--pieces %d is out of range (%d to %d on a board of size %d)", pieces,
-                  LowestStoneLimit(size), HighestStoneLimit(size), size);
+                  LowestPieceLimit(size), HighestPieceLimit(size), size);
   }
 
   Start();

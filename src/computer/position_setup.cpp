@@ -33,11 +33,11 @@ void Describe(SetupError& error, std::string_view what, int row, int col, std::s
 
 }  // namespace
 
-void StartEmptyGame(int size, int stoneLimit) {
+void StartEmptyGame(int size, int pieceLimit) {
   ctx.boardRows = static_cast<int16_t>(size);
   ctx.boardCols = static_cast<int16_t>(size);
   ctx.lineLength = static_cast<int16_t>(size);
-  ctx.stoneLimit = static_cast<int16_t>(stoneLimit);
+  ctx.pieceLimit = static_cast<int16_t>(pieceLimit);
   ctx.gameBoard = Board{};
   for (PlacementQueue& q : ctx.placementQueue) q = PlacementQueue{};
   for (Board& b : ctx.positionHistory) b = Board{};
@@ -51,7 +51,7 @@ void PlaceOnGameBoard(int row, int col) {
   // The placement itself goes through ply 1, exactly as a played move does.
   const int side = ctx.sideToMove;
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  PlaceStone(1, side, row, col);
+  PlacePiece(1, side, row, col);
   PlyToBoard(1, ctx.gameBoard);
   RecordPlacement(side, row, col);
   ctx.sideToMove = static_cast<int16_t>(Opponent(side));

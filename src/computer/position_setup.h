@@ -12,7 +12,7 @@ namespace zanthe {
 inline constexpr int kSetupErrorSize = 96;
 
 // Empties the game board, the placement queues and the position history; WHITE to move.
-void StartEmptyGame(int size, int stoneLimit);
+void StartEmptyGame(int size, int pieceLimit);
 // Places a piece of the side to move on (row, col) of gameBoard under the oldest-piece rule,
 // records it in the placement queue and passes the turn. The square must be empty.
 void PlaceOnGameBoard(int row, int col);

@@ -45,7 +45,7 @@ inline void TryMove(int ply, int index) {
     }
     return;
   }
-  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.stoneLimit);
+  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.pieceLimit);
   if (st.traceNow > 0) {
     ShowPlyBoard(ply);
     if (st.traceNow == 2) WaitForKey();
@@ -92,7 +92,7 @@ struct LeafChildren {
 inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, int runWaiting) {
   LeafChildren c;
   const PieceRing& ring = position.ring[mover];
-  const int limit = ctx.stoneLimit;
+  const int limit = ctx.pieceLimit;
   c.mine = position.pieces[mover];
   int pieces = position.count[1] + position.count[2] + 1;
   if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {

@@ -33,7 +33,7 @@ void ShowPlyBoard(int p) {
 void ShowTryLine(int p, int index, int row, int col, bool free) {
   const int side = ctx.plies.plySide[p];
   const int colour = (side == kWhite ? ctx.palette->white : ctx.palette->red) + ctx.palette->bright;
-  SetColour(colour, ctx.bgColor);
+  SetColour(colour, ctx.bgColour);
   MoveCursor(TraceRow(p), 1);
   Write(side == kWhite ? "W" : "B");
   WriteFormatted("## ##/## ", {D(p), D(index), D(ctx.plies.moveLists[p].Count())});
@@ -49,7 +49,7 @@ void DimTryLine(int p) {
     if (cell.ch == ' ') continue;
     int foreground = ForegroundOfAttribute(cell.attr);
     if (foreground > 8) foreground -= 8;
-    SetColour(foreground, ctx.bgColor);
+    SetColour(foreground, ctx.bgColour);
     MoveCursor(row, x);
     WriteChar(cell.ch);
   }
@@ -57,7 +57,7 @@ void DimTryLine(int p) {
 }
 
 void ShowTraceWindow(int p) {
-  SetColour(ctx.palette->cyan, ctx.bgColor);
+  SetColour(ctx.palette->cyan, ctx.bgColour);
   MoveCursor(TraceRow(p), SquareLeft(ctx.boardRows + 1) + 1);
   WriteFormatted("###### ######", {D(ctx.search.alphaBound[p]), D(ctx.search.betaBound[p])});
   Normal();
@@ -65,7 +65,7 @@ void ShowTraceWindow(int p) {
 
 void ShowNodeFigures(int p) {
   const SearchState& st = ctx.search;
-  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColor);
+  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColour);
   MoveCursor(2, 1);
   WriteFormatted("L:## Q:###### ", {D(st.searchPly), D(st.plyScore[p])});
   WriteFormatted("LO:###### HI:###### BEST:######",

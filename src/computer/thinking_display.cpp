@@ -44,7 +44,7 @@ void WriteEvalCount() {
   text.AddRepeated(' ', kCountDigits - length);
   while (length > 0) text.AddChar(static_cast<uint8_t>(digits[--length]));
 
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
   MoveCursor(MessageLinePosition(ctx.sideToMove).row, 1);
   Write(text);
   SetColour(foreground, background);

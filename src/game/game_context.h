@@ -40,7 +40,7 @@ struct TurnState {
   bool drawPending = false;
   int16_t drawSide = kNoSide;
   int16_t drawRound = 0;
-  int16_t stonesAtRefusal[3] = {};
+  int16_t piecesAtRefusal[3] = {};
 };
 
 struct GameContext : TurnState {
@@ -61,7 +61,7 @@ struct GameContext : TurnState {
   bool clocksRunning = false;
 
   // ---- Settings and display state
-  bool colorDisplay = true;
+  bool colourDisplay = true;
   bool soundOn = true;
   bool mouseDisabled = false;
   int16_t traceMode = 0;
@@ -72,18 +72,18 @@ struct GameContext : TurnState {
 
   // ---- Colours: the palette for the screen, and the colours the settings choose
   const Palette* palette = &kColourPalette;
-  int16_t bgColor = kColourPalette.blue;
-  int16_t borderColor = kColourPalette.blue;
-  int16_t whiteColor = kColourPalette.white;
-  int16_t blackColor = kColourPalette.red;
-  int16_t neutralColor = kColourPalette.green;
-  int16_t lightSquareColor = kColourPalette.cyan;
+  int16_t bgColour = kColourPalette.blue;
+  int16_t borderColour = kColourPalette.blue;
+  int16_t whiteColour = kColourPalette.white;
+  int16_t blackColour = kColourPalette.red;
+  int16_t neutralColour = kColourPalette.green;
+  int16_t lightSquareColour = kColourPalette.cyan;
 
   // ---- Board
   int16_t boardRows = 0;
   int16_t boardCols = 0;
   int16_t lineLength = 0;
-  int16_t stoneLimit = 0;
+  int16_t pieceLimit = 0;
   int16_t reservedTable[kMaxN + 1] = {};  // [1..6], stored in the saved-state file
   PlyStore plies;
   Move bestMove;

@@ -12,7 +12,7 @@ namespace zanthe {
 // A side's pieces on the board, oldest first, kept as a ring so that a placement does not shift.
 // A square of 0 is an entry that names no square of the board.
 struct PieceRing {
-  uint8_t square[kMaxStoneLimit] = {};  // bit numbers
+  uint8_t square[kMaxPieceLimit] = {};  // bit numbers
   uint8_t head = 0;                     // index of the oldest piece
   uint8_t length = 0;
 };

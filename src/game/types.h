@@ -22,7 +22,7 @@ inline constexpr int16_t kCounterMax = 32767;
 inline constexpr int kMinN = 3;
 inline constexpr int kMaxN = 6;
 inline constexpr int kGridSize = kMaxN + 1;  // rows and columns 0..6 of a board grid
-inline constexpr int kMaxStoneLimit = 17;
+inline constexpr int kMaxPieceLimit = 17;
 inline constexpr int kMaxMoves = 36;
 inline constexpr int kPlies = 12;    // plies 0..11
 inline constexpr int kMaxLevel = 9;  // the highest difficulty level
@@ -50,7 +50,7 @@ struct Square {
 // A side's pieces in the order placed: entries 1..count, entry 1 the oldest piece.
 struct PlacementQueue {
   int16_t count = 0;
-  Square entry[kMaxStoneLimit + 1];  // entry[0] is never used
+  Square entry[kMaxPieceLimit + 1];  // entry[0] is never used
   bool operator==(const PlacementQueue&) const = default;
 };
 

@@ -20,15 +20,15 @@ int DrawSquare(Board& board, int row, int col) {
   int l = SquareLeft(col);
   bool light = (row + col) % 2 == 0;
   int fg = light ? ctx.palette->black : ctx.palette->white;
-  int bg = light ? ctx.lightSquareColor : ctx.palette->black;
-  uint8_t fill = static_cast<uint8_t>(light && !ctx.colorDisplay ? kShadeChar : ctx.fillCharCode);
+  int bg = light ? ctx.lightSquareColour : ctx.palette->black;
+  uint8_t fill = static_cast<uint8_t>(light && !ctx.colourDisplay ? kShadeChar : ctx.fillCharCode);
   SetColour(fg, bg);
   for (int line = 0; line < 3; ++line) {
     MoveCursor(t + line, l);
     if (line == 1 && code != kEmptyCode) {
       WriteChar(fill);
       WriteChar(fill);
-      if (ctx.colorDisplay) {
+      if (ctx.colourDisplay) {
         WriteChar(code < 0 ? kWhiteFace : kBlackFace);
       } else {
         SetColour(code < 0 ? ctx.palette->white + ctx.palette->bright : ctx.palette->blue, bg);

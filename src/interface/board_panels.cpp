@@ -42,8 +42,8 @@ void ShowDrawCountdown() {
     WriteFormatted("#####", {static_cast<double>(left < 0 ? 0 : left)});
     MoveCursor(y + 2, x);
     int side = ctx.drawSide >= 1 && ctx.drawSide <= 2 ? ctx.drawSide : 1;
-    WriteFormatted("  (##)", {static_cast<double>(ctx.stonesAtRefusal[side] -
-                                                  ctx.stonesAtRefusal[Opponent(side)])});
+    WriteFormatted("  (##)", {static_cast<double>(ctx.piecesAtRefusal[side] -
+                                                  ctx.piecesAtRefusal[Opponent(side)])});
     Normal();
   } else {
     Normal();

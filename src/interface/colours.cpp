@@ -7,7 +7,7 @@
 namespace zanthe {
 
 void Normal() {
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
 }
 
 void ClearRow(int row) {
@@ -17,20 +17,20 @@ void ClearRow(int row) {
 }
 
 void Bright() {
-  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColor);
+  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColour);
 }
 
 void SetSideColour(int side, SideColourMode mode) {
-  int colour = side == kWhite ? ctx.whiteColor : ctx.blackColor;
+  int colour = side == kWhite ? ctx.whiteColour : ctx.blackColour;
   switch (mode) {
     case SideColourMode::kPlain:
-      SetColour(colour, ctx.bgColor);
+      SetColour(colour, ctx.bgColour);
       break;
     case SideColourMode::kBright:
-      SetColour(colour + ctx.palette->bright, ctx.bgColor);
+      SetColour(colour + ctx.palette->bright, ctx.bgColour);
       break;
     case SideColourMode::kBrightBlinking:
-      SetColour(colour + ctx.palette->bright + kBlink, ctx.bgColor);
+      SetColour(colour + ctx.palette->bright + kBlink, ctx.bgColour);
       break;
     default:
       break;

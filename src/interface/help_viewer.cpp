@@ -78,7 +78,7 @@ void CloseWindow() {
 
 // The text centred in a bar of solid blocks as wide as the window.
 void DrawBar(std::string_view text, int row, int col) {
-  if (ctx.colorDisplay) {
+  if (ctx.colourDisplay) {
     SetColour(text_colour::kRed, text_colour::kGrey);
   } else {
     SetColour(text_colour::kBrightWhite, text_colour::kBlack);
@@ -134,8 +134,8 @@ void SetHelpDirectories(const char* installed, const char* source) {
 
 void ShowHelp(bool& settingsReady) {
   if (!settingsReady) {
-    settings = ctx.colorDisplay ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
-                                : HelpSettings{text_colour::kBlack, text_colour::kGrey};
+    settings = ctx.colourDisplay ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
+                                 : HelpSettings{text_colour::kBlack, text_colour::kGrey};
     settingsReady = true;
   }
   OpenWindow(settings.foreground, settings.background);

@@ -33,7 +33,7 @@ void ShowMessage(int side, std::string_view text, SideColourMode mode) {
   Write(text);
   int e = CursorCol();
   if (CursorRow() == p.row) {
-    SetColour(ctx.palette->white, ctx.bgColor);
+    SetColour(ctx.palette->white, ctx.bgColour);
     WriteBlanks(ColumnsFrom(e));
   }
   MoveCursor(p.row, e);

@@ -49,7 +49,7 @@ void PlayMove(Board& board, PlayerType who) {
     Write(score);
   }
   if (CursorRow() == p.row) {
-    SetColour(ctx.palette->white, ctx.bgColor);
+    SetColour(ctx.palette->white, ctx.bgColour);
     WriteBlanks(ColumnsFrom(CursorCol()));
   }
   ctx.moveInProgress = true;

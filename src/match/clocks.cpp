@@ -45,14 +45,14 @@ void ClockTick() {
 }
 
 void ShowTimeOfDay() {
-  SetColour(ctx.palette->cyan, ctx.bgColor);
+  SetColour(ctx.palette->cyan, ctx.bgColour);
   MoveCursor(kKeysLine, kTimeOfDayCol);
   Write(TimeOfDay());
   Normal();
 }
 
 void ShowGameTime() {
-  SetColour(ctx.palette->magenta, ctx.bgColor);
+  SetColour(ctx.palette->magenta, ctx.bgColour);
   MoveCursor(kKeysLine, kGameTimeCol);
   Write(FormatHms(ctx.gameTime));
   Normal();
@@ -64,9 +64,9 @@ void ShowGameTime() {
 
 void ShowClockLine() {
   MoveCursor(kClockLine, kClocksCol);
-  SetColour(ctx.whiteColor, ctx.bgColor);
+  SetColour(ctx.whiteColour, ctx.bgColour);
   WriteFormatted("WHITE:####### SEC", {ctx.sideTime[1]});
-  SetColour(ctx.blackColor, ctx.bgColor);
+  SetColour(ctx.blackColour, ctx.bgColour);
   WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[2]});
   MoveCursor(kClockLine, 1);
   Normal();

@@ -49,25 +49,25 @@ void AllKeyEvents(bool on) {
 }  // namespace
 
 void FillPalette() {
-  bool colour = ctx.colorDisplay;
+  bool colour = ctx.colourDisplay;
   ctx.palette = colour ? &kColourPalette : &kMonoPalette;
-  ctx.bgColor = colour ? kColourPalette.blue : kMonoPalette.black;
-  ctx.borderColor = ctx.bgColor;
+  ctx.bgColour = colour ? kColourPalette.blue : kMonoPalette.black;
+  ctx.borderColour = ctx.bgColour;
 }
 
 namespace {
 
 void SetDefaults() {
   ctx.level = 0;
-  ctx.borderColor = ctx.colorDisplay ? 1 : 0;
-  ctx.bgColor = ctx.colorDisplay ? 1 : 0;
+  ctx.borderColour = ctx.colourDisplay ? 1 : 0;
+  ctx.bgColour = ctx.colourDisplay ? 1 : 0;
   ctx.moveDelay = 1.0f;
   ctx.playerType[1] = kKbd;
   ctx.playerType[2] = kCmp;
-  ctx.blackColor = ctx.palette->red;
-  ctx.whiteColor = ctx.palette->white;
-  ctx.neutralColor = ctx.palette->green;
-  ctx.lightSquareColor = ctx.palette->cyan;
+  ctx.blackColour = ctx.palette->red;
+  ctx.whiteColour = ctx.palette->white;
+  ctx.neutralColour = ctx.palette->green;
+  ctx.lightSquareColour = ctx.palette->cyan;
   ctx.boardFlipped = true;
 }
 
@@ -96,10 +96,10 @@ void ShowGameLine() {
                   static_cast<double>(ctx.moveNumber)});
   Write("  PLAYER: ");
   if (ctx.sideToMove == 1) {
-    SetColour(ctx.whiteColor);
+    SetColour(ctx.whiteColour);
     Write("WHITE");
   } else {
-    SetColour(ctx.blackColor);
+    SetColour(ctx.blackColour);
     Write("BLACK");
   }
   Normal();
@@ -173,7 +173,7 @@ void AnnounceResult() {
   text.Add(" (TIME: ").Add(NumberText(ctx.gameTime)).Add(" SEC)");
   ClearRow(kResultLine);
   if (ctx.winner == 0)
-    SetColour(kBrightBlinkingWhite, ctx.bgColor);
+    SetColour(kBrightBlinkingWhite, ctx.bgColour);
   else
     SetSideColour(ctx.winner, SideColourMode::kBrightBlinking);
   MoveCursor(kResultLine, CentreColumn(text));
@@ -193,7 +193,7 @@ void AnnounceResult() {
 void NextGameWait() {
   static constexpr std::string_view kPrompt = "PRESS ANY KEY FOR NEXT GAME    ";
   ClearRow(kNextGameLine);
-  SetColour(ctx.colorDisplay ? ctx.palette->blue : ctx.palette->black, ctx.palette->white);
+  SetColour(ctx.colourDisplay ? ctx.palette->blue : ctx.palette->black, ctx.palette->white);
   MoveCursor(kNextGameLine, CentreColumn(kPrompt));
   Write(kPrompt);
   int countdownCol = CursorCol() - 3;
@@ -204,7 +204,7 @@ void NextGameWait() {
   double remaining = kNextGameWait;
   while (remaining > 0 && PollKey().Empty()) {
     remaining = kNextGameWait - std::fabs(Seconds() - start);
-    SetColour(ctx.colorDisplay ? ctx.palette->red : ctx.palette->black, ctx.palette->white);
+    SetColour(ctx.colourDisplay ? ctx.palette->red : ctx.palette->black, ctx.palette->white);
     MoveCursor(kNextGameLine, countdownCol);
     WriteFormatted("###", {remaining});
     Normal();

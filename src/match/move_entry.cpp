@@ -45,7 +45,7 @@ void ShowPrompt(Prompt& prompt) {
   SetSideColour(ctx.sideToMove, SideColourMode::kBright);
   Write("YOUR MOVE? ");
   prompt.inputStartCol = prompt.echoCol = CursorCol();
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
   WriteBlanks(ColumnsFrom(prompt.inputStartCol));
   Beep(kPromptTone, kHalfTick);
   WaitForSound();

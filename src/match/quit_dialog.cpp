@@ -24,7 +24,7 @@ Cell savedBox[kBottom - kTop + 1][kRight - kLeft + 1];  // the screen under the 
 }  // namespace
 
 void SaveBox() {
-  SetColour(text_colour::kBrightWhite, ctx.colorDisplay ? text_colour::kRed : text_colour::kBlack);
+  SetColour(text_colour::kBrightWhite, ctx.colourDisplay ? text_colour::kRed : text_colour::kBlack);
   for (int r = kTop; r <= kBottom; ++r) {
     for (int c = kLeft; c <= kRight; ++c) savedBox[r - kTop][c - kLeft] = ReadCell(r, c);
     MoveCursor(r, kLeft);
@@ -49,7 +49,7 @@ void QuitDialog() {
   WaitForSound();
   Beep(kAlarmTone, 1);
   WaitForSound();
-  if (ctx.colorDisplay)
+  if (ctx.colourDisplay)
     SetColour(kBrightBlinkingWhite, text_colour::kRed);
   else
     SetColour(text_colour::kBlack + kBlink, text_colour::kGrey);
@@ -67,7 +67,7 @@ void QuitDialog() {
   }
   if (code == 'Y' || code == 'Q' || code == kEsc) {
     Write("Y");
-    SetColour(kBrightBlinkingWhite, ctx.bgColor);
+    SetColour(kBrightBlinkingWhite, ctx.bgColour);
     MoveCursor(kGameLine, kQuitMarkCol);
     Write("QUIT");
     ctx.quitRequested = true;

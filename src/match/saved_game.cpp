@@ -20,7 +20,7 @@ struct SavedGameRecord : TurnState {
   double sideTime[3] = {};
   int16_t firstSide = kWhite;
   int16_t lineLength = 0;
-  int16_t stoneLimit = 0;
+  int16_t pieceLimit = 0;
   int16_t boardRows = 0;
   int16_t boardCols = 0;
   int16_t reservedTable[kMaxN + 1] = {};
@@ -77,7 +77,7 @@ bool PossibleCounts(const Board& b, int moveNumber, int firstSide) {
 bool SoundQueue(const PlacementQueue& q, const Board& b, int side, int n) {
   const int count = q.count;
   if (count != b.cell[0][side]) return false;
-  for (int j = 1; j <= kMaxStoneLimit; ++j) {
+  for (int j = 1; j <= kMaxPieceLimit; ++j) {
     const int r = q.entry[j].row;
     const int c = q.entry[j].col;
     if (r < 0 || r > n || c < 0 || c > n) return false;
@@ -97,7 +97,7 @@ void Adopt(const SavedGameRecord& g) {
   ctx.sideTime[kBlack] = g.sideTime[kBlack];
   ctx.firstSide = g.firstSide;
   ctx.lineLength = g.lineLength;
-  ctx.stoneLimit = g.stoneLimit;
+  ctx.pieceLimit = g.pieceLimit;
   ctx.boardRows = g.boardRows;
   ctx.boardCols = g.boardCols;
   for (int i = 1; i <= kMaxN; ++i) ctx.reservedTable[i] = g.reservedTable[i];
@@ -151,7 +151,7 @@ struct Line {
 
 // The pieces a side had at a refusal: at most its piece limit while a countdown runs.
 Range RefusalRange(const Record& g) {
-  return Range{0, g.drawPending ? g.stoneLimit : static_cast<int16_t>(kMaxStoneLimit)};
+  return Range{0, g.drawPending ? g.pieceLimit : static_cast<int16_t>(kMaxPieceLimit)};
 }
 
 bool AfterSides(Record& g) {
@@ -164,11 +164,11 @@ bool AfterCounters(Record& g) {
 }
 bool AfterSize(Record& g) {
   const int n = g.boardRows;
-  return g.boardCols == n && g.lineLength == n && g.stoneLimit >= LowestStoneLimit(n) &&
-         g.stoneLimit <= HighestStoneLimit(n);
+  return g.boardCols == n && g.lineLength == n && g.pieceLimit >= LowestPieceLimit(n) &&
+         g.pieceLimit <= HighestPieceLimit(n);
 }
 bool AfterBoard(Record& g) {
-  return SoundBoard(g.gameBoard, g.boardRows, g.stoneLimit) &&
+  return SoundBoard(g.gameBoard, g.boardRows, g.pieceLimit) &&
          PossibleCounts(g.gameBoard, g.moveNumber, g.firstSide);
 }
 
@@ -188,7 +188,7 @@ constexpr Line kLayout[] = {
      .items = {Number([](Record& g) -> int16_t& { return g.moveNumber; }),
                Number([](Record& g) -> int16_t& { return g.roundNumber; }),
                Number([](Record& g) -> int16_t& { return g.lineLength; }),
-               Number([](Record& g) -> int16_t& { return g.stoneLimit; })},
+               Number([](Record& g) -> int16_t& { return g.pieceLimit; })},
      .after = AfterCounters},
     {.count = 2,
      .items = {Number([](Record& g) -> int16_t& { return g.boardRows; },
@@ -216,9 +216,9 @@ constexpr Line kLayout[] = {
                         return Range{g.drawPending ? kWhite : kNoSide, kBlack};
                       }),
                Number([](Record& g) -> int16_t& { return g.drawRound; }),
-               Number([](Record& g) -> int16_t& { return g.stonesAtRefusal[kWhite]; },
+               Number([](Record& g) -> int16_t& { return g.piecesAtRefusal[kWhite]; },
                       RefusalRange),
-               Number([](Record& g) -> int16_t& { return g.stonesAtRefusal[kBlack]; },
+               Number([](Record& g) -> int16_t& { return g.piecesAtRefusal[kBlack]; },
                       RefusalRange)}},
 };
 
@@ -245,7 +245,7 @@ constexpr int kQueueSlotParts = 3;
 
 template <class Visit>
 bool ForQueueSlots(PlacementQueue& q, Visit visit) {
-  for (int j = 0; j <= kMaxStoneLimit; ++j)
+  for (int j = 0; j <= kMaxPieceLimit; ++j)
     for (int k = 0; k < kQueueSlotParts; ++k)
       if (!visit(QueueSlot(q, j, k))) return false;
   return true;
@@ -281,7 +281,7 @@ bool ReadLines(TextFile& f, const Line& line, Record& g) {
     case Line::Kind::kHistory:
       for (int slot = 1; slot <= kHistorySlots; ++slot) {
         Board& h = g.positionHistory[slot];
-        if (!ForBoardCells(h, n, cell, nothing) || !SoundBoard(h, n, g.stoneLimit)) return false;
+        if (!ForBoardCells(h, n, cell, nothing) || !SoundBoard(h, n, g.pieceLimit)) return false;
       }
       return true;
     case Line::Kind::kQueues:
@@ -368,7 +368,7 @@ SavedGameRecord RecordOfGame() {
   g.sideTime[kBlack] = ctx.sideTime[kBlack];
   g.firstSide = ctx.firstSide;
   g.lineLength = ctx.lineLength;
-  g.stoneLimit = ctx.stoneLimit;
+  g.pieceLimit = ctx.pieceLimit;
   g.boardRows = ctx.boardRows;
   g.boardCols = ctx.boardCols;
   for (int i = 1; i <= kMaxN; ++i) g.reservedTable[i] = ctx.reservedTable[i];

@@ -25,7 +25,7 @@ constexpr int kNoDrawCol = 53;
 constexpr int kPiecesCol = 63;
 
 void QuestionColour() {
-  SetColour(ctx.palette->cyan + ctx.palette->bright, ctx.bgColor);
+  SetColour(ctx.palette->cyan + ctx.palette->bright, ctx.bgColour);
 }
 
 // The index low..high whose label the text is, or -1.
@@ -55,7 +55,7 @@ int ReadLabel(int r0, int c0, int low, int high) {
 
 void EchoAnswer(int r0, int c0, int index) {
   MoveCursor(r0, c0);
-  SetColour(ctx.palette->prompt, ctx.bgColor);
+  SetColour(ctx.palette->prompt, ctx.bgColour);
   Write(CoordinateLabels[index]);
 }
 
@@ -100,13 +100,13 @@ void AskBoardSize() {
 }
 
 void AskPieceLimit() {
-  int low = LowestStoneLimit(ctx.boardCols);
-  int high = HighestStoneLimit(ctx.boardCols);
+  int low = LowestPieceLimit(ctx.boardCols);
+  int high = HighestPieceLimit(ctx.boardCols);
   if (high == low) {
-    ctx.stoneLimit = static_cast<int16_t>(low);
+    ctx.pieceLimit = static_cast<int16_t>(low);
   } else if (BothComputer()) {
-    if (ctx.stoneLimit < low) ctx.stoneLimit = static_cast<int16_t>(low);
-    if (ctx.stoneLimit > high) ctx.stoneLimit = static_cast<int16_t>(high);
+    if (ctx.pieceLimit < low) ctx.pieceLimit = static_cast<int16_t>(low);
+    if (ctx.pieceLimit > high) ctx.pieceLimit = static_cast<int16_t>(high);
   } else {
     Text<kScreenCols + kScreenCols / 2> prompt("NO. OF PIECES (");
     for (int i = low; i <= high; ++i) {
@@ -116,7 +116,7 @@ void AskPieceLimit() {
     }
     prompt.Add(")? ");
     QuestionColour();
-    ctx.stoneLimit = static_cast<int16_t>(AskChoice(prompt, kPieceLimitLine, low, high));
+    ctx.pieceLimit = static_cast<int16_t>(AskChoice(prompt, kPieceLimitLine, low, high));
   }
 }
 
@@ -125,7 +125,7 @@ void AskDrawOffers() {
     ctx.computerMayOfferDraws = false;
     return;
   }
-  SetColour(ctx.palette->green + ctx.palette->bright, ctx.bgColor);
+  SetColour(ctx.palette->green + ctx.palette->bright, ctx.bgColour);
   MoveCursor(kDrawOffersLine, 1);
   WriteBlanks(kScreenCols);
   MoveCursor(kDrawOffersLine, 1);
@@ -155,7 +155,7 @@ void AskHomeRow() {
 
 void AskLevel() {
   for (;;) {
-    SetColour(ctx.palette->prompt, ctx.bgColor);
+    SetColour(ctx.palette->prompt, ctx.bgColour);
     MoveCursor(kGameLine, 1);
     WriteBlanks(kScreenCols);
     Beep(kLevelTone, kHalfTick);
@@ -187,7 +187,7 @@ void AskLevel() {
     MoveCursor(r0, c0);
     // Any key that is not a level digit asks the whole question again.
     if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.maxLevel)) continue;
-    SetColour(ctx.palette->prompt, ctx.bgColor);
+    SetColour(ctx.palette->prompt, ctx.bgColour);
     Write(answer);
     WaitSeconds(kClickSeconds);
     int level = answer[0] - '0';
@@ -199,26 +199,26 @@ void AskLevel() {
 }
 
 void ShowGameNameLine() {
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
   MoveCursor(kNameLine, 1);
   WriteBlanks(kScreenCols);
   std::string_view title = "ZANTHE";
   MoveCursor(kNameLine, CentreColumn(title));
-  SetColour(0, ctx.bgColor);
+  SetColour(0, ctx.bgColour);
   Write(title);
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
 }
 
 void ShowGameOptions() {
-  SetColour(ctx.palette->brown, ctx.bgColor);
+  SetColour(ctx.palette->brown, ctx.bgColour);
   MoveCursor(kGameLine, kNoDrawCol);
   Write(ctx.computerMayOfferDraws ? "  " : "NODRAW");
-  SetColour(ctx.palette->cyan, ctx.bgColor);
+  SetColour(ctx.palette->cyan, ctx.bgColour);
   MoveCursor(kGameLine, kPiecesCol);
   Write("NO. PIECES: ");
-  Write(NumberText(ctx.stoneLimit));
+  Write(NumberText(ctx.pieceLimit));
   Write(" ");
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
 }
 
 }  // namespace zanthe

@@ -33,21 +33,21 @@ void LimitDelayAndLevel() {
 }
 
 void LimitColours() {
-  if (!ctx.colorDisplay) {
-    ctx.whiteColor = ctx.palette->cyan;
-    ctx.blackColor = ctx.palette->red;
-    ctx.neutralColor = ctx.palette->green;
-    ctx.lightSquareColor = ctx.palette->white;
+  if (!ctx.colourDisplay) {
+    ctx.whiteColour = ctx.palette->cyan;
+    ctx.blackColour = ctx.palette->red;
+    ctx.neutralColour = ctx.palette->green;
+    ctx.lightSquareColour = ctx.palette->white;
     return;
   }
-  if (!IsSideColour(ctx.blackColor)) ctx.blackColor = ctx.palette->red;
-  if (!IsSideColour(ctx.whiteColor)) ctx.whiteColor = ctx.palette->cyan;
-  if (!IsSideColour(ctx.neutralColor)) ctx.neutralColor = ctx.palette->green;
-  if (ctx.lightSquareColor != ctx.palette->cyan && ctx.lightSquareColor != ctx.palette->white)
-    ctx.lightSquareColor = ctx.palette->white;
-  if (ctx.lightSquareColor == ctx.whiteColor)
-    ctx.lightSquareColor =
-        ctx.lightSquareColor == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
+  if (!IsSideColour(ctx.blackColour)) ctx.blackColour = ctx.palette->red;
+  if (!IsSideColour(ctx.whiteColour)) ctx.whiteColour = ctx.palette->cyan;
+  if (!IsSideColour(ctx.neutralColour)) ctx.neutralColour = ctx.palette->green;
+  if (ctx.lightSquareColour != ctx.palette->cyan && ctx.lightSquareColour != ctx.palette->white)
+    ctx.lightSquareColour = ctx.palette->white;
+  if (ctx.lightSquareColour == ctx.whiteColour)
+    ctx.lightSquareColour =
+        ctx.lightSquareColour == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
 }
 
 namespace {
@@ -74,8 +74,8 @@ bool ReadSettingsItems(TextFile& f) {
   double flipped = 0;
   if (!ReadNumber(f, flipped)) return false;
   ctx.boardFlipped = std::round(flipped) != 0;
-  int16_t* colours[4] = {&ctx.whiteColor, &ctx.blackColor, &ctx.neutralColor,
-                         &ctx.lightSquareColor};
+  int16_t* colours[4] = {&ctx.whiteColour, &ctx.blackColour, &ctx.neutralColour,
+                         &ctx.lightSquareColour};
   for (int16_t* colour : colours) {
     if (!ReadInt16(f, *colour)) return false;
   }
@@ -109,10 +109,10 @@ void SaveSettings() {
   EndLine(f);
   ZoneFlag(f, g.boardFlipped);
   EndLine(f);
-  ZoneInteger(f, g.whiteColor);
-  ZoneInteger(f, g.blackColor);
-  ZoneInteger(f, g.neutralColor);
-  ZoneInteger(f, g.lightSquareColor);
+  ZoneInteger(f, g.whiteColour);
+  ZoneInteger(f, g.blackColour);
+  ZoneInteger(f, g.neutralColour);
+  ZoneInteger(f, g.lightSquareColour);
   EndLine(f);
   EndStateWrite(f, kSettingsFile);
 }

@@ -61,7 +61,7 @@ void HelpKeyHandler() {
 
 // F6 and F9: the side's colour, with the colour and player keys off meanwhile.
 void ColourKeyHandler(TrapKey ownKey, TrapKey otherKey, void (*cycle)()) {
-  if (!ctx.colorDisplay) return;
+  if (!ctx.colourDisplay) return;
   const TrapKey keys[4] = {ownKey, otherKey, TrapKey::kF3, TrapKey::kF4};
   for (TrapKey k : keys) KeyEvents(k, false);
   SaveCursor(ctx.snapshot);
@@ -73,10 +73,10 @@ void ColourKeyHandler(TrapKey ownKey, TrapKey otherKey, void (*cycle)()) {
 }
 
 void WhiteColourHandler() {
-  ColourKeyHandler(TrapKey::kF6, TrapKey::kF9, CycleWhiteColor);
+  ColourKeyHandler(TrapKey::kF6, TrapKey::kF9, CycleWhiteColour);
 }
 void BlackColourHandler() {
-  ColourKeyHandler(TrapKey::kF9, TrapKey::kF6, CycleBlackColor);
+  ColourKeyHandler(TrapKey::kF9, TrapKey::kF6, CycleBlackColour);
 }
 
 void LevelDownHandler() {
@@ -94,13 +94,13 @@ void LevelUpHandler() {
 }
 
 void BorderHandler() {
-  if (!ctx.colorDisplay) {
-    ctx.borderColor = 0;
+  if (!ctx.colourDisplay) {
+    ctx.borderColour = 0;
     return;
   }
-  ctx.borderColor = static_cast<int16_t>(ctx.borderColor + 1);
-  if (ctx.borderColor < 0 || ctx.borderColor > text_colour::kGrey) ctx.borderColor = 0;
-  SetColour(ctx.palette->white, ctx.bgColor, ctx.borderColor);
+  ctx.borderColour = static_cast<int16_t>(ctx.borderColour + 1);
+  if (ctx.borderColour < 0 || ctx.borderColour > text_colour::kGrey) ctx.borderColour = 0;
+  SetColour(ctx.palette->white, ctx.bgColour, ctx.borderColour);
 }
 
 void ChangeMoveDelay(float step) {
@@ -121,18 +121,18 @@ void DelayDownHandler() {
 void ConsumeKeyHandler() {}
 
 void ShowColourKey(int col, std::string_view label, uint8_t glyph, int colour) {
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
   MoveCursor(kMatchLine, col);
   Write(label);
-  SetColour(colour, colour == ctx.bgColor ? ctx.palette->black : ctx.bgColor);
+  SetColour(colour, colour == ctx.bgColour ? ctx.palette->black : ctx.bgColour);
   WriteChar(glyph);
   Normal();
 }
 
 void SetMonochromeSideColours() {
-  ctx.whiteColor = ctx.palette->cyan;
-  ctx.blackColor = ctx.palette->red;
-  ctx.neutralColor = ctx.palette->green;
+  ctx.whiteColour = ctx.palette->cyan;
+  ctx.blackColour = ctx.palette->red;
+  ctx.neutralColour = ctx.palette->green;
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ void InstallEventHandlers() {
 
 void DrawGameScreen() {
   MouseHide();
-  SetColour(ctx.palette->white, ctx.bgColor, ctx.borderColor);
+  SetColour(ctx.palette->white, ctx.bgColour, ctx.borderColour);
   ClearScreen();
   MoveCursor(kKeysLine, 1);
   Write("F1=QUIT ");
@@ -184,10 +184,10 @@ void ShowSoundKey() {
 
 void ShowPlayers() {
   MoveCursor(kMatchLine, kPlayersCol);
-  SetColour(ctx.whiteColor, ctx.bgColor);
+  SetColour(ctx.whiteColour, ctx.bgColour);
   Write("F3:WHITE=");
   Write(kPlayerTypeLabels[ctx.playerType[1] == kCmp ? 2 : 1]);
-  SetColour(ctx.blackColor, ctx.bgColor);
+  SetColour(ctx.blackColour, ctx.bgColour);
   Write(" F4:BLACK=");
   Write(kPlayerTypeLabels[ctx.playerType[2] == kCmp ? 2 : 1]);
   Normal();
@@ -209,31 +209,31 @@ void ShowLevel() {
 
 void ShowMatchLine() {
   MoveCursor(kMatchLine, 1);
-  SetColour(ctx.palette->magenta, ctx.bgColor);
+  SetColour(ctx.palette->magenta, ctx.bgColour);
   Write("MATCHES: ");
-  SetColour(ctx.neutralColor, ctx.bgColor);
+  SetColour(ctx.neutralColour, ctx.bgColour);
   WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[0])});
-  SetColour(ctx.whiteColor, ctx.bgColor);
+  SetColour(ctx.whiteColour, ctx.bgColour);
   WriteFormatted("  WHITE:####", {static_cast<double>(ctx.matchTally[1])});
-  SetColour(ctx.blackColor, ctx.bgColor);
+  SetColour(ctx.blackColour, ctx.bgColour);
   WriteFormatted("  BLACK:####", {static_cast<double>(ctx.matchTally[2])});
   Normal();
 }
 
 void ShowWhiteColourKey() {
-  if (!ctx.colorDisplay) {
+  if (!ctx.colourDisplay) {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(kWhiteColourKeyCol, "F6=", kWhiteFace, ctx.whiteColor);
+  ShowColourKey(kWhiteColourKeyCol, "F6=", kWhiteFace, ctx.whiteColour);
 }
 
 void ShowBlackColourKey() {
-  if (!ctx.colorDisplay) {
+  if (!ctx.colourDisplay) {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(kBlackColourKeyCol, "F9=", kBlackFace, ctx.blackColor);
+  ShowColourKey(kBlackColourKeyCol, "F9=", kBlackFace, ctx.blackColour);
 }
 
 namespace {
@@ -245,27 +245,27 @@ void CycleSideColour(int16_t& colour, int16_t other) {
     if (colour < kFirstSideColour) colour = kLastSideColour;
     if (colour > kLastSideColour) colour = kFirstSideColour;
   } while (colour == other);
-  SettleColors();
+  SettleColours();
 }
 
 }  // namespace
 
-void CycleWhiteColor() {
-  CycleSideColour(ctx.whiteColor, ctx.blackColor);
+void CycleWhiteColour() {
+  CycleSideColour(ctx.whiteColour, ctx.blackColour);
   ShowWhiteColourKey();
 }
 
-void CycleBlackColor() {
-  CycleSideColour(ctx.blackColor, ctx.whiteColor);
+void CycleBlackColour() {
+  CycleSideColour(ctx.blackColour, ctx.whiteColour);
   ShowBlackColourKey();
 }
 
-void SettleColors() {
-  if (ctx.lightSquareColor == ctx.whiteColor)
-    ctx.lightSquareColor =
-        ctx.lightSquareColor == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
-  while (ctx.neutralColor == ctx.whiteColor || ctx.neutralColor == ctx.blackColor)
-    ctx.neutralColor = static_cast<int16_t>(RandomInt(kNeutralChoices) + 1);
+void SettleColours() {
+  if (ctx.lightSquareColour == ctx.whiteColour)
+    ctx.lightSquareColour =
+        ctx.lightSquareColour == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
+  while (ctx.neutralColour == ctx.whiteColour || ctx.neutralColour == ctx.blackColour)
+    ctx.neutralColour = static_cast<int16_t>(RandomInt(kNeutralChoices) + 1);
 }
 
 }  // namespace zanthe

@@ -22,7 +22,7 @@ void SpinnerStep(int& index) {
   index = index >= 4 ? 1 : index + 1;
   // A bright colour other than black, drawn afresh for every step.
   constexpr int kColours = 7;
-  if (ctx.colorDisplay)
+  if (ctx.colourDisplay)
     SetColour(static_cast<int>(Random() * kColours + 1) + kColourPalette.bright);
   WriteChar(kSpinner[index]);
   MoveCursor(CursorRow(), CursorCol() - 1);
@@ -32,15 +32,15 @@ void SpinnerStep(int& index) {
 }  // namespace
 
 void DetectDisplay() {
-  ctx.colorDisplay = !MonochromeScreen();
-  if (CommandLineHas('M')) ctx.colorDisplay = false;
-  if (CommandLineHas('C')) ctx.colorDisplay = true;
-  SetColourMode(ctx.colorDisplay);
+  ctx.colourDisplay = !MonochromeScreen();
+  if (CommandLineHas('M')) ctx.colourDisplay = false;
+  if (CommandLineHas('C')) ctx.colourDisplay = true;
+  SetColourMode(ctx.colourDisplay);
   ctx.soundOn = !CommandLineHas('S');
 }
 
 void TitleScreen() {
-  if (ctx.colorDisplay)
+  if (ctx.colourDisplay)
     SetColour(text_colour::kYellow, text_colour::kBlue, text_colour::kBlue);
   else
     SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);

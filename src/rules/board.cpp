@@ -29,10 +29,10 @@ bool BothComputer() {
   return IsComputer(1) && IsComputer(2);
 }
 
-int LowestStoneLimit(int n) {
+int LowestPieceLimit(int n) {
   return n;
 }
-int HighestStoneLimit(int n) {
+int HighestPieceLimit(int n) {
   return (n * n - 2) / 2;
 }
 

@@ -18,7 +18,7 @@ bool OnBoard(int r, int c);
 bool IsComputer(int side);
 bool BothComputer();
 // Lowest and highest allowed piece limit for a board of n rows.
-int LowestStoneLimit(int n);
-int HighestStoneLimit(int n);
+int LowestPieceLimit(int n);
+int HighestPieceLimit(int n);
 
 }  // namespace zanthe

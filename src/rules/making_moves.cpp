@@ -10,20 +10,20 @@ namespace zanthe {
 void RecordPlacement(int side, int row, int col) {
   PlacementQueue& q = ctx.placementQueue[side];
   int n = q.count + 1;
-  if (n > ctx.stoneLimit) {
-    for (int j = 2; j <= ctx.stoneLimit; ++j) {
+  if (n > ctx.pieceLimit) {
+    for (int j = 2; j <= ctx.pieceLimit; ++j) {
       q.entry[j - 1] = q.entry[j];
     }
-    n = ctx.stoneLimit;
+    n = ctx.pieceLimit;
   }
-  if (n < 1 || n > kMaxStoneLimit) return;  // a limit outside 1..17 never reaches here
+  if (n < 1 || n > kMaxPieceLimit) return;  // a limit outside 1..17 never reaches here
   q.count = static_cast<int16_t>(n);
   q.entry[n] = Square{static_cast<int16_t>(row), static_cast<int16_t>(col)};
 }
 
 void MakeMove(Board& board, int side, int row, int col) {
   LoadGameIntoPlies(board, side);
-  PlaceStone(1, side, row, col);
+  PlacePiece(1, side, row, col);
   Board placed;
   PlyToBoard(1, placed);
   for (int r = 0; r <= ctx.boardRows; ++r)

@@ -7,7 +7,7 @@ namespace zanthe {
 
 void RecordPlacement(int side, int row, int col);
 // Places side's piece on (row, col) of the board, taking off its oldest piece when it has
-// stoneLimit of them, and records the placement in its queue. Leaves the plies loaded.
+// pieceLimit of them, and records the placement in its queue. Leaves the plies loaded.
 void MakeMove(Board& board, int side, int row, int col);
 
 }  // namespace zanthe

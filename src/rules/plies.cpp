@@ -17,8 +17,8 @@ PlyPosition& Ply(int ply) {
 
 }  // namespace
 
-void PlaceStone(int ply, int side, int row, int col) {
-  PlaceOnPly(Ply(ply), side, SquareBit(row, col), ctx.stoneLimit);
+void PlacePiece(int ply, int side, int row, int col) {
+  PlaceOnPly(Ply(ply), side, SquareBit(row, col), ctx.pieceLimit);
 }
 
 void CopyPly(int ply) {
@@ -53,8 +53,8 @@ void LoadGameIntoPlies(const Board& board, int side) {
 
   CountPieces(0);
 
-  // The newest stoneLimit placements of each side, oldest first.
-  const int limit = ctx.stoneLimit;
+  // The newest pieceLimit placements of each side, oldest first.
+  const int limit = ctx.pieceLimit;
   for (int s = 1; s <= 2; ++s) {
     const PlacementQueue& q = ctx.placementQueue[s];
     const int placed = q.count;
@@ -88,10 +88,10 @@ void PlyToBoard(int ply, Board& out) {
   out.cell[0][2] = pos.count[2];
 }
 
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxStoneLimit + 1][2]) {
+void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]) {
   const PieceRing& ring = Ply(ply).ring[side];
-  const int limit = ctx.stoneLimit;
-  for (int i = 0; i <= kMaxStoneLimit; ++i) slot[i][0] = slot[i][1] = 0;
+  const int limit = ctx.pieceLimit;
+  for (int i = 0; i <= kMaxPieceLimit; ++i) slot[i][0] = slot[i][1] = 0;
   for (int i = 1; i <= ring.length; ++i) {
     int at = ring.head + ring.length - i;
     if (at >= limit) at -= limit;

@@ -63,7 +63,7 @@ inline int LineScoreOfRun(int run, int mobility, int lineLength) {
 }
 
 // Operations on the plies (the board argument of the game-level ones is gameBoard).
-void PlaceStone(int ply, int side, int row, int col);
+void PlacePiece(int ply, int side, int row, int col);
 void CopyPly(int ply);
 void CountPieces(int ply);
 // Ply 0 (and 1) is the game position with `side` to move.
@@ -74,11 +74,11 @@ void GenerateMoves(int side, int ply);
 int LineScore(int ply, int side, int mobility);
 // The ply as a board grid (rows and columns 0..N, the counters in row 0).
 void PlyToBoard(int ply, Board& out);
-// A side's queue of the ply as slots 1..stoneLimit, slot 1 the newest piece, (0, 0) for a slot
+// A side's queue of the ply as slots 1..pieceLimit, slot 1 the newest piece, (0, 0) for a slot
 // without a piece; slot[i][0] is the row and slot[i][1] the column.
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxStoneLimit + 1][2]);
+void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]);
 
-// The placement on a ply's position, with the oldest-piece rule; shared by PlaceStone and the
+// The placement on a ply's position, with the oldest-piece rule; shared by PlacePiece and the
 // search. The caller has checked that the square is empty.
 inline int BitRow(int bit) {
   return kBitSquares.row[bit];
@@ -87,9 +87,9 @@ inline int BitCol(int bit) {
   return kBitSquares.col[bit];
 }
 
-inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int stoneLimit) {
+inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {
   PieceRing& ring = pos.ring[side];
-  if (pos.count[side] >= stoneLimit && ring.length >= stoneLimit) {
+  if (pos.count[side] >= pieceLimit && ring.length >= pieceLimit) {
     // The oldest entry of a side's queue is always one of its own pieces.
     const int oldest = ring.square[ring.head];
     if (oldest != 0) {
@@ -99,13 +99,13 @@ inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int stoneLimit) {
   }
   pos.pieces[side] |= uint64_t{1} << bit;
   ++pos.count[side];
-  if (ring.length >= stoneLimit) {
+  if (ring.length >= pieceLimit) {
     // The queue is full: the newest piece takes the oldest one's place.
     ring.square[ring.head] = static_cast<uint8_t>(bit);
-    if (++ring.head >= stoneLimit) ring.head = 0;
+    if (++ring.head >= pieceLimit) ring.head = 0;
   } else {
     int at = ring.head + ring.length;
-    if (at >= stoneLimit) at -= stoneLimit;
+    if (at >= pieceLimit) at -= pieceLimit;
     ring.square[at] = static_cast<uint8_t>(bit);
     ++ring.length;
   }

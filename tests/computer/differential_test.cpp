@@ -107,7 +107,7 @@ TEST(Differential, FastEngineMatchesTheReference) {
   std::mt19937 rng(20261222);
   Coverage seen;
   for (int n = 3; n <= 6; ++n) {
-    for (int limit = LowestStoneLimit(n); limit <= HighestStoneLimit(n); ++limit) {
+    for (int limit = LowestPieceLimit(n); limit <= HighestPieceLimit(n); ++limit) {
       for (int level = 1; level <= MaxLevel(n); ++level) {
         const int positions = n == 3 ? 120 : n == 4 ? 40 : n == 5 ? 30 : 20;
         for (int i = 0; i < positions; ++i) {
@@ -134,8 +134,8 @@ TEST(Differential, DeeperLevelsOnLargerBoards) {
   } runs[] = {{4, 6, 6}, {4, 8, 2}, {5, 3, 6}, {5, 4, 2}, {6, 2, 6}, {6, 3, 2}};
   for (const auto& run : runs) {
     for (int i = 0; i < run.positions; ++i) {
-      const int limit = std::uniform_int_distribution<int>(LowestStoneLimit(run.n),
-                                                           HighestStoneLimit(run.n))(rng);
+      const int limit = std::uniform_int_distribution<int>(LowestPieceLimit(run.n),
+                                                           HighestPieceLimit(run.n))(rng);
       CompareOn(rng, run.n, limit, run.level, seen);
       if (HasFailure()) return;
     }

@@ -61,8 +61,8 @@ TEST_F(DrawDecisionsTest, TheComputerRefusesOnlyWhenItLeadsByAtLeast150) {
     } else {
       EXPECT_EQ(ctx.drawSide, kBlack);
       EXPECT_EQ(ctx.drawRound, 17);
-      EXPECT_EQ(ctx.stonesAtRefusal[1], 2);
-      EXPECT_EQ(ctx.stonesAtRefusal[2], 1);
+      EXPECT_EQ(ctx.piecesAtRefusal[1], 2);
+      EXPECT_EQ(ctx.piecesAtRefusal[2], 1);
       EXPECT_TRUE(host->ScreenShows("DRAW IN"));
     }
   }

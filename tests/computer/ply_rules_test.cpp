@@ -18,7 +18,7 @@ using testing::Square;
 
 // Puts pieces straight onto the game board (WHITE's first, then BLACK's) and loads the plies.
 void LoadPosition(int n, const std::vector<Square>& white, const std::vector<Square>& black) {
-  SetUpGame(n, HighestStoneLimit(n), {});
+  SetUpGame(n, HighestPieceLimit(n), {});
   for (const Square& s : white) ctx.gameBoard.cell[s.row][s.col] = -1;
   for (const Square& s : black) ctx.gameBoard.cell[s.row][s.col] = 1;
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
@@ -118,17 +118,17 @@ TEST(LineScore, RunsInEveryDirectionFromAnyStart) {
   }
 }
 
-TEST(PlaceStone, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
+TEST(PlacePiece, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  PlaceStone(1, kWhite, 4, 1);
+  PlacePiece(1, kWhite, 4, 1);
   Board b;
   PlyToBoard(1, b);
   EXPECT_EQ(b.cell[1][1], 0);
   EXPECT_EQ(b.cell[4][1], -1);
   EXPECT_EQ(b.cell[0][1], 4);
   EXPECT_EQ(b.cell[0][2], 4);
-  int16_t slot[kMaxStoneLimit + 1][2];
+  int16_t slot[kMaxPieceLimit + 1][2];
   PlyQueueSlots(1, kWhite, slot);
   const int expected[5][2] = {{0, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 2}};
   for (int i = 1; i <= 4; ++i) {
@@ -139,16 +139,16 @@ TEST(PlaceStone, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
   EXPECT_EQ(b.cell[4][4], 1);
 }
 
-TEST(PlaceStone, BelowTheLimitNothingIsRemoved) {
+TEST(PlacePiece, BelowTheLimitNothingIsRemoved) {
   SetUpGame(3, 3, testing::ParseMoves("1,1 3,3 1,2 3,2"));
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  PlaceStone(1, kWhite, 2, 2);
+  PlacePiece(1, kWhite, 2, 2);
   Board b;
   PlyToBoard(1, b);
   EXPECT_EQ(b.cell[0][1], 3);
   EXPECT_EQ(b.cell[1][1], -1);
   // The fourth WHITE piece takes the first off.
-  PlaceStone(1, kWhite, 2, 1);
+  PlacePiece(1, kWhite, 2, 1);
   PlyToBoard(1, b);
   EXPECT_EQ(b.cell[0][1], 3);
   EXPECT_EQ(b.cell[1][1], 0);
@@ -166,7 +166,7 @@ TEST(LoadGameIntoPlies, Ply0IsTheGameWithQueuesNewestFirst) {
   EXPECT_EQ(b0.cell[3][3], -1);
   EXPECT_EQ(b0.cell[5][5], 1);
   EXPECT_EQ(b0, b1);
-  int16_t slot[kMaxStoneLimit + 1][2];
+  int16_t slot[kMaxPieceLimit + 1][2];
   PlyQueueSlots(0, kWhite, slot);
   EXPECT_EQ(slot[1][0], 4);
   EXPECT_EQ(slot[3][0], 3);
@@ -180,24 +180,24 @@ TEST(CopyPly, TakesBackATriedMoveWithItsRemoval) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   CopyPly(2);
-  PlaceStone(2, kWhite, 4, 1);  // removes (1, 1)
-  PlaceStone(2, kBlack, 1, 1);  // removes (4, 4)
+  PlacePiece(2, kWhite, 4, 1);  // removes (1, 1)
+  PlacePiece(2, kBlack, 1, 1);  // removes (4, 4)
   CopyPly(2);
   Board b1, b2;
   PlyToBoard(1, b1);
   PlyToBoard(2, b2);
   EXPECT_EQ(b1, b2);
   for (int side = 1; side <= 2; ++side) {
-    int16_t q1[kMaxStoneLimit + 1][2], q2[kMaxStoneLimit + 1][2];
+    int16_t q1[kMaxPieceLimit + 1][2], q2[kMaxPieceLimit + 1][2];
     PlyQueueSlots(1, side, q1);
     PlyQueueSlots(2, side, q2);
-    for (int i = 1; i <= ctx.stoneLimit; ++i) {
+    for (int i = 1; i <= ctx.pieceLimit; ++i) {
       EXPECT_EQ(q1[i][0], q2[i][0]);
       EXPECT_EQ(q1[i][1], q2[i][1]);
     }
   }
   // A sibling placement after the take-back removes the same oldest piece again.
-  PlaceStone(2, kWhite, 4, 2);
+  PlacePiece(2, kWhite, 4, 2);
   PlyToBoard(2, b2);
   EXPECT_EQ(b2.cell[1][1], 0);
   EXPECT_EQ(b2.cell[0][1], 4);

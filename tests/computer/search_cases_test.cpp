@@ -96,7 +96,7 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   EXPECT_EQ(after.cell[1][3], 0);
   EXPECT_EQ(after.cell[1][4], -1);
   EXPECT_EQ(after.cell[0][1], 4);
-  int16_t slot[kMaxStoneLimit + 1][2];
+  int16_t slot[kMaxPieceLimit + 1][2];
   PlyQueueSlots(1, kWhite, slot);
   EXPECT_EQ(slot[1][0], 1);
   EXPECT_EQ(slot[1][1], 4);

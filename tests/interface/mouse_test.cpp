@@ -284,7 +284,7 @@ TEST(MouseInTheGameTest, SetUpAndAWholeGameByClicksAndTheNextGameStartedByAClick
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_FALSE(ctx.computerMayOfferDraws);
   EXPECT_FALSE(ctx.boardFlipped);
   EXPECT_EQ(ctx.level, 1);

@@ -217,7 +217,7 @@ TEST(ResumeTest, AHostileSavedGameIsIgnoredAndANewGameIsSetUp) {
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   ASSERT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_EQ(ctx.sideToMove, 1);
   EXPECT_LT(ctx.gameTime, 20);
 }

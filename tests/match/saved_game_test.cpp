@@ -40,10 +40,10 @@ std::string Join(const std::vector<std::string>& tokens) {
 
 // Item positions in the file of a 4 x 4 game.
 constexpr int kSideToMove = 3, kFirstSide = 4, kMoveNumber = 5, kRoundNumber = 6;
-constexpr int kLineLength = 7, kStoneLimit = 8, kBoardRows = 9, kBoardCols = 10;
+constexpr int kLineLength = 7, kPieceLimit = 8, kBoardRows = 9, kBoardCols = 10;
 constexpr int kBoard = 11;  // + row * 5 + col
 constexpr int kHistorySlot = 42, kHistory = 43, kQueue1 = 293, kQueue2 = 347;
-constexpr int kDrawPending = 401, kDrawSide = 402, kStonesAtRefusal = 404, kItems = 406;
+constexpr int kDrawPending = 401, kDrawSide = 402, kPiecesAtRefusal = 404, kItems = 406;
 
 class SavedGameTest : public GameFixture {
  protected:
@@ -116,13 +116,13 @@ TEST_F(SavedGameTest, RoundTripRestoresTheGameWithItsRefusedDraw) {
   EXPECT_EQ(ctx.boardRows, 4);
   EXPECT_EQ(ctx.boardCols, 4);
   EXPECT_EQ(ctx.lineLength, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_EQ(ctx.reservedTable[1], 1);
   EXPECT_TRUE(ctx.drawPending);
   EXPECT_EQ(ctx.drawSide, 2);
   EXPECT_EQ(ctx.drawRound, 13);
-  EXPECT_EQ(ctx.stonesAtRefusal[1], 3);
-  EXPECT_EQ(ctx.stonesAtRefusal[2], 2);
+  EXPECT_EQ(ctx.piecesAtRefusal[1], 3);
+  EXPECT_EQ(ctx.piecesAtRefusal[2], 2);
   EXPECT_EQ(ctx.gameTime, 95);
   EXPECT_EQ(ctx.sideTime[1], 40);
   EXPECT_EQ(ctx.sideTime[2], 55);
@@ -149,7 +149,7 @@ void ExpectRejected(const std::string& text, const std::string& what) {
   LoadSavedGame();
   EXPECT_FALSE(ctx.resumedGame) << what;
   EXPECT_EQ(ctx.boardRows, before.boardRows) << what;
-  EXPECT_EQ(ctx.stoneLimit, before.stoneLimit) << what;
+  EXPECT_EQ(ctx.pieceLimit, before.pieceLimit) << what;
   EXPECT_EQ(ctx.sideToMove, before.sideToMove) << what;
   EXPECT_EQ(ctx.moveNumber, before.moveNumber) << what;
   EXPECT_EQ(ctx.gameTime, before.gameTime) << what;
@@ -194,8 +194,8 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
       {"board of 2 rows", kBoardRows, "2"},
       {"board not square", kBoardCols, "5"},
       {"line length not N", kLineLength, "3"},
-      {"piece limit above the board's", kStoneLimit, "8"},
-      {"piece limit below N", kStoneLimit, "3"},
+      {"piece limit above the board's", kPieceLimit, "8"},
+      {"piece limit below N", kPieceLimit, "3"},
       {"square code 2", kBoard + 3 * 5 + 3, "2"},
       {"square code -5", kBoard + 4 * 5 + 1, "-5"},
       {"piece counter off by one", kBoard + 1, "4"},
@@ -209,7 +209,7 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
       {"queue names a square twice", kQueue1 + 2 * 3 + 2, "1"},
       {"draw flag 1", kDrawPending, "1"},
       {"draw side 3", kDrawSide, "3"},
-      {"pieces at refusal above the limit", kStonesAtRefusal, "40"},
+      {"pieces at refusal above the limit", kPiecesAtRefusal, "40"},
       // What no game can hold: more pieces on the board than the side has made moves.
       {"move 0 mended to 1, yet pieces on the board", kMoveNumber, "0"},
       {"WHITE's third piece before its third move", kMoveNumber, "5"},
@@ -331,7 +331,7 @@ TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
     LoadSavedGame();
     EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
     if (c.adopted) {
-      EXPECT_EQ(ctx.stonesAtRefusal[2], 2) << c.what;
+      EXPECT_EQ(ctx.piecesAtRefusal[2], 2) << c.what;
     }
   }
 }

@@ -36,7 +36,7 @@ TEST(TitleScreenTest, LettersDecideColourAndSoundOverTheAdapter) {
     host.Attach(c.commandLine);
     ctx = GameContext{};
     DetectDisplay();
-    EXPECT_EQ(ctx.colorDisplay, c.colour);
+    EXPECT_EQ(ctx.colourDisplay, c.colour);
     EXPECT_EQ(ColourMode(), c.colour);
     EXPECT_EQ(ctx.soundOn, c.sound);
   }
@@ -92,11 +92,11 @@ TEST(TitleScreenTest, MonochromeAdapterGivesMonochromePaletteAndColours) {
       .OnScreen("QUIT?", H::Keys("Y"));
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_EQ(titleAttr, 0x07);
-  for (int16_t entry :
-       {ctx.palette->green, ctx.palette->cyan, ctx.palette->red, ctx.palette->magenta,
-        ctx.palette->brown, ctx.palette->white, ctx.whiteColor, ctx.blackColor, ctx.neutralColor})
+  for (int16_t entry : {ctx.palette->green, ctx.palette->cyan, ctx.palette->red,
+                        ctx.palette->magenta, ctx.palette->brown, ctx.palette->white,
+                        ctx.whiteColour, ctx.blackColour, ctx.neutralColour})
     EXPECT_EQ(entry, 7);
-  EXPECT_EQ(ctx.bgColor, 0);
+  EXPECT_EQ(ctx.bgColour, 0);
   EXPECT_EQ(ctx.palette->prompt, 15);
 }
 

@@ -58,8 +58,8 @@ TEST_F(LinesTest, CountdownPanelAfterARefusal) {
   ShowDrawCountdown();
   EXPECT_TRUE(ctx.drawPending);
   EXPECT_EQ(ctx.drawRound, 17);
-  EXPECT_EQ(ctx.stonesAtRefusal[1], 3);
-  EXPECT_EQ(ctx.stonesAtRefusal[2], 1);
+  EXPECT_EQ(ctx.piecesAtRefusal[1], 3);
+  EXPECT_EQ(ctx.piecesAtRefusal[2], 1);
   // Panel: two columns right of the board, at the middle square row, in the offerer's colour.
   EXPECT_EQ(Text(12, 55, 7), "DRAW IN");
   EXPECT_EQ(At(12, 55).attr, 0x17);

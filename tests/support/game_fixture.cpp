@@ -8,30 +8,30 @@
 
 namespace zanthe::testing {
 
-void GameFixture::NewGame(int n, int stoneLimit, bool flipped, bool colour,
+void GameFixture::NewGame(int n, int pieceLimit, bool flipped, bool colour,
                           ScriptedOptions options) {
   host = std::make_unique<ScriptedHost>(options);
   host->Attach("S");
   ctx = GameContext{};
-  ctx.colorDisplay = colour;
+  ctx.colourDisplay = colour;
   SetColourMode(colour);
   ctx.soundOn = true;
   FillPalette();
   if (!colour) {
-    ctx.whiteColor = ctx.palette->cyan;
-    ctx.blackColor = ctx.palette->red;
-    ctx.neutralColor = ctx.palette->green;
-    ctx.lightSquareColor = ctx.palette->white;
+    ctx.whiteColour = ctx.palette->cyan;
+    ctx.blackColour = ctx.palette->red;
+    ctx.neutralColour = ctx.palette->green;
+    ctx.lightSquareColour = ctx.palette->white;
   }
   ctx.playerType[1] = ctx.playerType[2] = kKbd;
   ctx.boardRows = ctx.boardCols = ctx.lineLength = static_cast<int16_t>(n);
-  ctx.stoneLimit = static_cast<int16_t>(stoneLimit);
+  ctx.pieceLimit = static_cast<int16_t>(pieceLimit);
   ctx.boardFlipped = flipped;
   ctx.level = 1;
   ctx.moveDelay = 0.1f;
   ctx.sideToMove = 1;
   ctx.roundNumber = ctx.moveNumber = 1;
-  SetColour(ctx.palette->white, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
   ClearScreen();
 }
 
