@@ -216,7 +216,7 @@ double Decide() {
 
 void Start() {
   PlatformStart(NullHost(), "");
-  ctx.playerType[1] = ctx.playerType[2] = kCmp;
+  ctx.playerType[kWhite] = ctx.playerType[kBlack] = kCmp;
   ctx.soundOn = false;
   ctx.traceMode = 0;
 }

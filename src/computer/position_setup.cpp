@@ -44,7 +44,7 @@ void StartEmptyGame(int size, int pieceLimit) {
   ctx.historySlot = 0;
   ctx.sideToMove = kWhite;
   ctx.firstSide = kWhite;
-  ctx.mobility[1] = ctx.mobility[2] = 0;
+  ctx.mobility[kWhite] = ctx.mobility[kBlack] = 0;
 }
 
 void PlaceOnGameBoard(int row, int col) {

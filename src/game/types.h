@@ -14,6 +14,9 @@ inline constexpr Side Opponent(int side) {
 
 // Who plays a side: the keyboard or the computer.
 enum PlayerType : int16_t { kKbd = 1, kCmp = 2 };
+inline constexpr PlayerType OtherPlayerType(int type) {
+  return type == kCmp ? kKbd : kCmp;
+}
 
 inline constexpr int16_t kEmptyCode = 0;
 inline constexpr int16_t kPieceCode = 1;

@@ -46,14 +46,14 @@ int DrawSquare(Board& board, int row, int col) {
 }
 
 void DrawBoard(Board& board) {
-  board.cell[0][1] = 0;
-  board.cell[0][2] = 0;
+  board.cell[0][kWhite] = 0;
+  board.cell[0][kBlack] = 0;
   int n = ctx.boardRows;
   for (int row = 1; row <= n; ++row) {
     for (int col = 1; col <= n; ++col) {
       int code = DrawSquare(board, row, col);
-      if (code < 0) ++board.cell[0][1];
-      if (code > 0) ++board.cell[0][2];
+      if (code < 0) ++board.cell[0][kWhite];
+      if (code > 0) ++board.cell[0][kBlack];
     }
   }
   EdgeRows edges = BoardEdgeRows();

@@ -20,7 +20,7 @@ namespace zanthe {
 namespace {}  // namespace
 
 LinePosition MessageLinePosition(int side) {
-  int homeRow = side == 1 ? 1 : ctx.boardRows;
+  int homeRow = side == kWhite ? 1 : ctx.boardRows;
   int d = DisplayRow(homeRow);
   int row = d == 1 ? SquareTop(1) - 1 : SquareTop(d) - SquareTop(1) + SquareTop(2);
   return LinePosition{row, SquareLeft(1)};
@@ -95,7 +95,7 @@ void AskResign() {
   WaitForSound();
   if (AskYesNo(ctx.sideToMove) == 'Y') {
     ctx.gameOver = true;
-    ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
+    ctx.winner = Opponent(ctx.sideToMove);
   }
 }
 

@@ -41,7 +41,8 @@ void PlayMove(Board& board, PlayerType who) {
   Write(report);
   if (who == kCmp) {
     // Wider than 16 bits: a found win plus a positive line-score difference exceeds 32767.
-    int32_t v = static_cast<int32_t>(ctx.lineScore[3 - s]) - ctx.lineScore[s] + ctx.bestMove.score;
+    int32_t v =
+        static_cast<int32_t>(ctx.lineScore[Opponent(s)]) - ctx.lineScore[s] + ctx.bestMove.score;
     Text<kNumberTextSize> score;
     score.Add(" (");
     if (v < 0) score.AddChar('-');

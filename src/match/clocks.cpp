@@ -65,9 +65,9 @@ void ShowGameTime() {
 void ShowClockLine() {
   MoveCursor(kClockLine, kClocksCol);
   SetColour(ctx.whiteColour, ctx.bgColour);
-  WriteFormatted("WHITE:####### SEC", {ctx.sideTime[1]});
+  WriteFormatted("WHITE:####### SEC", {ctx.sideTime[kWhite]});
   SetColour(ctx.blackColour, ctx.bgColour);
-  WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[2]});
+  WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[kBlack]});
   MoveCursor(kClockLine, 1);
   Normal();
   if (!ctx.clocksRunning) {

@@ -62,8 +62,8 @@ void SetDefaults() {
   ctx.borderColour = ctx.colourDisplay ? 1 : 0;
   ctx.bgColour = ctx.colourDisplay ? 1 : 0;
   ctx.moveDelay = 1.0f;
-  ctx.playerType[1] = kKbd;
-  ctx.playerType[2] = kCmp;
+  ctx.playerType[kWhite] = kKbd;
+  ctx.playerType[kBlack] = kCmp;
   ctx.blackColour = ctx.palette->red;
   ctx.whiteColour = ctx.palette->white;
   ctx.neutralColour = ctx.palette->green;
@@ -84,8 +84,8 @@ void ResetGameState() {
   ctx.drawSide = 0;
   ctx.drawRound = 0;
   ctx.gameTime = 0;
-  ctx.sideTime[1] = 0;
-  ctx.sideTime[2] = 0;
+  ctx.sideTime[kWhite] = 0;
+  ctx.sideTime[kBlack] = 0;
 }
 
 void ShowGameLine() {
@@ -95,7 +95,7 @@ void ShowGameLine() {
                  {static_cast<double>(ctx.gameNumber), static_cast<double>(ctx.roundNumber),
                   static_cast<double>(ctx.moveNumber)});
   Write("  PLAYER: ");
-  if (ctx.sideToMove == 1) {
+  if (ctx.sideToMove == kWhite) {
     SetColour(ctx.whiteColour);
     Write("WHITE");
   } else {
@@ -129,7 +129,7 @@ void RunMoveLoop() {
     ShowLineScores();
     if (ctx.mobility[ctx.sideToMove] < 1) {
       ctx.gameOver = true;
-      ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
+      ctx.winner = Opponent(ctx.sideToMove);
     }
     for (int side = 1; side <= 2; ++side) {
       if (ctx.lineScore[side] == kWinScore) {
@@ -149,7 +149,7 @@ void RunMoveLoop() {
       ctx.winner = 0;
       return;
     }
-    ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
+    ctx.sideToMove = Opponent(ctx.sideToMove);
     // The move is complete once the turn has passed to the other side.
     ctx.moveInProgress = false;
   }
@@ -165,7 +165,7 @@ void AnnounceResult() {
   if (ctx.winner == 0) {
     text.Add("DRAW IN ");
   } else {
-    text.Add(ctx.winner == 1 ? "WHITE" : "BLACK").Add(" WINS ");
+    text.Add(ctx.winner == kWhite ? "WHITE" : "BLACK").Add(" WINS ");
   }
   text.Add("GAME NUMBER ").Add(NumberText(ctx.gameNumber)).Add(" IN ");
   text.Add(NumberText(ctx.roundNumber)).Add(" ROUND");
@@ -358,7 +358,7 @@ void Main(const Host& host, std::string_view commandLine) {
 
   ctx.resumedGame = false;
   LoadSavedGame();
-  ctx.matchTally[0] = ctx.matchTally[1] = ctx.matchTally[2] = 0;
+  ctx.matchTally[kNoSide] = ctx.matchTally[kWhite] = ctx.matchTally[kBlack] = 0;
   LoadScores();
   ctx.gameNumber = 0;
   for (;;) RunGame();

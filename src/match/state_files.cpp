@@ -102,8 +102,8 @@ void SaveSettings() {
   const GameContext& g = ctx;
   TextFile f;
   if (!BeginStateWrite(f, kSettingsFile, g.settingsHold)) return;
-  ZoneInteger(f, g.playerType[1]);
-  ZoneInteger(f, g.playerType[2]);
+  ZoneInteger(f, g.playerType[kWhite]);
+  ZoneInteger(f, g.playerType[kBlack]);
   ZoneSingle(f, g.moveDelay);
   ZoneInteger(f, g.level);
   EndLine(f);

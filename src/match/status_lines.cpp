@@ -37,12 +37,12 @@ void SoundKeyHandler() {
 }
 
 void WhitePlayerHandler() {
-  ctx.playerType[1] = static_cast<int16_t>(3 - ctx.playerType[1]);
+  ctx.playerType[kWhite] = OtherPlayerType(ctx.playerType[kWhite]);
   ShowPlayers();
 }
 
 void BlackPlayerHandler() {
-  ctx.playerType[2] = static_cast<int16_t>(3 - ctx.playerType[2]);
+  ctx.playerType[kBlack] = OtherPlayerType(ctx.playerType[kBlack]);
   ShowPlayers();
 }
 
@@ -186,10 +186,10 @@ void ShowPlayers() {
   MoveCursor(kMatchLine, kPlayersCol);
   SetColour(ctx.whiteColour, ctx.bgColour);
   Write("F3:WHITE=");
-  Write(kPlayerTypeLabels[ctx.playerType[1] == kCmp ? 2 : 1]);
+  Write(kPlayerTypeLabels[ctx.playerType[kWhite] == kCmp ? kCmp : kKbd]);
   SetColour(ctx.blackColour, ctx.bgColour);
   Write(" F4:BLACK=");
-  Write(kPlayerTypeLabels[ctx.playerType[2] == kCmp ? 2 : 1]);
+  Write(kPlayerTypeLabels[ctx.playerType[kBlack] == kCmp ? kCmp : kKbd]);
   Normal();
 }
 
@@ -212,11 +212,11 @@ void ShowMatchLine() {
   SetColour(ctx.palette->magenta, ctx.bgColour);
   Write("MATCHES: ");
   SetColour(ctx.neutralColour, ctx.bgColour);
-  WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[0])});
+  WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[kNoSide])});
   SetColour(ctx.whiteColour, ctx.bgColour);
-  WriteFormatted("  WHITE:####", {static_cast<double>(ctx.matchTally[1])});
+  WriteFormatted("  WHITE:####", {static_cast<double>(ctx.matchTally[kWhite])});
   SetColour(ctx.blackColour, ctx.bgColour);
-  WriteFormatted("  BLACK:####", {static_cast<double>(ctx.matchTally[2])});
+  WriteFormatted("  BLACK:####", {static_cast<double>(ctx.matchTally[kBlack])});
   Normal();
 }
 

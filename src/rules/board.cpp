@@ -11,7 +11,7 @@ int RandomInt(int n) {
 }
 
 bool OwnedBy(int side, int code) {
-  return (side == 1 && code < 0) || (side == 2 && code > 0);
+  return (side == kWhite && code < 0) || (side == kBlack && code > 0);
 }
 bool RowOnBoard(int r) {
   return r >= 1 && r <= ctx.boardRows;

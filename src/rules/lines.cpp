@@ -72,8 +72,8 @@ void RefuseDraw(int refuser) {
   ctx.drawRound = static_cast<int16_t>(ctx.roundNumber > kCounterMax - kDrawCountdownRounds
                                            ? kCounterMax
                                            : ctx.roundNumber + kDrawCountdownRounds);
-  ctx.piecesAtRefusal[1] = ctx.gameBoard.cell[0][1];
-  ctx.piecesAtRefusal[2] = ctx.gameBoard.cell[0][2];
+  ctx.piecesAtRefusal[kWhite] = ctx.gameBoard.cell[0][kWhite];
+  ctx.piecesAtRefusal[kBlack] = ctx.gameBoard.cell[0][kBlack];
 }
 
 }  // namespace zanthe
