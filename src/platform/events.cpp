@@ -166,6 +166,8 @@ void DiscardKeys() {
   Service(true);
   while (!PollKey().Empty()) {
   }
+  // A click made while no prompt waited is typed ahead as much as a key.
+  plat.pointerLatch = 0;
 }
 
 void OnKey(int key, void (*handler)()) {

@@ -91,7 +91,8 @@ TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGameAndTheNextStartRe
         term.Kill();
       } else {
         term.SendKeys("C-c");
-        EXPECT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+        // The game ends by the signal once it is stored, as a shell expects: 128 + SIGINT.
+        EXPECT_TRUE(term.WaitFor("EXITED=130")) << term.Capture();
       }
       ASSERT_TRUE(AppearsWithin(dir, "VORLIN.TMP", 5));
       EXPECT_TRUE(AppearsWithin(dir, "VORLIN.SET", 2));
