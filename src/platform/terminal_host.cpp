@@ -71,15 +71,15 @@ constexpr double kEscapeWait = 0.075;
 
 // What the signal handlers read and write. Reset by ResetState.
 struct SignalState {
-  volatile sig_atomic_t active = 0;          // the terminal is ours and must be given back
-  volatile sig_atomic_t mouseOn = 0;         // mouse reporting is switched on
-  volatile sig_atomic_t hangUp = 0;          // SIGHUP seen
-  volatile sig_atomic_t stopSignal = 0;      // the first SIGINT, SIGTERM or SIGQUIT
-  volatile sig_atomic_t exitSignal = 0;      // the first stop signal of any kind: re-raised at exit
-  volatile sig_atomic_t stopCollected = 0;   // the game was told of the stop signal
-  volatile sig_atomic_t exiting = 0;         // the orderly exit has begun: signals wait for it
-  volatile sig_atomic_t resized = 0;         // SIGWINCH seen, or the terminal must be redrawn
-  volatile sig_atomic_t stderrSaved = -1;    // the original stderr while fd 2 is the log
+  volatile sig_atomic_t active = 0;         // the terminal is ours and must be given back
+  volatile sig_atomic_t mouseOn = 0;        // mouse reporting is switched on
+  volatile sig_atomic_t hangUp = 0;         // SIGHUP seen
+  volatile sig_atomic_t stopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
+  volatile sig_atomic_t exitSignal = 0;     // the first stop signal of any kind: re-raised at exit
+  volatile sig_atomic_t stopCollected = 0;  // the game was told of the stop signal
+  volatile sig_atomic_t exiting = 0;        // the orderly exit has begun: signals wait for it
+  volatile sig_atomic_t resized = 0;        // SIGWINCH seen, or the terminal must be redrawn
+  volatile sig_atomic_t stderrSaved = -1;   // the original stderr while fd 2 is the log
 };
 
 // Everything else the host keeps between calls. Reset by ResetState.
@@ -122,13 +122,13 @@ struct TerminalState {
   bool hangUpReported = false;   // kHangUp handed out (only ever once)
 
   // Drawing.
-  ScreenImage image;                       // the latest screen from the platform
-  Cell drawn[kScreenRows][kScreenCols];    // what the terminal shows now, pointer included
-  int drawnCursorRow = 0;                  // where the terminal's cursor was put, 1-based
+  ScreenImage image;                     // the latest screen from the platform
+  Cell drawn[kScreenRows][kScreenCols];  // what the terminal shows now, pointer included
+  int drawnCursorRow = 0;                // where the terminal's cursor was put, 1-based
   int drawnCursorCol = 0;
-  bool dirty = true;        // something waits to be drawn
-  bool fullRedraw = true;   // draw everything, border included
-  bool tooSmall = false;    // the terminal shows the size notice
+  bool dirty = true;       // something waits to be drawn
+  bool fullRedraw = true;  // draw everything, border included
+  bool tooSmall = false;   // the terminal shows the size notice
   bool drawnColour = false;
   int drawnBorder = -1;
   double lastDraw = -1.0;
@@ -682,8 +682,7 @@ void Present(const ScreenImage& image, bool changed) {
   if (changed) {
     gTerm.image = image;
     gTerm.dirty = true;
-  } else if (image.cursorRow != gTerm.image.cursorRow ||
-             image.cursorCol != gTerm.image.cursorCol) {
+  } else if (image.cursorRow != gTerm.image.cursorRow || image.cursorCol != gTerm.image.cursorCol) {
     gTerm.image.cursorRow = image.cursorRow;
     gTerm.image.cursorCol = image.cursorCol;
     gTerm.dirty = true;
@@ -975,15 +974,25 @@ bool StartTerminalHost(Host& out, std::string& error) {
     return false;
   }
   struct winsize size;
-  const bool smallAtStart = ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
-                            size.ws_col > 0 &&
-                            (size.ws_row < kScreenRows || size.ws_col < kScreenCols);
+  const bool sized = ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  const bool smallAtStart = sized && (size.ws_row < kScreenRows || size.ws_col < kScreenCols);
+  const bool hugeAtStart = sized && (size.ws_row > kMaxRows || size.ws_col > kMaxCols);
 
   // Our handlers go in before ncurses starts, so that it leaves these signals to us.
   InstallSignals();
-  // Curses starts at the size terminfo gives; the real size, clamped, comes at the first draw,
-  // so that a huge window never makes it allocate in proportion.
-  use_env(FALSE);
+  // Curses takes the window's size, or in a huge window the largest size the host draws, so
+  // that it never allocates in proportion.
+  if (hugeAtStart) {
+    char rows[16];
+    char cols[16];
+    std::snprintf(rows, sizeof rows, "%d", std::min(static_cast<int>(size.ws_row), kMaxRows));
+    std::snprintf(cols, sizeof cols, "%d", std::min(static_cast<int>(size.ws_col), kMaxCols));
+    setenv("LINES", rows, 1);
+    setenv("COLUMNS", cols, 1);
+    use_tioctl(FALSE);
+  } else {
+    use_tioctl(TRUE);
+  }
   gTerm.screen = newterm(nullptr, stdout, stdin);
   if (gTerm.screen == nullptr) {
     RemoveSignals();

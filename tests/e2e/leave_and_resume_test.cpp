@@ -84,7 +84,8 @@ TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGameAndTheNextStartRe
     SCOPED_TRACE(close ? "terminal closed" : "Ctrl-C");
     testing::TempDir dir;
     {
-      TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+      // The shell traps Ctrl-C so that it lives on to report how the game ended.
+      TmuxSession term(std::string("trap : INT; ") + ZANTHE_BINARY + " S", dir.path());
       StartAndMove(term);
       Think();
       if (close) {

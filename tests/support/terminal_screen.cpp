@@ -189,4 +189,11 @@ bool TermScreen::Monochrome() const {
   return true;
 }
 
+bool TermScreen::DefaultColoursOnly() const {
+  for (const auto& line : rows_)
+    for (const TermCell& cell : line)
+      if (cell.fg != -1 || cell.bg != -1) return false;
+  return true;
+}
+
 }  // namespace zanthe::testing

@@ -31,6 +31,8 @@ class TermScreen {
   std::pair<int, int> Find(const std::string& text) const;
   // Whether every cell is in shades of grey: black, white, bright white or the default.
   bool Monochrome() const;
+  // Whether every cell is in the terminal's own default colours (no colour was ever set).
+  bool DefaultColoursOnly() const;
 
  private:
   std::vector<std::vector<TermCell>> rows_;
