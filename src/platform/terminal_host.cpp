@@ -77,6 +77,7 @@ struct SignalState {
   volatile sig_atomic_t stopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
   volatile sig_atomic_t exitSignal = 0;     // the first stop signal of any kind: re-raised at exit
   volatile sig_atomic_t stopCollected = 0;  // the game was told of the stop signal
+  volatile sig_atomic_t stopSecond = 0;     // when the first one came (monotonic seconds)
   volatile sig_atomic_t exiting = 0;        // the orderly exit has begun: signals wait for it
   volatile sig_atomic_t resized = 0;        // SIGWINCH seen, or the terminal must be redrawn
   volatile sig_atomic_t stderrSaved = -1;   // the original stderr while fd 2 is the log
@@ -151,6 +152,7 @@ void ResetState() {
   gSig.stopSignal = 0;
   gSig.exitSignal = 0;
   gSig.stopCollected = 0;
+  gSig.stopSecond = 0;
   gSig.exiting = 0;
   gSig.resized = 1;  // take the size from the terminal itself at the first draw
   gSig.stderrSaved = -1;
@@ -196,16 +198,28 @@ void OnResizeSignal(int) {
   gSig.resized = 1;
 }
 
-// The first request to stop is passed to the game. A second one waits while the game is on its
-// way out (it has been told, or its exit has begun: nothing interrupts the saves); told nothing
-// yet, the game is stuck elsewhere, so the terminal is given back and the process ends.
+sig_atomic_t MonotonicSecond() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
+}
+
+// A game that has not looked at a stop signal for this long is stuck.
+constexpr sig_atomic_t kStuckSeconds = 2;
+
+// The first request to stop is passed to the game. A further one waits while the game is on its
+// way out (it has been told, or its exit has begun: nothing interrupts the saves) or has just
+// not looked yet; only when the first has gone unseen for seconds is the game stuck elsewhere,
+// and then the terminal is given back and the process ends by the signal.
 void OnStopSignal(int signal) {
   if (gSig.exitSignal == 0) gSig.exitSignal = signal;
   if (gSig.stopSignal == 0) {
+    gSig.stopSecond = MonotonicSecond();
     gSig.stopSignal = signal;
     return;
   }
   if (gSig.stopCollected || gSig.exiting) return;
+  if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
   EmergencyRestore();
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
