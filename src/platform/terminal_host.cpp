@@ -23,7 +23,7 @@
 #include <ctime>
 
 #include "platform/cp437.h"
-#include "platform/log.h"
+#include "platform/files_not_stored.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_type.h"
 
@@ -878,7 +878,8 @@ void Exit(int code) {
   const int signal = gSig.exitSignal;
   // 1. The terminal is given back.
   StopTerminalHost();
-  // 2. Work that needs the shell's screen and stderr goes here.
+  // 2. Only now, with the terminal given back, can the user read which files were not stored.
+  PrintFilesNotStored(stderr);
   // 3. The process ends: by the signal that asked for it, else with the code.
   if (signal != 0) EndBySignal(signal);
   std::exit(code);
