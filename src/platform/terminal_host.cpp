@@ -1043,7 +1043,10 @@ bool StartTerminalHost(Host& out, std::string& error) {
     ChooseColours();
   }
 
+  // Leaving: normal text, the screen cleared (nothing of the game may stay behind), the cursor
+  // shown, the keypad in its normal mode, the shell's screen.
   AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "sgr0");
+  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "clear");
   AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "cnorm");
   AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "rmkx");
   if (Capability("rmcup") != nullptr && Capability("smcup") != nullptr) {
@@ -1052,7 +1055,6 @@ bool StartTerminalHost(Host& out, std::string& error) {
   } else {
     // Without a second screen the shell's prompt would land inside the old board.
     gTerm.clearAtExit = true;
-    AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "clear");
   }
 
   RedirectStderr();
@@ -1094,7 +1096,10 @@ void StopTerminalHost() {
   if (!gSig.active) return;
   sigset_t old;
   BlockSignals(old);
-  // After a hang-up these writes fail at once; a terminal that is still there gets them.
+  // The game's screen is cleared before it is left: some terminals (tmux after a resize) carry
+  // part of the second screen over to the shell's. After a hang-up these writes fail at once.
+  attrset(A_NORMAL);
+  erase();
   refresh();
   std::fflush(stdout);
   if (gSig.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);

@@ -237,3 +237,30 @@ TEST_F(TerminalEdgesTest, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
 
 }  // namespace
 }  // namespace zanthe
+
+namespace zanthe {
+namespace {
+
+TEST(TerminalEdgesShellTest, NothingOfTheGameStaysOnTheShellsScreen) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  // Started small and enlarged: tmux once carried part of the game's screen over to the shell's.
+  TmuxSession term("bash --norc --noprofile -i", dir.path(), 70, 20);
+  ASSERT_TRUE(term.WaitUntil([](const std::string& s) { return !s.empty(); })) << term.Capture();
+  Sleep(300);
+  term.SendLiteral(std::string("clear; ") + ZANTHE_BINARY + " S; echo LEFT=$?");
+  term.SendKeys("Enter");
+  ASSERT_TRUE(term.WaitFor("(NOW 70 x 20)")) << term.Capture();
+  term.Resize(80, 25);
+  ASSERT_TRUE(testing::Answer(term, "PRESS SPACE BAR TO BEGIN-", " ")) << term.Capture();
+  ASSERT_TRUE(testing::Press(term, "NO. OF BOARD ROWS", "F1")) << term.Capture();
+  ASSERT_TRUE(testing::Answer(term, "QUIT?", "y")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("LEFT=0")) << term.Capture();
+  const std::string shown = term.Capture();
+  for (const char* trace : {"QUIT", "\u2592", "F1=", "BOARD ROWS", "ZANTHE"}) {
+    EXPECT_EQ(shown.find(trace), std::string::npos) << trace << "\n" << shown;
+  }
+}
+
+}  // namespace
+}  // namespace zanthe
