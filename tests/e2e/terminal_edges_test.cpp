@@ -225,6 +225,26 @@ TEST_F(TerminalEdgesTest, ClicksOutsideTheCentredScreenAreIgnored) {
   EXPECT_NE(term.Capture().find("F7/F8=LEVEL (5)"), std::string::npos) << term.Capture();
 }
 
+TEST_F(TerminalEdgesTest, AHugeWindowSizeMidGameIsSurvivedAndTheScreenComesBack) {
+  TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+  ToFirstMove(term);
+  // tmux windows stop at 10000 columns; the kernel takes any size up to 65535.
+  const std::string tty = term.Display("#{pane_tty}");
+  for (const char* size : {"rows 25 cols 40000", "rows 40000 cols 25", "rows 5000 cols 5000"}) {
+    testing::Shell("stty -F " + tty + " " + size);
+    Sleep(700);
+  }
+  testing::Shell("stty -F " + tty + " rows 25 cols 80");
+  term.Resize(81, 25);  // tmux sends its own size again
+  term.Resize(80, 25);
+  ASSERT_TRUE(term.WaitFor("F1=QUIT F2=SOUND")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Think();
+  term.SendLiteral("11");
+  ASSERT_TRUE(term.WaitFor("MOVE:    2  PLAYER: BLACK", std::chrono::seconds(20)))
+      << term.Capture();
+}
+
 TEST_F(TerminalEdgesTest, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path(), 80, 25, "TERM=dumb");
   ASSERT_TRUE(term.WaitFor("EXITED=1")) << term.Capture();
