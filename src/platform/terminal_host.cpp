@@ -24,6 +24,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
+#include "platform/temporary_file.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_type.h"
 
@@ -221,6 +222,7 @@ void OnStopSignal(int signal) {
   if (gSig.stopCollected || gSig.exiting) return;
   if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
   EmergencyRestore();
+  RemoveTemporaryFileNow();
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = SIG_DFL;
