@@ -245,6 +245,20 @@ TEST_F(TerminalEdgesTest, AHugeWindowSizeMidGameIsSurvivedAndTheScreenComesBack)
       << term.Capture();
 }
 
+TEST_F(TerminalEdgesTest, StartedWithStandardErrorClosedNoFileTakesItsPlace) {
+  TmuxSession term(std::string(ZANTHE_BINARY) + " S 2>&-", dir.path());
+  ToFirstMove(term);
+  QuitWithF1(term);
+  ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+  // The state files hold only their numbers; the log lines went to the log.
+  for (const char* name : {"VORLIN.SET", "VORLIN.SCR"}) {
+    const std::string contents = dir.Read(name);
+    EXPECT_FALSE(contents.empty()) << name;
+    EXPECT_EQ(contents.find("zanthe"), std::string::npos) << name << ":\n" << contents;
+  }
+  EXPECT_NE(dir.Read(".state/zanthe/zanthe.log").find("terminal host started"), std::string::npos);
+}
+
 TEST_F(TerminalEdgesTest, ATerminalThatCannotPlaceTheCursorIsRefusedUntouched) {
   TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path(), 80, 25, "TERM=dumb");
   ASSERT_TRUE(term.WaitFor("EXITED=1")) << term.Capture();
