@@ -1,5 +1,8 @@
 // The host that shows the game in a terminal: ncurses for output, its own input parser on
 // fd 0, the 80 x 25 screen centred in the terminal, stderr sent to a log file meanwhile.
+// The terminal's own keys never reach the game: Ctrl-L repaints, Ctrl-Z suspends (the terminal
+// given back as it was found, taken again on continue). SIGINT, SIGTERM, SIGQUIT and SIGHUP
+// ask the game to leave in order; the process then ends by that signal.
 #pragma once
 
 #include <cstdint>
