@@ -100,10 +100,13 @@ TEST_F(TerminalEdgesTest, StopSignalsStoreTheGameRestoreTheTerminalAndEndByTheSi
     ASSERT_TRUE(term.WaitFor("EXITED=" + std::to_string(c.status))) << term.Capture();
     EXPECT_EQ(caseDir.Read("before.txt"), caseDir.Read("after.txt"));
     EXPECT_EQ(term.Display("#{mouse_any_flag}#{alternate_on}"), "00");
-    // The game was stored whole, and no temporary file was left beside it.
-    EXPECT_NE(caseDir.Read("VORLIN.TMP"), "");
-    const std::string left = testing::Shell("cd '" + caseDir.path() + "' && ls -a");
-    EXPECT_EQ(left.find(".tmp"), std::string::npos) << left;
+    // The game was stored whole, and no temporary file was left beside the state files.
+    const std::string game = caseDir.Read("VORLIN.TMP");
+    ASSERT_GE(game.size(), 2u);
+    EXPECT_EQ(game.substr(game.size() - 2), "\r\n");
+    const std::string left =
+        testing::Shell("cd '" + caseDir.path() + "' && LC_ALL=C ls -A | tr '\\n' ' '");
+    EXPECT_EQ(left, ".state VORLIN.SCR VORLIN.SET VORLIN.TMP after.txt before.txt pid ");
   }
 }
 
