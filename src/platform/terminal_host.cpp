@@ -797,7 +797,7 @@ void ReadInput() {
   }
   // A lone Esc at the end of a read may be a function key cut in two by a slow line: it waits a
   // moment for the rest of its sequence before it counts as the Esc key.
-  if (bytes[length - 1] == '\033' && gTerm.parser.pendingLength == 0) {
+  if (bytes[length - 1] == '\033') {
     --length;
     gTerm.escapeHeld = true;
     gTerm.escapeDeadline = Now() + kEscapeWait;
