@@ -47,6 +47,8 @@ void ShowPrompt(Prompt& prompt) {
   prompt.inputStartCol = prompt.echoCol = CursorCol();
   SetColour(ctx.palette->white, ctx.bgColour);
   WriteBlanks(ColumnsFrom(prompt.inputStartCol));
+  // The cursor waits where the first digit will show, not on the next row.
+  MoveCursor(prompt.at.row, prompt.inputStartCol);
   Beep(kPromptTone, kHalfTick);
   WaitForSound();
   DiscardKeys();

@@ -44,17 +44,24 @@ void RestoreBox() {
   }
 }
 
+void QuestionColour() {
+  if (ctx.colourDisplay)
+    SetColour(kBrightBlinkingWhite, text_colour::kRed);
+  else
+    SetColour(text_colour::kBlack + kBlink, text_colour::kGrey);
+}
+
 void QuitDialog() {
   SaveBox();
   WaitForSound();
   Beep(kAlarmTone, 1);
   WaitForSound();
-  if (ctx.colourDisplay)
-    SetColour(kBrightBlinkingWhite, text_colour::kRed);
-  else
-    SetColour(text_colour::kBlack + kBlink, text_colour::kGrey);
+  QuestionColour();
   Write("QUIT?  ");
-  MoveCursor(CursorRow(), CursorCol() - 1);
+  // The answer goes here, in these colours, whatever a key handler did while the dialog waited.
+  const int answerRow = CursorRow();
+  const int answerCol = CursorCol() - 1;
+  MoveCursor(answerRow, answerCol);
   DiscardKeys();
   KeyPress key;
   while ((key = PollKey()).Empty()) IdleWait();
@@ -65,6 +72,8 @@ void QuitDialog() {
     ctx.traceMode = static_cast<int16_t>(ctx.traceMode + 1 >= 3 ? 0 : ctx.traceMode + 1);
     code = 'N';
   }
+  QuestionColour();
+  MoveCursor(answerRow, answerCol);
   if (code == 'Y' || code == 'Q' || code == kEsc) {
     Write("Y");
     SetColour(kBrightBlinkingWhite, ctx.bgColour);

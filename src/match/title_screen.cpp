@@ -34,7 +34,8 @@ void SpinnerStep(int& index) {
 void DetectDisplay() {
   ctx.colourDisplay = !MonochromeScreen();
   if (CommandLineHas('M')) ctx.colourDisplay = false;
-  if (CommandLineHas('C')) ctx.colourDisplay = true;
+  // C asks for colour; a terminal without colours is drawn in monochrome all the same.
+  if (CommandLineHas('C') && HostShowsColour()) ctx.colourDisplay = true;
   SetColourMode(ctx.colourDisplay);
   ctx.soundOn = !CommandLineHas('S');
 }

@@ -66,8 +66,12 @@ struct Host {
   // Leave the program: restore the host and end the process (the scripted host unwinds to the
   // test that started the run instead).
   void (*exit)(int code) = nullptr;
+  // The program has begun its orderly exit (the saves come next). May be null.
+  void (*exitBegins)() = nullptr;
   // The screen shows no colours: the game starts in its monochrome look.
   bool monochrome = false;
+  // Whether the host can show colours at all (asking for colour cannot make it).
+  bool canShowColour = true;
 };
 
 }  // namespace zanthe

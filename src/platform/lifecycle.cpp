@@ -63,4 +63,12 @@ bool MonochromeScreen() {
   return plat.host.monochrome;
 }
 
+bool HostShowsColour() {
+  return plat.host.canShowColour;
+}
+
+void ExitBegins() {
+  if (plat.host.exitBegins != nullptr) plat.host.exitBegins();
+}
+
 }  // namespace zanthe

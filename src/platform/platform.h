@@ -108,6 +108,7 @@ inline KeyPress PollKey() {
   return PollKeySlow();
 }
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
+// A mouse press latched meanwhile is dropped with them.
 void DiscardKeys();
 void OnKey(TrapKey key, void (*handler)());
 void KeyEvents(TrapKey key, bool on);
@@ -140,6 +141,7 @@ void Seed(double x);
 bool CommandLineHas(char letter);
 // Whether the host's screen shows no colours.
 bool MonochromeScreen();
+bool HostShowsColour();  // false where the host has no colours, whatever is asked
 
 // ---- Mouse source (the mouse layer of the player interface sits on top)
 
@@ -158,5 +160,7 @@ PointerState PointerRead();
 // (SIGHUP, SIGTERM, SIGINT); the handler leaves the program in order.
 void OnHangUp(void (*handler)());
 bool HungUp();
+// Tells the host that the orderly exit has begun: a further request to stop waits for it.
+void ExitBegins();
 
 }  // namespace zanthe
