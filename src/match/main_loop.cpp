@@ -73,8 +73,8 @@ void SetDefaults() {
 
 // A new game: every game value back to its start.
 void ResetGameState() {
-  ctx.firstSide = 1;
-  ctx.sideToMove = 1;
+  ctx.firstSide = kWhite;
+  ctx.sideToMove = kWhite;
   ctx.roundNumber = 0;
   ctx.moveNumber = 0;
   ctx.historySlot = 0;
