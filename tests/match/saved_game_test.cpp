@@ -207,6 +207,9 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
       {"queue names the other side's piece", kQueue2 + 1 * 3 + 1, "1"},
       {"queue row off the board", kQueue2 + 5 * 3 + 1, "9"},
       {"queue names a square twice", kQueue1 + 2 * 3 + 2, "1"},
+      // The queue lines keep slots that always hold 0: beside the count, and before each square.
+      {"queue count slot's neighbour not 0", kQueue1 + 1, "1"},
+      {"queue entry's first slot not 0", kQueue2 + 4 * 3, "1"},
       {"draw flag 1", kDrawPending, "1"},
       {"draw side 3", kDrawSide, "3"},
       {"pieces at refusal above the limit", kPiecesAtRefusal, "40"},
