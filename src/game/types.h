@@ -9,7 +9,7 @@ namespace zanthe {
 // The two sides; arrays indexed by side have a slot 0 that names no side.
 enum Side : int16_t { kNoSide = 0, kWhite = 1, kBlack = 2 };
 inline constexpr Side Opponent(int side) {
-  return static_cast<Side>(3 - side);
+  return static_cast<Side>(kWhite + kBlack - side);
 }
 
 // Who plays a side: the keyboard or the computer.
