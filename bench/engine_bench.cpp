@@ -17,7 +17,7 @@
 #include "computer/root_sharing.h"
 #include "computer/search_core.h"
 #include "computer/search_keys.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
 #include "reference_engine.h"
@@ -61,7 +61,6 @@ void StartPlatform() {
   static bool started = false;
   if (started) return;
   PlatformStart(NullHost(), "");
-  ReadTables();
   ctx.playerType[1] = ctx.playerType[2] = kCmp;
   started = true;
 }
@@ -120,7 +119,7 @@ template <class Hooks>
 uint64_t SearchWith(const BenchCase&) {
   ctx.search.abortSearch = false;
   ctx.bestMove.kind = 0;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   RunSearch<Hooks>();
   ChooseFallbackMove();
   return ctx.search.evalCount;
@@ -193,7 +192,7 @@ std::atomic<bool> stopRaised{false};
 struct StopHooks : StubbedHooks {
   static void Poll() {
     if (!stopRaised.load(std::memory_order_relaxed)) return;
-    ctx.search.abortReason = 1;
+    ctx.search.abortReason = StopReason::kStopped;
     ctx.search.abortSearch = true;
   }
   static bool PollsWouldAct(int) { return stopRaised.load(std::memory_order_relaxed); }
@@ -217,7 +216,7 @@ void StopLatency(benchmark::State& state) {
       ctx.search.abortSearch = false;
       ctx.bestMove = Move{};
       stopRaised = false;
-      LoadGameIntoPlies(ctx.gameBoard);
+      LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
       const Clock::time_point start = Clock::now();
       Clock::time_point raisedAt = start;
       std::thread raiser([&] {

@@ -35,6 +35,7 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanthe::EnsureStandardDescriptors();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {

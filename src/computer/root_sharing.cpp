@@ -32,7 +32,6 @@ struct Slot {
 struct Helper {
   SearchState search;
   PlyStore plies;
-  int16_t mobility[3] = {};
   RootChildResult result;
   std::thread thread;
 };
@@ -109,7 +108,7 @@ bool SearchRootMove(Helper& h, const RootTask& root, int bit, int alpha) {
   SearchState& st = h.search;
   for (int i = 0; i < kPlies; ++i) h.plies.plySide[i] = root.plySide[i];
   h.plies.ply[1] = root.position;
-  PlaceOnPly(h.plies.ply[1], root.plySide[1], bit, root.stoneLimit);
+  PlaceOnPly(h.plies.ply[1], root.plySide[1], bit, root.pieceLimit);
   st.abortSearch = false;
   st.iterDepth = static_cast<int16_t>(root.iterDepth);
   st.searchPly = 1;
@@ -145,15 +144,14 @@ bool SearchRootMove(Helper& h, const RootTask& root, int bit, int alpha) {
   r.evals = st.evalCount;
   // Each try steps the countdown: from 3, a poll on every fourth try, and the countdown left
   // over counts the tries after the last poll.
-  r.tries = root.recordPolls ? r.polls.size() : 4 * helperPollCount + (3 - st.pollCountdown);
-  r.mobility[1] = h.mobility[1];
-  r.mobility[2] = h.mobility[2];
+  r.tries = root.recordPolls ? r.polls.size()
+                             : 4 * helperPollCount + static_cast<uint64_t>(3 - st.pollCountdown);
   for (int i = 0; i <= 10; ++i) r.principal[i] = i >= 2 ? st.principalMoves[i] : Move{-1, 0, 0, 0};
   return true;
 }
 
 void HelperLoop(Helper& h) {
-  helperWork = SearchWork{&h.search, &h.plies, h.mobility};
+  helperWork = SearchWork{&h.search, &h.plies};
   std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
     int index = 0;
@@ -203,7 +201,7 @@ void StopHelpers() {
     for (Slot& s : pool.slots) s.ticket.fetch_add(1, std::memory_order_relaxed);
   }
   pool.work.notify_all();
-  for (int i = 0; i < pool.helperCount; ++i) pool.helpers[i].thread.join();
+  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) pool.helpers[i].thread.join();
   pool.helpers.reset();
   pool.helperCount = 0;
   pool.stopping = false;
@@ -221,7 +219,7 @@ void SetSearchThreads(int threads) {
   static const bool joinAtExit = std::atexit(StopHelpers) == 0;
   (void)joinAtExit;
   pool.helpers = std::make_unique<Helper[]>(static_cast<size_t>(pool.helperCount));
-  for (int i = 0; i < pool.helperCount; ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
     Helper& h = pool.helpers[i];
     h.thread = std::thread([&h] { HelperLoop(h); });
   }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "computer/search_state.h"
+#include "game/search_state.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -23,11 +23,10 @@ struct HelperPoll {
 
 // What the subtree of a root move left behind, as far as anything outside it can see.
 struct RootChildResult {
-  int score = 0;       // the child's score, from its side
-  uint64_t evals = 0;  // leaves evaluated in the subtree
-  uint64_t tries = 0;  // moves tried in the subtree, each one step of the poll countdown
-  Move principal[11];  // principal moves recorded in the subtree; kind -1 where none
-  int16_t mobility[3] = {};
+  int score = 0;                  // the child's score, from its side
+  uint64_t evals = 0;             // leaves evaluated in the subtree
+  uint64_t tries = 0;             // moves tried in the subtree, each one step of the poll countdown
+  Move principal[kPlies - 1];     // principal moves recorded in the subtree; kind -1 where none
   std::vector<HelperPoll> polls;  // every try's poll point, for hooks that record polls
 };
 
@@ -57,7 +56,7 @@ struct RootTask {
   int beta = 0;
   int8_t runs[3] = {};
   int lineLength = 0;
-  int stoneLimit = 0;
+  int pieceLimit = 0;
   bool recordPolls = false;
   MoverSquares mover;
 };

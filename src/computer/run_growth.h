@@ -3,6 +3,7 @@
 // measures its mover once and then scores most children by a single bit test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zanthe {
@@ -28,8 +29,9 @@ inline int LongestRunOf(uint64_t m) {
 // Bits beyond the board can turn up; the caller keeps only empty squares.
 template <int S, int R>
 inline uint64_t JoiningSquares(uint64_t mine) {
-  uint64_t before[R + 1];
-  uint64_t after[R + 1];
+  constexpr size_t kSteps = R + 1;
+  uint64_t before[kSteps];
+  uint64_t after[kSteps];
   before[0] = after[0] = ~uint64_t{0};
   for (int k = 1; k <= R; ++k) {
     before[k] = before[k - 1] & (mine << (k * S));

@@ -29,7 +29,7 @@
 #include "computer/root_sharing.h"
 #include "computer/run_growth.h"
 #include "computer/search_work.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -54,7 +54,7 @@ inline bool TryMove(int ply, int index) {
     }
     return false;
   }
-  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.stoneLimit);
+  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.pieceLimit);
   if (st.traceNow > 0) {
     ShowPlyBoard(ply);
     if (st.traceNow == 2) WaitForKey();
@@ -108,7 +108,7 @@ struct LeafChildren {
 inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, int runWaiting) {
   LeafChildren c;
   const PieceRing& ring = position.ring[mover];
-  const int limit = ctx.stoneLimit;
+  const int limit = ctx.pieceLimit;
   c.mine = position.pieces[mover];
   int pieces = position.count[1] + position.count[2] + 1;
   if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
@@ -123,15 +123,13 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
   return c;
 }
 
-// The child after the move to `bit`, with the same mobility, score and count as TryMove, the
-// child node and UndoTryMove give when nothing is traced. Returns the child's score.
+// The child after the move to `bit`, with the same score and count as TryMove, the child node
+// and UndoTryMove give when nothing is traced. Returns the child's score.
 template <int L>
 inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
   SearchState& st = ctx.search;
   const int runMover = LongestRunOf<L>(c.mine | (uint64_t{1} << bit));
   const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
-  ctx.mobility[c.waiting] = static_cast<int16_t>(count);
-  ctx.mobility[c.mover] = static_cast<int16_t>(count);
   const int score = LeafScore(LineScoreOfRun(c.runWaiting, count, c.lineLength),
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
@@ -155,11 +153,9 @@ inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int 
   if (st.moverFresh[p]) return m;
   const PieceRing& ring = position.ring[side];
   m.mine = position.pieces[side];
-  m.removes = false;
-  if (position.count[side] >= ctx.stoneLimit && ring.length >= ctx.stoneLimit &&
+  if (position.count[side] >= ctx.pieceLimit && ring.length >= ctx.pieceLimit &&
       ring.square[ring.head] != 0) {
     m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
-    m.removes = true;
   }
   m.run = LongestRunOf<L>(m.mine);
   m.lengthening = LengtheningSquares(m.mine, m.run);
@@ -186,10 +182,7 @@ template <class Hooks, int L>
 LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOther, int count,
                        uint64_t& empty) {
   SearchState& st = WorkState<Hooks>();
-  const int other = Opponent(side);
   const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
-  const int childCount = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2] - 1 +
-                         static_cast<int>(mover.removes);
   // Scores from the mover's side for a child in which its longest run is `run`: a complete line
   // wins; otherwise both sides have the same placements and only the runs differ.
   const int waitingTable = LineScores[runOther];
@@ -215,11 +208,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     st.bestScore[p] = static_cast<int16_t>(best);
     st.pollCountdown = static_cast<int16_t>(countdown);
     st.evalCount = evals + static_cast<uint64_t>(evaluated);
-    if (evaluated > 0) {
-      const int mobility = score == kWinScore ? 0 : childCount;
-      WorkMobility<Hooks>()[side] = WorkMobility<Hooks>()[other] = static_cast<int16_t>(mobility);
-      st.plyScore[p + 1] = static_cast<int16_t>(-score);
-    }
+    if (evaluated > 0) st.plyScore[p + 1] = static_cast<int16_t>(-score);
   };
   // The principal move is seen only by commits; written at the end and before them.
   const auto writePrincipal = [&] {
@@ -280,7 +269,7 @@ inline constexpr bool kRecordsPolls = requires {
 };
 
 // Root move `index` (on `bit`) from a helper, if one searched it under the root's alpha: the
-// counter, the polls inside its subtree, the principal moves and the mobility are taken over
+// counter, the polls inside its subtree and the principal moves are taken over
 // as if the root had searched it. False when the root must search it itself.
 template <class Hooks>
 bool TakeHelperResult(int index, uint64_t later, int alpha) {
@@ -325,8 +314,6 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
       for (int i = 2; i <= 10; ++i) {
         if (r->principal[i].kind != -1) st.principalMoves[i] = r->principal[i];
       }
-      ctx.mobility[1] = r->mobility[1];
-      ctx.mobility[2] = r->mobility[2];
       NoteRootMoveTaken();
       return true;
     }
@@ -359,7 +346,6 @@ void SearchNode() {
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
   if (runSide >= L || runOther >= L) count = 0;
-  WorkMobility<Hooks>()[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
@@ -367,7 +353,6 @@ void SearchNode() {
       plies.ply[p] = position;
       ShowPlyBoard(p);
     }
-    WorkMobility<Hooks>()[other] = static_cast<int16_t>(count);
     st.plyScore[p] = static_cast<int16_t>(
         LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
     ++st.evalCount;
@@ -376,7 +361,7 @@ void SearchNode() {
     // The list's count is written here, its moves as they are reached, in scan order
     // (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
-    list.m[0].kind = static_cast<int16_t>(count);
+    list.count = static_cast<int16_t>(count);
     uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
@@ -414,7 +399,7 @@ void SearchNode() {
         root.runs[1] = st.runs[1][1];
         root.runs[2] = st.runs[1][2];
         root.lineLength = L;
-        root.stoneLimit = ctx.stoneLimit;
+        root.pieceLimit = ctx.pieceLimit;
         root.recordPolls = kRecordsPolls<Hooks>;
         root.mover = mover;
         BeginRootSharing(root);
@@ -446,7 +431,7 @@ void SearchNode() {
         const uint64_t savedPieces = own.pieces[side];
         const int16_t savedCount = own.count[side];
         const PieceRing savedRing = own.ring[side];
-        PlaceOnPly(own, side, bit, ctx.stoneLimit);
+        PlaceOnPly(own, side, bit, ctx.pieceLimit);
         st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
         SearchNode<Hooks, L>();
         st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
@@ -521,7 +506,7 @@ void RunSearch() {
   st.iterations = 0;
   Hooks::DiscardKeys();
   for (st.iterDepth = 1; st.iterDepth <= st.maxDepth; ++st.iterDepth) {
-    for (int p = 0; p <= 10; ++p) {
+    for (int p = 0; p < kPlies - 1; ++p) {
       st.alphaBound[p] = -kWinScore;
       st.betaBound[p] = kWinScore;
     }

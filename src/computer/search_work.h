@@ -5,18 +5,17 @@
 
 #include <cstdint>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe {
 
 struct SearchWork {
   SearchState* search;
   PlyStore* plies;
-  int16_t* mobility;  // [1] WHITE, [2] BLACK
 };
 
 // A helper thread's own state; unused on the game's thread.
-inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr};
+inline constinit thread_local SearchWork helperWork{nullptr, nullptr};
 
 template <class Hooks>
 inline constexpr bool kOnHelper = requires {
@@ -41,15 +40,6 @@ inline PlyStore& WorkPlies() {
     return ctx.plies;
   }
 }
-template <class Hooks>
-inline int16_t* WorkMobility() {
-  if constexpr (kOnHelper<Hooks>) {
-    return helperWork.mobility;
-  } else {
-    return ctx.mobility;
-  }
-}
-
 // The trace as the search sees it: helper threads never trace, and never read the game's
 // switch, which the game's thread may change while they run.
 template <class Hooks>

@@ -59,8 +59,16 @@ bool CommandLineHas(char letter) {
   return false;
 }
 
-uint8_t EquipmentByte() {
-  return plat.host.equipmentByte;
+bool MonochromeScreen() {
+  return plat.host.monochrome;
+}
+
+bool HostShowsColour() {
+  return plat.host.canShowColour;
+}
+
+void ExitBegins() {
+  if (plat.host.exitBegins != nullptr) plat.host.exitBegins();
 }
 
 }  // namespace zanthe

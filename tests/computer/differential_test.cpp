@@ -37,8 +37,6 @@ void ExpectSame(const Decision& fast, const Decision& ref, const std::string& wh
   EXPECT_EQ(fast.evals, ref.evals) << where;
   EXPECT_EQ(fast.iterations, ref.iterations) << where;
   EXPECT_EQ(fast.abortReason, ref.abortReason) << where;
-  EXPECT_EQ(fast.mobility[1], ref.mobility[1]) << where;
-  EXPECT_EQ(fast.mobility[2], ref.mobility[2]) << where;
   EXPECT_TRUE(fast.polls == ref.polls) << where << ": key polls differ (" << fast.polls.size()
                                        << " against " << ref.polls.size() << ")";
   EXPECT_TRUE(fast.commits == ref.commits) << where << ": commits differ (" << fast.commits.size()
@@ -110,7 +108,7 @@ TEST(Differential, FastEngineMatchesTheReference) {
   std::mt19937 rng(20261222);
   Coverage seen;
   for (int n = 3; n <= 6; ++n) {
-    for (int limit = LowestStoneLimit(n); limit <= HighestStoneLimit(n); ++limit) {
+    for (int limit = LowestPieceLimit(n); limit <= HighestPieceLimit(n); ++limit) {
       for (int level = 1; level <= MaxLevel(n); ++level) {
         const int positions = n == 3 ? 120 : n == 4 ? 40 : n == 5 ? 30 : 20;
         for (int i = 0; i < positions; ++i) {
@@ -137,8 +135,8 @@ TEST(Differential, DeeperLevelsOnLargerBoards) {
   } runs[] = {{4, 6, 6}, {4, 8, 2}, {5, 3, 6}, {5, 4, 2}, {6, 2, 6}, {6, 3, 2}};
   for (const auto& run : runs) {
     for (int i = 0; i < run.positions; ++i) {
-      const int limit = std::uniform_int_distribution<int>(LowestStoneLimit(run.n),
-                                                           HighestStoneLimit(run.n))(rng);
+      const int limit = std::uniform_int_distribution<int>(LowestPieceLimit(run.n),
+                                                           HighestPieceLimit(run.n))(rng);
       CompareOn(rng, run.n, limit, run.level, seen);
       if (HasFailure()) return;
     }
@@ -169,7 +167,7 @@ TEST_P(SharedRoot, MatchesTheReference) {
   Coverage seen;
   const uint64_t takenBefore = RootMovesTaken();
   for (int n = 3; n <= 6; ++n) {
-    for (int limit = LowestStoneLimit(n); limit <= HighestStoneLimit(n); ++limit) {
+    for (int limit = LowestPieceLimit(n); limit <= HighestPieceLimit(n); ++limit) {
       for (int level = 1; level <= MaxLevel(n); ++level) {
         const int positions = n == 3 ? 30 : n == 4 ? 12 : n == 5 ? 10 : 8;
         for (int i = 0; i < positions; ++i) {
@@ -182,8 +180,8 @@ TEST_P(SharedRoot, MatchesTheReference) {
   const struct { int n, level, positions; } deeper[] = {{4, 6, 3}, {5, 3, 3}, {6, 3, 2}};
   for (const auto& run : deeper) {
     for (int i = 0; i < run.positions; ++i) {
-      const int limit = std::uniform_int_distribution<int>(LowestStoneLimit(run.n),
-                                                           HighestStoneLimit(run.n))(rng);
+      const int limit = std::uniform_int_distribution<int>(LowestPieceLimit(run.n),
+                                                           HighestPieceLimit(run.n))(rng);
       CompareOn(rng, run.n, limit, run.level, seen);
       if (HasFailure()) return;
     }
@@ -211,7 +209,7 @@ TEST_P(SharedRoot, BestLinesAreThoseOfOneThread) {
     const int n = 3 + i % 4;
     const int level = n == 3 ? 7 : n == 4 ? 5 : 3;
     const int limit =
-        std::uniform_int_distribution<int>(LowestStoneLimit(n), HighestStoneLimit(n))(rng);
+        std::uniform_int_distribution<int>(LowestPieceLimit(n), HighestPieceLimit(n))(rng);
     const int length = std::uniform_int_distribution<int>(0, 2 * n)(rng);
     cases.push_back({n, limit, level, RandomGame(rng, n, limit, length), {}});
   }

@@ -7,8 +7,9 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "engine_fixture.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
+#include "rules/plies.h"
 #include "support/game_fixture.h"
 
 namespace zanthe {
@@ -19,7 +20,7 @@ using H = ScriptedHost;
 class SearchTraceTest : public testing::GameFixture {
  protected:
   void Search() {
-    LoadGameIntoPlies(ctx.gameBoard);
+    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
     ctx.search.abortSearch = false;
     ctx.bestMove = Move{};
     SearchBestMove();
@@ -115,8 +116,6 @@ TEST_F(SearchTraceTest, SwitchingTheTraceDuringTheSearchChangesNoResult) {
       EXPECT_EQ(fast.score, ref.score) << where;
       EXPECT_EQ(fast.rootBest, ref.rootBest) << where;
       EXPECT_EQ(fast.evals, ref.evals) << where;
-      EXPECT_EQ(fast.mobility[1], ref.mobility[1]) << where;
-      EXPECT_EQ(fast.mobility[2], ref.mobility[2]) << where;
       EXPECT_TRUE(fast.polls == ref.polls) << where;
       EXPECT_TRUE(fast.commits == ref.commits) << where;
     }

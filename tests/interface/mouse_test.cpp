@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "interface/move_entry.h"
+#include "interface/mouse.h"
+#include "match/move_entry.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
+#include "support/setup_script.h"
 
 namespace zanthe {
 namespace {
@@ -145,7 +147,7 @@ TEST_F(MouseTest, YesNoQuestionAnsweredByAClickOnYOrN) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MouseGame(4);
-    ShowMessage(1, "OFFER A DRAW (Y/N)? ", 1);
+    ShowMessage(1, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
     ASSERT_EQ(CursorCol(), 49);
     double at = 0.3;
     for (const auto& inputs : c.steps) {
@@ -154,7 +156,7 @@ TEST_F(MouseTest, YesNoQuestionAnsweredByAClickOnYOrN) {
     }
     char answer = 0;
     try {
-      answer = AskYesNo();
+      answer = AskYesNo(ctx.sideToMove);
     } catch (const ScriptedExit&) {
       ADD_FAILURE() << "stuck\n" << host->Dump();
     }
@@ -283,13 +285,38 @@ TEST(MouseInTheGameTest, SetUpAndAWholeGameByClicksAndTheNextGameStartedByAClick
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_FALSE(ctx.computerMayOfferDraws);
   EXPECT_FALSE(ctx.boardFlipped);
   EXPECT_EQ(ctx.level, 1);
   EXPECT_EQ(ctx.gameNumber, 2);
   EXPECT_EQ(ctx.matchTally[1], 1);
   EXPECT_EQ(ctx.matchTally[2], 0);
+}
+
+}  // namespace
+}  // namespace zanthe
+
+namespace zanthe {
+namespace {
+
+// A click while the computer thinks is typed ahead, like a key: it never plays the next move.
+TEST(MouseInTheGameTest, AClickDuringTheComputersTurnIsNotTakenAsTheNextMove) {
+  testing::TempDir dir;
+  H host;
+  testing::StartGame(host);
+  const char* prompt = "YOUR MOVE?  ";
+  int moveAtPrompt = 0;
+  host.OnText(7, 29, prompt, H::Keys("11"))
+      .OnScreen("EVALS:", H::Click(9, 46), 0.1)  // WHITE's square (1, 4) of the 4 x 4 board
+      .OnText(7, 29, prompt, {}, 2.0)
+      .Check([] { return true; }, [&moveAtPrompt] { moveAtPrompt = ctx.moveNumber; })
+      .When([] { return true; }, 0.1, {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("y"));
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(host.ScriptDone()) << host.Dump();
+  EXPECT_EQ(moveAtPrompt, 3);
+  EXPECT_EQ(ctx.gameBoard.cell[1][4], 0) << host.Dump();
 }
 
 }  // namespace

@@ -3,9 +3,18 @@
 
 #include <cstdint>
 
-#include "rules/board.h"
+#include "game/types.h"
 
 namespace zanthe {
+
+// Why the search stopped before its last iteration (abortSearch set).
+enum class StopReason : int16_t {
+  kNone = 0,
+  kStopped = 1,        // Esc: the user stopped it; the turn starts again
+  kGameAbandoned = 2,  // "!": the game ends without a winner
+  kQuit = 3,           // a confirmed quit: the program leaves
+  kBestAccepted = 5,   // Esc, and the best move so far was accepted
+};
 
 // The side to move of a node, measured for its placements (see MeasureMover).
 struct MoverSquares {
@@ -13,19 +22,19 @@ struct MoverSquares {
   uint64_t lengthening = 0;   // squares where a piece would make their longest run longer
   uint64_t lengthening2 = 0;  // those where it would make it longer by two or more
   int run = 0;                // their longest run
-  bool removes = false;       // a placement takes its oldest piece off
 };
 
 struct SearchState {
   int16_t maxDepth = 0;
   int16_t iterDepth = 0;
   int16_t searchPly = 0;
-  int16_t alphaBound[11] = {};
-  int16_t betaBound[11] = {};
-  int16_t bestScore[11] = {};  // bestScore[1] is the root's best (rootBest)
-  int16_t plyScore[12] = {};
-  int16_t moveIndex[11] = {};
-  Move principalMoves[11];
+  // Plies 0..10 (the root is ply 1); plyScore also has the leaf beside the last ply.
+  int16_t alphaBound[kPlies - 1] = {};
+  int16_t betaBound[kPlies - 1] = {};
+  int16_t bestScore[kPlies - 1] = {};  // bestScore[1] is the root's best (rootBest)
+  int16_t plyScore[kPlies] = {};
+  int16_t moveIndex[kPlies - 1] = {};
+  Move principalMoves[kPlies - 1];
   // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
   // would stop at 16,777,216.
   uint64_t evalCount = 0;
@@ -35,18 +44,18 @@ struct SearchState {
   int16_t pollCountdown = 0;
   float searchStart = 0;
   bool abortSearch = false;
-  int16_t abortReason = 0;
+  StopReason abortReason = StopReason::kNone;
   int16_t traceNow = 0;
   int16_t iterations = 0;  // iterations completed by the last SearchBestMove
   // Longest run of each side in the position of the node at each ply, so that a node measures
   // only the side that has just moved.
-  int8_t runs[12][3] = {};
+  int8_t runs[kPlies][3] = {};
   // The mover of the node at each ply, measured once for all siblings; moverFresh[p] is cleared
   // by the parent before its first child.
-  MoverSquares mover[12];
-  bool moverFresh[12] = {};
+  MoverSquares mover[kPlies];
+  bool moverFresh[kPlies] = {};
   // The longest run of the mover at each ply after the move being tried there.
-  int8_t childRun[12] = {};
+  int8_t childRun[kPlies] = {};
 };
 
 }  // namespace zanthe
