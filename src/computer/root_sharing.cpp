@@ -16,6 +16,9 @@ namespace zanthe {
 
 namespace {
 
+// An iteration after one of fewer leaves gains less from the helpers than waking them costs.
+constexpr uint64_t kSharingThreshold = 50000;
+
 enum class SlotState : uint8_t { kFree, kQueued, kRunning, kDone };
 
 // One root move. A new ticket is drawn whenever the move is given out again, so a helper still
@@ -46,7 +49,7 @@ struct Pool {
   Slot slots[kMaxMoves + 1];
   std::unique_ptr<Helper[]> helpers;
   int helperCount = 0;
-  uint64_t sharingThreshold = 50000;
+  uint64_t sharingThreshold = kSharingThreshold;
   bool waitForQueued = false;
   int rootAt = 0;  // the root move the root is at
 };
@@ -86,20 +89,7 @@ struct RecordingHelperHooks : HelperHooks {
 
 template <class Hooks>
 void SearchChild(int lineLength) {
-  switch (lineLength) {
-    case 3:
-      search_detail::SearchNode<Hooks, 3>();
-      break;
-    case 4:
-      search_detail::SearchNode<Hooks, 4>();
-      break;
-    case 5:
-      search_detail::SearchNode<Hooks, 5>();
-      break;
-    default:
-      search_detail::SearchNode<Hooks, 6>();
-      break;
-  }
+  WithLineLength(lineLength, []<int L>() { search_detail::SearchNode<Hooks, L>(); });
 }
 
 // Searches the subtree of root move `bit` under `alpha` on the helper's own state, as the root's
@@ -119,7 +109,7 @@ bool SearchRootMove(Helper& h, const RootTask& root, int bit, int alpha) {
   st.moverFresh[2] = false;
   st.evalCount = 0;
   st.traceNow = 0;
-  for (int i = 2; i <= 10; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
+  for (int i = 2; i < kPlies - 1; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
   h.result.polls.clear();
   helperPolls = &h.result.polls;
   helperPollCount = 0;
@@ -146,7 +136,8 @@ bool SearchRootMove(Helper& h, const RootTask& root, int bit, int alpha) {
   // over counts the tries after the last poll.
   r.tries = root.recordPolls ? r.polls.size()
                              : 4 * helperPollCount + static_cast<uint64_t>(3 - st.pollCountdown);
-  for (int i = 0; i <= 10; ++i) r.principal[i] = i >= 2 ? st.principalMoves[i] : Move{-1, 0, 0, 0};
+  for (int i = 0; i < kPlies - 1; ++i)
+    r.principal[i] = i >= 2 ? st.principalMoves[i] : Move{-1, 0, 0, 0};
   return true;
 }
 

@@ -3,8 +3,12 @@
 // measures its mover once and then scores most children by a single bit test.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#include "rules/plies.h"
 
 namespace zanthe {
 
@@ -16,10 +20,10 @@ inline int LongestRunOf(uint64_t m) {
   int length = 0;
   for (int step = 0; step < L; ++step) {
     length += (a | b | c | d) != 0;
-    a &= a >> 1;
-    b &= b >> 7;
-    c &= c >> 8;
-    d &= d >> 6;
+    a &= a >> 1;                 // along a row
+    b &= b >> kBitStride;        // along a column
+    c &= c >> (kBitStride + 1);  // along a diagonal
+    d &= d >> (kBitStride - 1);  // along an anti-diagonal
   }
   return length;
 }
@@ -44,27 +48,19 @@ inline uint64_t JoiningSquares(uint64_t mine) {
 
 template <int R>
 inline uint64_t LengtheningSquaresFor(uint64_t mine) {
-  return JoiningSquares<1, R>(mine) | JoiningSquares<7, R>(mine) | JoiningSquares<8, R>(mine) |
-         JoiningSquares<6, R>(mine);
+  return JoiningSquares<1, R>(mine) | JoiningSquares<kBitStride, R>(mine) |
+         JoiningSquares<kBitStride + 1, R>(mine) | JoiningSquares<kBitStride - 1, R>(mine);
 }
 
 // The squares where a piece would give `mine` a run longer than `run`, its longest run now
 // (0 <= run < 6). Every square lengthens a run of 0.
 inline uint64_t LengtheningSquares(uint64_t mine, int run) {
-  switch (run) {
-    case 0:
-      return ~uint64_t{0};
-    case 1:
-      return LengtheningSquaresFor<1>(mine);
-    case 2:
-      return LengtheningSquaresFor<2>(mine);
-    case 3:
-      return LengtheningSquaresFor<3>(mine);
-    case 4:
-      return LengtheningSquaresFor<4>(mine);
-    default:
-      return LengtheningSquaresFor<5>(mine);
+  if (run == 0) return ~uint64_t{0};
+  static constexpr auto kForRun = []<int... R>(std::integer_sequence<int, R...>) {
+    return std::array<uint64_t (*)(uint64_t), sizeof...(R)>{&LengtheningSquaresFor<R + 1>...};
   }
+  (std::make_integer_sequence<int, kMaxN - 1>{});
+  return kForRun[static_cast<size_t>(run - 1)](mine);
 }
 
 }  // namespace zanthe

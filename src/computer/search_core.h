@@ -311,7 +311,7 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
       st.evalCount = base + r->evals;
       st.traceNow = 0;
       st.plyScore[2] = static_cast<int16_t>(r->score);
-      for (int i = 2; i <= 10; ++i) {
+      for (int i = 2; i < kPlies - 1; ++i) {
         if (r->principal[i].kind != -1) st.principalMoves[i] = r->principal[i];
       }
       NoteRootMoveTaken();
@@ -475,20 +475,7 @@ leave:
 // The root node, with the line length fixed for the whole search.
 template <class Hooks>
 void SearchRoot() {
-  switch (ctx.lineLength) {
-    case 3:
-      SearchNode<Hooks, 3>();
-      break;
-    case 4:
-      SearchNode<Hooks, 4>();
-      break;
-    case 5:
-      SearchNode<Hooks, 5>();
-      break;
-    default:
-      SearchNode<Hooks, 6>();
-      break;
-  }
+  WithLineLength(ctx.lineLength, []<int L>() { SearchNode<Hooks, L>(); });
 }
 
 }  // namespace search_detail

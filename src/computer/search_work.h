@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "game/game_context.h"
 
@@ -59,6 +60,16 @@ inline constexpr int PollGap() {
   } else {
     return 3;
   }
+}
+
+// Calls f.template operator()<L>() with the game's line length L as a constant, kMinN to kMaxN,
+// so that the search's run counts unroll.
+template <class F>
+inline void WithLineLength(int lineLength, F&& f) {
+  [&]<int... K>(std::integer_sequence<int, K...>) {
+    (void)((lineLength == kMinN + K && (f.template operator()<kMinN + K>(), true)) || ...);
+  }
+  (std::make_integer_sequence<int, kMaxN - kMinN + 1>{});
 }
 
 }  // namespace zanthe
