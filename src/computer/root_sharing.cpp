@@ -1,4 +1,4 @@
-// The helper threads of the search and the root moves they search ahead.
+// The helper threads of the search and the moves they search ahead.
 #include "computer/root_sharing.h"
 
 #include <atomic>
@@ -21,41 +21,46 @@ constexpr uint64_t kSharingThreshold = 50000;
 
 enum class SlotState : uint8_t { kFree, kQueued, kRunning, kDone };
 
-// One root move. A new ticket is drawn whenever the move is given out again, so a helper still
-// searching it under an older one sees that and stops.
+// One move of a sharing node. A new ticket is drawn whenever the move is given out again, so a
+// helper still searching it under an older one sees that and stops.
 struct Slot {
   std::atomic<uint32_t> ticket{0};
   SlotState state = SlotState::kFree;  // the rest is guarded by the pool's mutex
   int alpha = 0;
   int bit = 0;
-  RootChildResult result;
+  ChildResult result;
+};
+
+// The node sharing its moves at one ply.
+struct Level {
+  SharedNode node;
+  Slot slots[kMaxMoves + 1];
+  int at = 0;       // the move the node is at
+  int running = 0;  // helpers on one of its moves
 };
 
 // A helper thread's own copies of what the search works on.
 struct Helper {
   SearchState search;
   PlyStore plies;
-  RootChildResult result;
+  ChildResult result;
   std::thread thread;
 };
 
 struct Pool {
   std::mutex mutex;
   std::condition_variable work;  // helpers wait for queued moves
-  std::condition_variable done;  // the root waits for results and idle helpers
+  std::condition_variable done;  // the nodes wait for results and idle helpers
   bool stopping = false;
-  int running = 0;
-  RootTask root;
-  Slot slots[kMaxMoves + 1];
+  Level levels[kSharingPlies + 1];
   std::unique_ptr<Helper[]> helpers;
   int helperCount = 0;
   uint64_t sharingThreshold = kSharingThreshold;
   bool waitForQueued = false;
-  int rootAt = 0;  // the root move the root is at
 };
 
 Pool pool;
-uint64_t rootMovesTaken = 0;  // the game's thread only
+uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
 
 // What a helper's search answers to: no screen, no keys; its poll only checks that its move is
 // still wanted. The recording variant polls before every try and keeps where it stood.
@@ -92,91 +97,101 @@ void SearchChild(int lineLength) {
   WithLineLength(lineLength, []<int L>() { search_detail::SearchNode<Hooks, L>(); });
 }
 
-// Searches the subtree of root move `bit` under `alpha` on the helper's own state, as the root's
-// loop would: the move made on the root position, then the child node at ply 2.
-bool SearchRootMove(Helper& h, const RootTask& root, int bit, int alpha) {
+// Searches the subtree of move `bit` of the shared node under `alpha` on the helper's own
+// state, as the node's loop would: the move made on the node's position, then the child node.
+bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
   SearchState& st = h.search;
-  for (int i = 0; i < kPlies; ++i) h.plies.plySide[i] = root.plySide[i];
-  h.plies.ply[1] = root.position;
-  PlaceOnPly(h.plies.ply[1], root.plySide[1], bit, root.pieceLimit);
+  const int q = node.ply;
+  for (int i = 0; i < kPlies; ++i) h.plies.plySide[i] = node.plySide[i];
+  h.plies.ply[q] = node.position;
+  PlaceOnPly(h.plies.ply[q], node.plySide[q], bit, node.pieceLimit);
   st.abortSearch = false;
-  st.iterDepth = static_cast<int16_t>(root.iterDepth);
-  st.searchPly = 1;
-  st.alphaBound[1] = static_cast<int16_t>(alpha);
-  st.betaBound[1] = static_cast<int16_t>(root.beta);
-  st.runs[1][1] = root.runs[1];
-  st.runs[1][2] = root.runs[2];
-  st.moverFresh[2] = false;
+  st.iterDepth = static_cast<int16_t>(node.iterDepth);
+  st.searchPly = static_cast<int16_t>(q);
+  st.alphaBound[q] = static_cast<int16_t>(alpha);
+  st.betaBound[q] = static_cast<int16_t>(node.beta);
+  st.runs[q][kWhite] = node.runs[kWhite];
+  st.runs[q][kBlack] = node.runs[kBlack];
+  st.moverFresh[q + 1] = false;
   st.evalCount = 0;
   st.traceNow = 0;
-  for (int i = 2; i < kPlies - 1; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
+  for (int i = q + 1; i < kPlies - 1; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
   h.result.polls.clear();
   helperPolls = &h.result.polls;
   helperPollCount = 0;
   const uint64_t square = uint64_t{1} << bit;
-  const MoverSquares& m = root.mover;
+  const MoverSquares& m = node.mover;
   int run = m.run;
   if ((m.lengthening & square) != 0) run = m.run + 1;
-  if ((m.lengthening2 & square) != 0) {
-    run = LongestRun(m.mine | square, root.lineLength);
-  }
-  st.childRun[1] = static_cast<int8_t>(run);
-  if (root.recordPolls) {
+  if ((m.lengthening2 & square) != 0) run = LongestRun(m.mine | square, node.lineLength);
+  st.childRun[q] = static_cast<int8_t>(run);
+  if (node.recordPolls) {
     st.pollCountdown = 0;
-    SearchChild<RecordingHelperHooks>(root.lineLength);
+    SearchChild<RecordingHelperHooks>(node.lineLength);
   } else {
     st.pollCountdown = 3;
-    SearchChild<HelperHooks>(root.lineLength);
+    SearchChild<HelperHooks>(node.lineLength);
   }
   if (st.abortSearch) return false;
-  RootChildResult& r = h.result;
-  r.score = st.plyScore[2];
+  ChildResult& r = h.result;
+  r.score = st.plyScore[q + 1];
   r.evals = st.evalCount;
   // Each try steps the countdown: from 3, a poll on every fourth try, and the countdown left
   // over counts the tries after the last poll.
-  r.tries = root.recordPolls ? r.polls.size()
+  r.tries = node.recordPolls ? r.polls.size()
                              : 4 * helperPollCount + static_cast<uint64_t>(3 - st.pollCountdown);
   for (int i = 0; i < kPlies - 1; ++i)
-    r.principal[i] = i >= 2 ? st.principalMoves[i] : Move{-1, 0, 0, 0};
+    r.principal[i] = i > q ? st.principalMoves[i] : Move{-1, 0, 0, 0};
   return true;
+}
+
+// The queued move a helper takes: the deepest sharing node's first, as the game's thread needs
+// those soonest; the move right after a node's present one is left to the node while later
+// ones are queued, since the node reaches it first and searching it itself keeps both busy.
+bool PickMove(int& ply, int& index) {
+  for (int q = kSharingPlies; q >= 1; --q) {
+    const Level& level = pool.levels[q];
+    index = 0;
+    for (int i = 1; i <= kMaxMoves; ++i) {
+      if (level.slots[i].state != SlotState::kQueued) continue;
+      if (index == 0) index = i;
+      if (i != level.at + 1) {
+        index = i;
+        break;
+      }
+    }
+    if (index != 0) {
+      ply = q;
+      return true;
+    }
+  }
+  return false;
 }
 
 void HelperLoop(Helper& h) {
   helperWork = SearchWork{&h.search, &h.plies};
   std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
+    int ply = 0;
     int index = 0;
-    // The move after the root's present one is left to the root while later ones are queued:
-    // the root reaches it first, and searching it itself keeps both busy.
-    pool.work.wait(lock, [&] {
-      if (pool.stopping) return true;
-      index = 0;
-      for (int i = 1; i <= kMaxMoves; ++i) {
-        if (pool.slots[i].state != SlotState::kQueued) continue;
-        if (index == 0) index = i;
-        if (i != pool.rootAt + 1) {
-          index = i;
-          break;
-        }
-      }
-      return index != 0;
-    });
+    pool.work.wait(lock, [&] { return pool.stopping || PickMove(ply, index); });
     if (pool.stopping) return;
-    Slot& slot = pool.slots[index];
+    Level& level = pool.levels[ply];
+    Slot& slot = level.slots[index];
     slot.state = SlotState::kRunning;
     const uint32_t ticket = slot.ticket.load(std::memory_order_relaxed);
     const int bit = slot.bit;
     const int alpha = slot.alpha;
-    ++pool.running;
-    const RootTask root = pool.root;
+    ++level.running;
+    const SharedNode node = level.node;
     lock.unlock();
 
     helperTicket = &slot.ticket;
     helperTicketValue = ticket;
-    const bool finished = SearchRootMove(h, root, bit, alpha);
+    const bool finished = SearchMove(h, node, bit, alpha);
 
     lock.lock();
-    --pool.running;
+    --level.running;
     if (finished && slot.ticket.load(std::memory_order_relaxed) == ticket) {
       std::swap(slot.result, h.result);
       slot.state = SlotState::kDone;
@@ -189,7 +204,9 @@ void StopHelpers() {
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
     pool.stopping = true;
-    for (Slot& s : pool.slots) s.ticket.fetch_add(1, std::memory_order_relaxed);
+    for (Level& level : pool.levels) {
+      for (Slot& s : level.slots) s.ticket.fetch_add(1, std::memory_order_relaxed);
+    }
   }
   pool.work.notify_all();
   for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) pool.helpers[i].thread.join();
@@ -235,7 +252,7 @@ void SetSharingThreshold(uint64_t evals) {
   pool.sharingThreshold = evals;
 }
 
-void SetRootWaitsForQueuedMoves(bool wait) {
+void SetWaitsForQueuedMoves(bool wait) {
   std::lock_guard<std::mutex> lock(pool.mutex);
   pool.waitForQueued = wait;
 }
@@ -248,25 +265,28 @@ bool SharingAfter(uint64_t previousIterationEvals) {
   return pool.helperCount > 0 && previousIterationEvals >= pool.sharingThreshold;
 }
 
-void BeginRootSharing(const RootTask& root) {
+void BeginSharing(const SharedNode& node) {
   std::lock_guard<std::mutex> lock(pool.mutex);
-  pool.root = root;
+  Level& level = pool.levels[node.ply];
+  level.node = node;
+  level.at = 0;
   // A helper still on a move of a search that was left by an exception finds its ticket gone.
-  for (Slot& s : pool.slots) {
+  for (Slot& s : level.slots) {
     s.ticket.fetch_add(1, std::memory_order_relaxed);
     s.state = SlotState::kFree;
   }
 }
 
-void ShareLaterRootMoves(int index, uint64_t later, int alpha) {
+void ShareLaterMoves(int ply, int index, uint64_t later, int alpha) {
   bool queued = false;
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
-    pool.rootAt = index;
+    Level& level = pool.levels[ply];
+    level.at = index;
     for (int i = index + 1; later != 0 && i <= kMaxMoves; ++i) {
       const int bit = std::countr_zero(later);
       later &= later - 1;
-      Slot& s = pool.slots[i];
+      Slot& s = level.slots[i];
       if (s.state != SlotState::kFree && s.alpha == alpha && s.bit == bit) continue;
       s.ticket.fetch_add(1, std::memory_order_relaxed);
       s.state = SlotState::kQueued;
@@ -278,51 +298,52 @@ void ShareLaterRootMoves(int index, uint64_t later, int alpha) {
   if (queued) pool.work.notify_all();
 }
 
-RootChild TakeRootChild(int index, int alpha, const RootChildResult*& result) {
+ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result) {
   std::lock_guard<std::mutex> lock(pool.mutex);
-  Slot& s = pool.slots[index];
-  if (s.state == SlotState::kFree || s.alpha != alpha) return RootChild::kSearchIt;
+  Slot& s = pool.levels[ply].slots[index];
+  if (s.state == SlotState::kFree || s.alpha != alpha) return ChildAnswer::kSearchIt;
   if (s.state == SlotState::kDone) {
     result = &s.result;
-    return RootChild::kReady;
+    return ChildAnswer::kReady;
   }
-  if (s.state == SlotState::kRunning || pool.waitForQueued) return RootChild::kRunning;
-  // Still queued: the root is as quick to search it itself.
+  if (s.state == SlotState::kRunning || pool.waitForQueued) return ChildAnswer::kRunning;
+  // Still queued: the node is as quick to search it itself.
   s.ticket.fetch_add(1, std::memory_order_relaxed);
   s.state = SlotState::kFree;
-  return RootChild::kSearchIt;
+  return ChildAnswer::kSearchIt;
 }
 
-void WaitForRootChild(int index) {
+void WaitForChild(int ply, int index) {
   std::unique_lock<std::mutex> lock(pool.mutex);
   pool.done.wait_for(lock, std::chrono::milliseconds(2), [&] {
-    const SlotState state = pool.slots[index].state;
+    const SlotState state = pool.levels[ply].slots[index].state;
     return state == SlotState::kDone || state == SlotState::kFree;
   });
 }
 
-void DropRootChild(int index) {
+void DropChild(int ply, int index) {
   std::lock_guard<std::mutex> lock(pool.mutex);
-  Slot& s = pool.slots[index];
+  Slot& s = pool.levels[ply].slots[index];
   s.ticket.fetch_add(1, std::memory_order_relaxed);
   s.state = SlotState::kFree;
 }
 
-void EndRootSharing() {
+void EndSharing(int ply) {
   std::unique_lock<std::mutex> lock(pool.mutex);
-  for (Slot& s : pool.slots) {
+  Level& level = pool.levels[ply];
+  for (Slot& s : level.slots) {
     s.ticket.fetch_add(1, std::memory_order_relaxed);
     s.state = SlotState::kFree;
   }
-  pool.done.wait(lock, [] { return pool.running == 0; });
+  pool.done.wait(lock, [&] { return level.running == 0; });
 }
 
-void NoteRootMoveTaken() {
-  ++rootMovesTaken;
+void NoteChildTaken(int ply) {
+  ++childrenTaken[ply];
 }
 
-uint64_t RootMovesTaken() {
-  return rootMovesTaken;
+uint64_t ChildrenTaken(int ply) {
+  return childrenTaken[ply];
 }
 
 }  // namespace zanthe

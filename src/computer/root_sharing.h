@@ -1,8 +1,9 @@
-// The search on several threads: while the game's thread searches the root moves in their
-// order, helper threads search the later root moves ahead of it, each with the window the
-// root would give it now. A result is taken only when the root reaches that move with the same
-// window, so the tree, the counts, the polls and the commits are those of the search on one
-// thread; a move whose window changed is searched again.
+// The search on several threads: while the game's thread searches the moves of the root, and
+// of the node below it on its own path, in their order, helper threads search the later moves
+// of those nodes ahead of it, each with the window the node would give it now. A result is
+// taken only when the node reaches that move with the same window, so the tree, the counts,
+// the polls and the commits are those of the search on one thread; a move whose window changed
+// is searched again.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,11 @@ struct HelperPoll {
   int16_t moveIndex = 0;
 };
 
-// What the subtree of a root move left behind, as far as anything outside it can see.
-struct RootChildResult {
+// The plies whose nodes share their moves: the root, and the node below it.
+inline constexpr int kSharingPlies = 2;
+
+// What the subtree of a shared move left behind, as far as anything outside it can see.
+struct ChildResult {
   int score = 0;                  // the child's score, from its side
   uint64_t evals = 0;             // leaves evaluated in the subtree
   uint64_t tries = 0;             // moves tried in the subtree, each one step of the poll countdown
@@ -37,19 +41,21 @@ int SearchThreads();
 // ZANTHE_THREADS from the environment if it is a number from 1 to 256, otherwise every hardware
 // thread of the machine.
 int ThreadsFromEnvironment();
-// An iteration shares its root moves when the iteration before it evaluated at least this many
+// An iteration shares its moves when the iteration before it evaluated at least this many
 // leaves: smaller ones gain less than waking the helpers costs.
 void SetSharingThreshold(uint64_t evals);
 uint64_t SharingThreshold();
 bool SharingAfter(uint64_t previousIterationEvals);
-// Whether the root, reaching a move that is queued for a helper but not yet started, waits for
-// a helper to search it instead of searching it itself (for the tests: small searches then take
-// their root moves from the helpers too). Off by default.
-void SetRootWaitsForQueuedMoves(bool wait);
+// Whether a node, reaching a move that is queued for a helper but not yet started, waits for a
+// helper to search it instead of searching it itself (for the tests: small searches then take
+// their moves from the helpers too). Off by default.
+void SetWaitsForQueuedMoves(bool wait);
 
-// The root of an iteration: its position, sides, depth, beta, the runs of both sides and the
-// root mover's measure; `recordPolls` asks the helpers for every try's poll point.
-struct RootTask {
+// A node that shares its moves: its ply (1 to kSharingPlies), position, the sides, the
+// iteration's depth, its beta, the runs of both sides and its mover's measure; `recordPolls`
+// asks the helpers for every try's poll point.
+struct SharedNode {
+  int ply = 1;
   PlyPosition position;
   int16_t plySide[kPlies] = {};
   int iterDepth = 0;
@@ -60,27 +66,27 @@ struct RootTask {
   bool recordPolls = false;
   MoverSquares mover;
 };
-void BeginRootSharing(const RootTask& root);
-// Before the root tries move `index`: every later move (the squares of `later`, in scan order,
-// numbered from index + 1) is searched ahead with the root's present alpha; searches under
-// another alpha are stopped.
-void ShareLaterRootMoves(int index, uint64_t later, int alpha);
+void BeginSharing(const SharedNode& node);
+// Before the node at `ply` tries move `index`: every later move (the squares of `later`, in
+// scan order, numbered from index + 1) is searched ahead with the node's present alpha;
+// searches under another alpha are stopped.
+void ShareLaterMoves(int ply, int index, uint64_t later, int alpha);
 
-enum class RootChild : uint8_t {
-  kSearchIt,  // nothing usable: the root searches the move itself
+enum class ChildAnswer : uint8_t {
+  kSearchIt,  // nothing usable: the node searches the move itself
   kReady,     // the result under this alpha is in `result`
   kRunning,   // a helper is searching it under this alpha: wait and ask again
 };
-RootChild TakeRootChild(int index, int alpha, const RootChildResult*& result);
+ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result);
 // Waits up to two milliseconds for a running move.
-void WaitForRootChild(int index);
-// Stops any helper search of the move (the root is about to search it itself).
-void DropRootChild(int index);
-// Stops every helper search and waits until the helpers are idle.
-void EndRootSharing();
-// Root moves whose helper result the root took, since the program started (for the tests and
-// the benchmarks: a sign that sharing took place).
-void NoteRootMoveTaken();
-uint64_t RootMovesTaken();
+void WaitForChild(int ply, int index);
+// Stops any helper search of the move (the node is about to search it itself).
+void DropChild(int ply, int index);
+// Stops every helper search of the node's moves and waits until no helper is on one.
+void EndSharing(int ply);
+// Moves whose helper result a node took, since the program started, per ply (for the tests
+// and the benchmarks: a sign that sharing took place).
+void NoteChildTaken(int ply);
+uint64_t ChildrenTaken(int ply);
 
 }  // namespace zanthe

@@ -267,24 +267,27 @@ template <class Hooks>
 inline constexpr bool kRecordsPolls = requires {
   Hooks::kRecordsPolls;
 };
+// Below the root, a node shares its moves only when the iteration reaches this many plies below
+// it, and only after its first move (the later ones then have its window from that move).
+inline constexpr int kSharedSubtreeDepth = 3;
 
-// Root move `index` (on `bit`) from a helper, if one searched it under the root's alpha: the
-// counter, the polls inside its subtree and the principal moves are taken over
-// as if the root had searched it. False when the root must search it itself.
+// Move `index` of the sharing node at ply q from a helper, if one searched it under the node's
+// alpha: the counter, the polls inside its subtree and the principal moves are taken over as if
+// the node had searched it. False when the node must search it itself.
 template <class Hooks>
-bool TakeHelperResult(int index, uint64_t later, int alpha) {
+bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
   if constexpr (!kCanShare<Hooks>) {
     return false;
   } else {
     SearchState& st = ctx.search;
-    ShareLaterRootMoves(index, later, alpha);
+    ShareLaterMoves(q, index, later, alpha);
     for (;;) {
-      const RootChildResult* r = nullptr;
-      const RootChild answer = TakeRootChild(index, alpha, r);
-      if (answer == RootChild::kSearchIt) return false;
-      if (answer == RootChild::kRunning) {
+      const ChildResult* r = nullptr;
+      const ChildAnswer answer = TakeChild(q, index, alpha, r);
+      if (answer == ChildAnswer::kSearchIt) return false;
+      if (answer == ChildAnswer::kRunning) {
         if (Hooks::PollsWouldAct(1)) break;
-        WaitForRootChild(index);
+        WaitForChild(q, index);
         continue;
       }
       const uint64_t tries = r->tries;
@@ -304,20 +307,20 @@ bool TakeHelperResult(int index, uint64_t later, int alpha) {
           st.pollCountdown = 3;
           Hooks::Poll();
         }
-        st.searchPly = 1;
+        st.searchPly = static_cast<int16_t>(q);
       }
       st.pollCountdown = static_cast<int16_t>(tries <= countdown ? countdown - tries
                                                                  : 3 - (tries - countdown - 1) % 4);
       st.evalCount = base + r->evals;
       st.traceNow = 0;
-      st.plyScore[2] = static_cast<int16_t>(r->score);
-      for (int i = 2; i < kPlies - 1; ++i) {
+      st.plyScore[q + 1] = static_cast<int16_t>(r->score);
+      for (int i = q + 1; i < kPlies - 1; ++i) {
         if (r->principal[i].kind != -1) st.principalMoves[i] = r->principal[i];
       }
-      NoteRootMoveTaken();
+      NoteChildTaken(q);
       return true;
     }
-    DropRootChild(index);
+    DropChild(q, index);
     return false;
   }
 }
@@ -389,20 +392,24 @@ void SearchNode() {
     const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
     st.moverFresh[p + 1] = false;
     if constexpr (kCanShare<Hooks>) {
-      sharing = p == 1 && !leafChildren && SharingAfter(st.previousIterationEvals);
+      // The root shares its moves, and the node below it on this thread's path when the
+      // subtrees of its moves are deep enough to be worth a helper.
+      sharing = p <= kSharingPlies && (p == 1 || st.iterDepth - p >= kSharedSubtreeDepth) &&
+                !leafChildren && SharingAfter(st.previousIterationEvals);
       if (sharing) {
-        RootTask root;
-        root.position = position;
-        for (int i = 0; i < kPlies; ++i) root.plySide[i] = plies.plySide[i];
-        root.iterDepth = st.iterDepth;
-        root.beta = st.betaBound[1];
-        root.runs[1] = st.runs[1][1];
-        root.runs[2] = st.runs[1][2];
-        root.lineLength = L;
-        root.pieceLimit = ctx.pieceLimit;
-        root.recordPolls = kRecordsPolls<Hooks>;
-        root.mover = mover;
-        BeginRootSharing(root);
+        SharedNode node;
+        node.ply = p;
+        node.position = position;
+        for (int i = 0; i < kPlies; ++i) node.plySide[i] = plies.plySide[i];
+        node.iterDepth = st.iterDepth;
+        node.beta = st.betaBound[p];
+        node.runs[kWhite] = st.runs[p][kWhite];
+        node.runs[kBlack] = st.runs[p][kBlack];
+        node.lineLength = L;
+        node.pieceLimit = ctx.pieceLimit;
+        node.recordPolls = kRecordsPolls<Hooks>;
+        node.mover = mover;
+        BeginSharing(node);
       }
     }
     for (;;) {
@@ -422,7 +429,8 @@ void SearchNode() {
       empty &= empty - 1;
       if (leafChildren && quiet) {
         st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
-      } else if (sharing && quiet && TakeHelperResult<Hooks>(index, empty, st.alphaBound[1])) {
+      } else if (sharing && quiet && (p == 1 || index > 1) &&
+                 TakeHelperResult<Hooks>(p, index, empty, st.alphaBound[p])) {
         st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
       } else if (quiet) {
         // Nothing is traced: the move needs no list entry and no check, and taking it back
@@ -467,7 +475,7 @@ void SearchNode() {
   }
 
 leave:
-  if (sharing) EndRootSharing();
+  if (sharing) EndSharing(p);
   st.searchPly = static_cast<int16_t>(p - 1);
   if (st.traceNow > 0) ShowPlyBoard(p - 1);
 }

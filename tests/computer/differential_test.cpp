@@ -152,10 +152,10 @@ class SharedRoot : public ::testing::TestWithParam<int> {
     SetSearchThreads(GetParam());
     threshold = SharingThreshold();
     SetSharingThreshold(0);
-    SetRootWaitsForQueuedMoves(true);
+    SetWaitsForQueuedMoves(true);
   }
   void TearDown() override {
-    SetRootWaitsForQueuedMoves(false);
+    SetWaitsForQueuedMoves(false);
     SetSharingThreshold(threshold);
     SetSearchThreads(1);
   }
@@ -165,7 +165,8 @@ class SharedRoot : public ::testing::TestWithParam<int> {
 TEST_P(SharedRoot, MatchesTheReference) {
   std::mt19937 rng(20261224);
   Coverage seen;
-  const uint64_t takenBefore = RootMovesTaken();
+  const uint64_t takenBefore = ChildrenTaken(1);
+  const uint64_t takenBelowBefore = ChildrenTaken(2);
   for (int n = 3; n <= 6; ++n) {
     for (int limit = LowestPieceLimit(n); limit <= HighestPieceLimit(n); ++limit) {
       for (int level = 1; level <= MaxLevel(n); ++level) {
@@ -189,9 +190,10 @@ TEST_P(SharedRoot, MatchesTheReference) {
   EXPECT_GT(seen.losses, 0);
   EXPECT_GT(seen.accepted, 0);
   EXPECT_GT(seen.aborts - seen.accepted, 0);
-  // With helpers, many root moves came from them.
+  // With helpers, many moves of the root and of the node below it came from them.
   if (GetParam() > 1) {
-    EXPECT_GT(RootMovesTaken() - takenBefore, 100U);
+    EXPECT_GT(ChildrenTaken(1) - takenBefore, 100U);
+    EXPECT_GT(ChildrenTaken(2) - takenBelowBefore, 100U);
   }
 }
 
