@@ -12,9 +12,10 @@
 //                         Finished, so their count is shown by those
 //   Hooks::Committed()    a root move was committed to bestMove
 //   Hooks::Finished()     the iterations are over
-// and, for hooks that let the root share its moves with helper threads (root_sharing.h):
+// and, for hooks that let the root and the node below it share their moves with helper threads
+// (root_sharing.h):
 //   Hooks::PollsWouldAct(n)  whether one of the next n polls would stop the search or switch
-//                         the trace; the root then searches the move itself
+//                         the trace; the node then searches the move itself
 //   Hooks::kRecordsPolls  the hooks record every poll's state, so helpers keep each try's
 // Helper threads run the same search with hooks marked kHelper (no screen, no keys, no trace).
 // The trace of the search is drawn directly, only while traceNow is above 0, and only on the
@@ -256,8 +257,8 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   return LoopEnd::kDone;
 }
 
-// Hooks that let the root share its moves: they can tell whether any of the next key polls
-// would do something (stop the search, switch the trace), in which case the root searches the
+// Hooks that let nodes share their moves: they can tell whether any of the next key polls
+// would do something (stop the search, switch the trace), in which case the node searches the
 // move itself and meets those polls where the search on one thread meets them.
 template <class Hooks>
 inline constexpr bool kCanShare = requires {
