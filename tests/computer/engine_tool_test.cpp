@@ -65,6 +65,9 @@ TEST_F(EngineToolTest, ArgumentsAreReadAsDocumentedAndFaultsSayWhich) {
       {"--version", 0, "zanthe-engine " ZANTHE_VERSION "\n", ""},
       {"analyse --size=4 --pieces=7 --level=2 --moves=3,1", 0, kDecision, ""},
       {"analyse --level 2 --moves \"3,1\" --pieces 7 --size=4", 0, kDecision, ""},
+      {"analyse --size 4 --pieces 7 --level 2 --moves 3,1 --threads 3", 0, kDecision, ""},
+      {"analyse --size 4 --pieces 4 --level 1 --threads 0", 2, "",
+       "zanthe-engine: --threads \"0\" is out of range (1 to 256)\n"},
       {"", 2, "", "zanthe-engine: no command given: analyse or bench (--help shows the usage)\n"},
       {"play", 2, "",
        "zanthe-engine: unknown command \"play\": analyse or bench (--help shows the usage)\n"},
@@ -119,6 +122,17 @@ TEST_F(EngineToolTest, ArgumentsAreReadAsDocumentedAndFaultsSayWhich) {
       EXPECT_EQ(r.out, "") << c.arguments;
     }
     EXPECT_EQ(r.err, c.err) << c.arguments;
+  }
+}
+
+// The benchmark's total of leaf evaluations, the engine's signature, is the same on one thread
+// and on several.
+TEST_F(EngineToolTest, BenchKeepsItsSignatureAtEveryThreadCount) {
+  for (const char* threads : {"1", "2", "8"}) {
+    const ToolRun r = Engine(std::string("bench --threads ") + threads);
+    EXPECT_EQ(r.status, 0) << threads << ": " << r.err;
+    const std::string total = "\nbench: 33255789 evaluations in ";
+    EXPECT_NE(r.out.find(total), std::string::npos) << threads << " threads:\n" << r.out;
   }
 }
 
