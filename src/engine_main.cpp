@@ -1,9 +1,11 @@
 // zanthe-engine: the computer player without a screen. "analyse" decides one position and
 // prints the decision as a line of JSON; "bench" runs the fixed benchmark positions.
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "computer/bench_suite.h"
@@ -18,23 +20,185 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-[[noreturn]] void Fail(const char* message) {
-  std::fprintf(stderr, "zanthe-engine: %s\n", message);
+constexpr const char* kUsage =
+    "Usage: zanthe-engine analyse --size N --pieces L --level K [--moves \"r,c ...\"]\n"
+    "       zanthe-engine bench\n"
+    "       zanthe-engine --help | --version\n"
+    "\n"
+    "The computer player of ZANTHE without a screen.\n"
+    "  analyse  replays the moves from the empty board (WHITE first, row 1 WHITE's\n"
+    "           home row) and prints the computer's move as one line of JSON\n"
+    "  bench    decides the fixed benchmark positions, prints evaluations and time\n"
+    "Options of analyse, each once; a value follows as the next word or after \"=\":\n"
+    "  --size N     board of N by N squares, 3 to 6\n"
+    "  --pieces L   piece limit, N up to 3, 7, 11 or 17 for N = 3, 4, 5, 6\n"
+    "  --level K    computer level, 1 to 9 (it looks K + 1 placements ahead)\n"
+    "  --moves M    the moves played so far, row,column pairs separated by blanks\n"
+    "Bad input prints one line on standard error and exits with status 2.\n";
+
+// Appends text to out, control characters and backslashes written as escapes, so that a
+// message built from the user's words is always one line.
+void AppendEscaped(std::string_view text, char* out, size_t& used, size_t capacity) {
+  for (const char ch : text) {
+    char piece[8];
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte == '\\') {
+      std::snprintf(piece, sizeof piece, "\\\\");
+    } else if (byte < 0x20 || byte == 0x7f) {
+      std::snprintf(piece, sizeof piece, "\\x%02x", byte);
+    } else {
+      piece[0] = ch;
+      piece[1] = '\0';
+    }
+    const size_t length = std::strlen(piece);
+    if (used + length + 1 > capacity) break;
+    std::memcpy(out + used, piece, length);
+    used += length;
+  }
+  out[used] = '\0';
+}
+
+// Prints "zanthe-engine: " and the message on one line of standard error and exits with 2.
+[[noreturn]] void Fail(std::string_view message) {
+  char line[512];
+  size_t used = 0;
+  AppendEscaped(message, line, used, sizeof line);
+  std::fprintf(stderr, "zanthe-engine: %s\n", line);
   std::exit(kBadInput);
 }
 
-void Usage() {
-  std::fprintf(stderr,
-               "zanthe-engine: usage: zanthe-engine analyse --size N --pieces L --level K "
-               "[--moves \"r,c ...\"] | zanthe-engine bench\n");
+// A user's word quoted for a message, cut to its first 40 characters.
+struct Quoted {
+  char text[64];
+  explicit Quoted(std::string_view word) {
+    const bool cut = word.size() > 40;
+    std::snprintf(text, sizeof text, "\"%.*s%s\"", static_cast<int>(cut ? 40 : word.size()),
+                  word.data(), cut ? "..." : "");
+  }
+};
+
+[[noreturn]] void FailFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void FailFormatted(const char* format, ...) {
+  char message[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  Fail(message);
 }
 
-bool ParseInt(const char* text, int& value) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < -100000 || v > 100000) return false;
+// What the command line asks for.
+struct EngineArgs {
+  int size = 0;
+  int pieces = 0;
+  int level = 0;
+  const char* moves = "";
+};
+
+enum CommandBit : unsigned { kAnalyse = 1, kBench = 2 };
+
+// The options: each sets a whole number in a range or a text of EngineArgs, for the commands
+// in its mask. Adding an option is one entry here and a field above.
+struct OptionSpec {
+  std::string_view name;
+  int EngineArgs::*number;        // a whole number from lo to hi, or
+  const char* EngineArgs::*text;  // a text taken as it is
+  int lo;
+  int hi;
+  unsigned commands;
+  bool required;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--size", &EngineArgs::size, nullptr, 3, 6, kAnalyse, true},
+    {"--pieces", &EngineArgs::pieces, nullptr, 3, 17, kAnalyse, true},
+    {"--level", &EngineArgs::level, nullptr, 1, 9, kAnalyse, true},
+    {"--moves", nullptr, &EngineArgs::moves, 0, 0, kAnalyse, false},
+};
+constexpr size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+enum class WholeNumber : uint8_t { kOk, kNotANumber, kOutOfRange };
+
+// An optional sign and decimal digits, nothing else; a number of any length is read, so that a
+// huge one is out of range rather than not a number.
+WholeNumber ReadWholeNumber(std::string_view text, int lo, int hi, int& value) {
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  if (at == text.size()) return WholeNumber::kNotANumber;
+  long long magnitude = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return WholeNumber::kNotANumber;
+    if (magnitude < 1000000000) magnitude = magnitude * 10 + (text[at] - '0');
+  }
+  const long long v = negative ? -magnitude : magnitude;
+  if (v < lo || v > hi) return WholeNumber::kOutOfRange;
   value = static_cast<int>(v);
-  return true;
+  return WholeNumber::kOk;
+}
+
+const char* CommandName(unsigned command) {
+  return command == kAnalyse ? "analyse" : "bench";
+}
+
+[[noreturn]] void PrintUsageAndExit() {
+  std::fputs(kUsage, stdout);
+  std::exit(0);
+}
+
+[[noreturn]] void PrintVersionAndExit() {
+  std::printf("zanthe-engine %s\n", ZANTHE_VERSION);
+  std::exit(0);
+}
+
+// Reads the options after the command word; any fault ends the program with one line.
+EngineArgs ParseOptions(unsigned command, int argc, char** argv) {
+  EngineArgs args;
+  bool given[kOptionCount] = {};
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--help") PrintUsageAndExit();
+    if (word == "--version") PrintVersionAndExit();
+    if (word.substr(0, 2) != "--") FailFormatted("unexpected argument %s", Quoted(word).text);
+    const size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    size_t k = 0;
+    while (k < kOptionCount && kOptions[k].name != name) ++k;
+    if (k == kOptionCount || (kOptions[k].commands & command) == 0)
+      FailFormatted("unknown option %s for %s", Quoted(name).text, CommandName(command));
+    const OptionSpec& option = kOptions[k];
+    if (given[k]) FailFormatted("%s given twice", std::string(name).c_str());
+    given[k] = true;
+    const char* value = nullptr;
+    if (equals != std::string_view::npos) {
+      value = argv[i] + equals + 1;
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      FailFormatted("%s needs a value", argv[i]);
+    }
+    if (option.text != nullptr) {
+      args.*option.text = value;
+      continue;
+    }
+    switch (ReadWholeNumber(value, option.lo, option.hi, args.*option.number)) {
+      case WholeNumber::kOk:
+        break;
+      case WholeNumber::kNotANumber:
+        FailFormatted("%.*s %s is not a whole number", static_cast<int>(name.size()), name.data(),
+                      Quoted(value).text);
+      case WholeNumber::kOutOfRange:
+        FailFormatted("%.*s %s is out of range (%d to %d)", static_cast<int>(name.size()),
+                      name.data(), Quoted(value).text, option.lo, option.hi);
+    }
+  }
+  for (size_t k = 0; k < kOptionCount; ++k) {
+    if (kOptions[k].required && (kOptions[k].commands & command) != 0 && !given[k]) {
+      FailFormatted("%s needs %.*s", CommandName(command),
+                    static_cast<int>(kOptions[k].name.size()), kOptions[k].name.data());
+    }
+  }
+  return args;
 }
 
 double Now() {
@@ -59,53 +223,19 @@ void Start() {
 }
 
 int Analyse(int argc, char** argv) {
-  int size = 0, pieces = 0, level = 0;
-  bool haveSize = false, havePieces = false, haveLevel = false;
-  const char* moves = "";
-  for (int i = 2; i < argc; i += 2) {
-    const std::string_view option = argv[i];
-    if (i + 1 >= argc) {
-      static char message[96];
-      std::snprintf(message, sizeof message, "option %.40s needs a value", argv[i]);
-      Fail(message);
-    }
-    const char* value = argv[i + 1];
-    if (option == "--size") {
-      if (!ParseInt(value, size)) Fail("--size needs a whole number");
-      haveSize = true;
-    } else if (option == "--pieces") {
-      if (!ParseInt(value, pieces)) Fail("--pieces needs a whole number");
-      havePieces = true;
-    } else if (option == "--level") {
-      if (!ParseInt(value, level)) Fail("--level needs a whole number");
-      haveLevel = true;
-    } else if (option == "--moves") {
-      moves = value;
-    } else {
-      static char message[96];
-      std::snprintf(message, sizeof message, "unknown option %.40s", argv[i]);
-      Fail(message);
-    }
-  }
-  if (!haveSize || !havePieces || !haveLevel) Fail("analyse needs --size, --pieces and --level");
-  if (size < 3 || size > 6) Fail("--size must be 3 to 6");
+  const EngineArgs args = ParseOptions(kAnalyse, argc, argv);
+  const int size = args.size;
+  const int pieces = args.pieces;
   if (pieces < LowestStoneLimit(size) || pieces > HighestStoneLimit(size)) {
-    static char message[96];
-    std::snprintf(message, sizeof message, "--pieces must be %d to %d on a board of size %d",
+    FailFormatted("--pieces %d is out of range (%d to %d on a board of size %d)", pieces,
                   LowestStoneLimit(size), HighestStoneLimit(size), size);
-    Fail(message);
   }
-  if (level < 1 || level > 9) Fail("--level must be 1 to 9");
 
   Start();
   StartEmptyGame(size, pieces);
-  ctx.level = static_cast<int16_t>(level);
+  ctx.level = static_cast<int16_t>(args.level);
   SetupError error;
-  if (!PlayMoveList(moves, error)) {
-    static char message[128];
-    std::snprintf(message, sizeof message, "%.*s", error.size(), error.view().data());
-    Fail(message);
-  }
+  if (!PlayMoveList(args.moves, error)) Fail(error.view());
 
   const double seconds = Decide();
   const Move& m = ctx.bestMove;
@@ -120,7 +250,8 @@ int Analyse(int argc, char** argv) {
   return 0;
 }
 
-int Bench() {
+int Bench(int argc, char** argv) {
+  ParseOptions(kBench, argc, argv);
   Start();
   uint64_t total = 0;
   double seconds = 0;
@@ -144,8 +275,13 @@ int Bench() {
 }  // namespace zanthe
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "analyse") == 0) return zanthe::Analyse(argc, argv);
-  if (argc == 2 && std::strcmp(argv[1], "bench") == 0) return zanthe::Bench();
-  zanthe::Usage();
-  return zanthe::kBadInput;
+  using zanthe::Fail;
+  if (argc < 2) Fail("no command given: analyse or bench (--help shows the usage)");
+  const std::string_view command = argv[1];
+  if (command == "--help") zanthe::PrintUsageAndExit();
+  if (command == "--version") zanthe::PrintVersionAndExit();
+  if (command == "analyse") return zanthe::Analyse(argc, argv);
+  if (command == "bench") return zanthe::Bench(argc, argv);
+  zanthe::FailFormatted("unknown command %s: analyse or bench (--help shows the usage)",
+                        zanthe::Quoted(command).text);
 }

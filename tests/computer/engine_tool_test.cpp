@@ -49,18 +49,82 @@ TEST_F(EngineToolTest, AnalysePrintsTheDecisionAsOneJsonLine) {
   EXPECT_EQ(empty.out.substr(0, first.size()), first) << empty.out;
 }
 
-TEST_F(EngineToolTest, BadInputIsRefusedWithOneLineAndStatusTwo) {
+// The tool's own conventions: --help and --version on standard output with status 0, both
+// spellings of an option's value, and every fault told in one line that names the program once.
+TEST_F(EngineToolTest, ArgumentsAreReadAsDocumentedAndFaultsSayWhich) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* out;  // the start of standard output
+    const char* err;  // the whole of standard error
+  };
+  const char* const kDecision = "{\"move\":\"1,1\",\"score\":0,\"rootBest\":0,\"evals\":675,";
+  const Case cases[] = {
+      {"--help", 0, "Usage: zanthe-engine analyse --size N", ""},
+      {"analyse --help", 0, "Usage: zanthe-engine analyse --size N", ""},
+      {"--version", 0, "zanthe-engine " ZANTHE_VERSION "\n", ""},
+      {"analyse --size=4 --pieces=7 --level=2 --moves=3,1", 0, kDecision, ""},
+      {"analyse --level 2 --moves \"3,1\" --pieces 7 --size=4", 0, kDecision, ""},
+      {"", 2, "", "zanthe-engine: no command given: analyse or bench (--help shows the usage)\n"},
+      {"play", 2, "",
+       "zanthe-engine: unknown command \"play\": analyse or bench (--help shows the usage)\n"},
+      {"analyse --size 4 --size 4 --pieces 4 --level 1", 2, "",
+       "zanthe-engine: --size given twice\n"},
+      {"analyse --size 4 --pieces 4 --level 1 --level=2", 2, "",
+       "zanthe-engine: --level given twice\n"},
+      {"analyse --size 4 --pieces 4 --level 12345678901234567890", 2, "",
+       "zanthe-engine: --level \"12345678901234567890\" is out of range (1 to 9)\n"},
+      {"analyse --size 4 --pieces 4 --level -1", 2, "",
+       "zanthe-engine: --level \"-1\" is out of range (1 to 9)\n"},
+      {"analyse --size 4 --pieces 4 --level 10", 2, "",
+       "zanthe-engine: --level \"10\" is out of range (1 to 9)\n"},
+      {"analyse --size 4 --pieces 4 --level 0", 2, "",
+       "zanthe-engine: --level \"0\" is out of range (1 to 9)\n"},
+      {"analyse --size 4 --pieces 4 --level x", 2, "",
+       "zanthe-engine: --level \"x\" is not a whole number\n"},
+      {"analyse --size 4 --pieces 4 --level 2.5", 2, "",
+       "zanthe-engine: --level \"2.5\" is not a whole number\n"},
+      {"analyse --size= --pieces 4 --level 1", 2, "",
+       "zanthe-engine: --size \"\" is not a whole number\n"},
+      {"analyse --size 7 --pieces 7 --level 1", 2, "",
+       "zanthe-engine: --size \"7\" is out of range (3 to 6)\n"},
+      {"analyse --size 2 --pieces 2 --level 1", 2, "",
+       "zanthe-engine: --size \"2\" is out of range (3 to 6)\n"},
+      {"analyse --size 4 --pieces 3 --level 1", 2, "",
+       "zanthe-engine: --pieces 3 is out of range (4 to 7 on a board of size 4)\n"},
+      {"analyse --size 4 --pieces 8 --level 1", 2, "",
+       "zanthe-engine: --pieces 8 is out of range (4 to 7 on a board of size 4)\n"},
+      {"analyse --size 4 --pieces 4", 2, "", "zanthe-engine: analyse needs --level\n"},
+      {"analyse --size 4 --pieces 4 --level 1 4", 2, "",
+       "zanthe-engine: unexpected argument \"4\"\n"},
+      {"bench extra", 2, "", "zanthe-engine: unexpected argument \"extra\"\n"},
+      {"analyse --size 4 --pieces 4 --level 1 --depth 3", 2, "",
+       "zanthe-engine: unknown option \"--depth\" for analyse\n"},
+      {"bench --size 4", 2, "", "zanthe-engine: unknown option \"--size\" for bench\n"},
+      {"analyse --size 4 --pieces 4 --level 1 --moves", 2, "",
+       "zanthe-engine: --moves needs a value\n"},
+      // Control characters of a value are escaped: the message stays one line.
+      {"analyse --size \"$(printf '4\\n\\033[2J')\" --pieces 4 --level 1", 2, "",
+       "zanthe-engine: --size \"4\\x0a\\x1b[2J\" is not a whole number\n"},
+      {"analyse --size 4 --pieces 4 --level 1 --moves \"$(printf '1,1 2\\t\\r')\"", 2, "",
+       "zanthe-engine: malformed move \"2\" in the move list (expected row,column)\n"},
+      {"analyse --size 4 --pieces 4 --level 1 --moves \"$(printf '1,1 \\001x')\"", 2, "",
+       "zanthe-engine: malformed move \"\\x01x\" in the move list (expected row,column)\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = Engine(c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments;
+    EXPECT_EQ(r.out.substr(0, std::string(c.out).size()), c.out) << c.arguments;
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "") << c.arguments;
+    }
+    EXPECT_EQ(r.err, c.err) << c.arguments;
+  }
+}
+
+// The positions the game cannot go on from are refused with one line and status 2.
+TEST_F(EngineToolTest, MoveListsThatAreNoPositionToDecideAreRefused) {
   const char* cases[] = {
-      "analyse --size 7 --pieces 7 --level 1",
-      "analyse --size 2 --pieces 2 --level 1",
-      "analyse --size 4 --pieces 3 --level 1",
-      "analyse --size 4 --pieces 8 --level 1",
-      "analyse --size 4 --pieces 4 --level 0",
-      "analyse --size 4 --pieces 4 --level 10",
-      "analyse --size 4 --pieces 4 --level x",
-      "analyse --size 4 --pieces 4",
-      "analyse --size 4 --pieces 4 --level 1 --depth 3",
-      "analyse --size 4 --pieces 4 --level 1 --moves",
       "analyse --size 4 --pieces 4 --level 1 --moves \"1,1 2\"",
       "analyse --size 4 --pieces 4 --level 1 --moves \"1;1\"",
       "analyse --size 4 --pieces 4 --level 1 --moves \"a,b\"",
@@ -72,14 +136,14 @@ TEST_F(EngineToolTest, BadInputIsRefusedWithOneLineAndStatusTwo) {
       "analyse --size 3 --pieces 3 --level 1 --moves \"1,1 2,1 1,2 2,2 1,3 3,3\"",
       // The last move completes the line: nothing is left to decide.
       "analyse --size 3 --pieces 3 --level 1 --moves \"1,1 2,1 1,2 2,2 1,3\"",
-      "",
-      "play",
   };
   for (const char* arguments : cases) {
     const ToolRun r = Engine(arguments);
     EXPECT_EQ(r.status, 2) << arguments;
     EXPECT_EQ(r.out, "") << arguments;
     ASSERT_FALSE(r.err.empty()) << arguments;
+    EXPECT_EQ(r.err.rfind("zanthe-engine: ", 0), 0u) << arguments << ": " << r.err;
+    EXPECT_EQ(r.err.find("zanthe-engine", 1), std::string::npos) << arguments << ": " << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << arguments << ": " << r.err;
   }
 }

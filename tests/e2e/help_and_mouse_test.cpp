@@ -73,9 +73,11 @@ TEST_F(HelpAndMouseTerminalTest, F5ShowsTheInstructionsAndEscPutsTheScreenBack) 
   ASSERT_TRUE(term.WaitFor("INSTRUCTIONS")) << term.Capture();
   ASSERT_TRUE(term.WaitFor("HIT SPACE BAR TO SCROLL, ESC TO EXIT")) << term.Capture();
   EXPECT_TRUE(term.WaitFor("OLDEST-PIECE RULE")) << term.Capture();
+  EXPECT_TRUE(term.WaitFor("PAGE 1 OF")) << term.Capture();
   Think();
   term.SendLiteral(" ");
-  ASSERT_TRUE(term.WaitFor("ENTERING A MOVE")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("PAGE 2 OF")) << term.Capture();
+  EXPECT_TRUE(term.WaitFor("TWO SIDES, WHITE AND BLACK")) << term.Capture();
   Think();
   term.SendKeys("Escape");
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
