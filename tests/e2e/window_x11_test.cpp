@@ -1,0 +1,266 @@
+// The game in its window on a real X server (a virtual one, Xvfb): started with --window, seen
+// through screenshots of the X screen read back cell by cell against the VGA font, and played
+// with keys sent by xdotool.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text_mode_image.h"
+#include "platform/vga_font.h"
+#include "support/temp_dir.h"
+#include "support/x_screen_grab.h"
+
+namespace zanthe {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::Picture;
+
+bool Installed(const char* program) {
+  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::string& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+  const auto until = std::chrono::steady_clock::now() + milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  return condition();
+}
+
+// A virtual X server on a display number of its own, for the life of the object.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    for (int n = 90 + getpid() % 60; n < 250 && name_.empty(); ++n) {
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      struct stat st;
+      if (stat(lock.c_str(), &st) == 0) continue;
+      const std::string name = ":" + std::to_string(n);
+      pid_ =
+          Spawn({"Xvfb", name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"}, {}, "/dev/null");
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (WaitUntil([&] { return stat(socket.c_str(), &st) == 0; }, 10000)) name_ = name;
+    }
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+// Reads the text screen back from a screenshot: each cell's two colours and the glyph whose
+// bits they make.
+class ScreenReader {
+ public:
+  ScreenReader() {
+    std::string error;
+    loaded_ = LoadVgaFont(FontPaths(), font_, error);
+  }
+  bool loaded() const { return loaded_; }
+  void Take(const Picture& picture, int x, int y, int width, int height) {
+    picture_ = picture;
+    x_ = x;
+    y_ = y;
+    layout_ = LayoutFor(width, height);
+  }
+  uint32_t Pixel(int row, int col, int px, int py) const {
+    const int s = layout_.scale;
+    return picture_.At(x_ + layout_.left + ((col - 1) * kGlyphWidth + px) * s,
+                       y_ + layout_.top + ((row - 1) * kGlyphHeight + py) * s);
+  }
+  // The character in the cell, '?' when no glyph matches, with its colours.
+  char Char(int row, int col, uint32_t* fg = nullptr, uint32_t* bg = nullptr) const {
+    const uint32_t back = Pixel(row, col, 0, 0);
+    uint32_t fore = back;
+    uint8_t bits[kGlyphHeight] = {};
+    for (int py = 0; py < kGlyphHeight; ++py)
+      for (int px = 0; px < kGlyphWidth; ++px) {
+        const uint32_t p = Pixel(row, col, px, py);
+        if (p == back) continue;
+        fore = p;
+        bits[py] |= static_cast<uint8_t>(0x80 >> px);
+      }
+    if (fg != nullptr) *fg = fore;
+    if (bg != nullptr) *bg = back;
+    if (fore == back) return ' ';
+    for (int ch = 33; ch < 127; ++ch) {
+      bool same = true;
+      for (int py = 0; py < kGlyphHeight && same; ++py) same = font_.rows[ch][py] == bits[py];
+      if (same) return static_cast<char>(ch);
+    }
+    return '?';
+  }
+  std::string Row(int row) const {
+    std::string out;
+    for (int col = 1; col <= kScreenCols; ++col) out += Char(row, col);
+    return out;
+  }
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= kScreenRows; ++row)
+      if (Row(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  VgaFont font_;
+  bool loaded_ = false;
+  Picture picture_;
+  FrameLayout layout_;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndShowsTheBoard) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  static ScreenReader reader;
+  ASSERT_TRUE(reader.loaded());
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
+  testing::TempDir dir;
+  const pid_t game =
+      Spawn({ZANTHE_BINARY, "--window"},
+            {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}}, dir.path() + "/game.log");
+  // Whatever happens below, the game does not outlive the test.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{game};
+  const std::string xdotool = "DISPLAY=" + display.name() + " xdotool ";
+  std::string window;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        window = Output(xdotool + "search --name '^ZANTHE$' 2>/dev/null");
+        if (const size_t end = window.find('\n'); end != std::string::npos) window.resize(end);
+        return !window.empty();
+      },
+      15000))
+      << dir.Read("game.log");
+  // Where the window is: its geometry, as the X server reports it.
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  const std::string geometry = Output(xdotool + "getwindowgeometry --shell " + window);
+  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y,
+              &width, &height);
+  ASSERT_GT(width, 0) << geometry;
+  const auto look = [&] {
+    Picture picture;
+    if (!testing::GrabXScreen(display.name(), picture)) return false;
+    reader.Take(picture, x, y, width, height);
+    return true;
+  };
+  const auto waitFor = [&](const std::string& text) {
+    return WaitUntil([&] { return look() && reader.Shows(text); }, 15000);
+  };
+  const auto type = [&](const std::string& keys) {
+    std::system((xdotool + "key --window " + window + " " + keys).c_str());
+  };
+
+  // The title: "ZANTHE." in yellow on blue at (1, 1), the blue border around it.
+  ASSERT_TRUE(waitFor("PRESS SPACE BAR TO BEGIN-")) << reader.Row(6);
+  EXPECT_EQ(reader.Row(1).substr(0, 7), "ZANTHE.");
+  uint32_t fg = 0;
+  uint32_t bg = 0;
+  EXPECT_EQ(reader.Char(1, 1, &fg, &bg), 'Z');
+  EXPECT_EQ(fg, 0xFFFF55u);
+  EXPECT_EQ(bg, 0x0000AAu);
+  EXPECT_EQ(reader.Pixel(1, 1, -1, -1), 0x0000AAu) << "the border colour in the margin";
+
+  type("space");
+  ASSERT_TRUE(waitFor("NO. OF BOARD ROWS (3,4,5,6)?")) << reader.Row(8);
+  type("3");
+  ASSERT_TRUE(waitFor("ALLOW COMPUTER TO OFFER DRAWS (Y/N)?"));
+  type("n");
+  ASSERT_TRUE(waitFor("WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN?"));
+  type("1");
+  ASSERT_TRUE(waitFor("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)?"));
+  type("1");
+  // The board: light squares cyan, dark ones black, nine squares of 5 x 3 cells.
+  ASSERT_TRUE(waitFor("YOUR MOVE?"));
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      reader.Char(10 + 3 * (r - 1), 29 + 5 * (c - 1), &fg, &bg);
+      EXPECT_EQ(bg, (r + c) % 2 == 0 ? 0x00AAAAu : 0u) << r << "," << c;
+    }
+  // WHITE's move by keys: the piece appears in the middle square.
+  type("2 2");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        look();
+        reader.Char(14, 36, &fg, &bg);
+        return fg != bg;
+      },
+      15000));
+  // F1 and Y: the game is stored and the program ends in order.
+  type("F1");
+  ASSERT_TRUE(waitFor("QUIT?"));
+  type("y");
+  int status = 0;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
+  reaper.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(dir.Exists("VORLIN.TMP"));
+}
+
+}  // namespace
+}  // namespace zanthe
