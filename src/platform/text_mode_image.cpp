@@ -1,6 +1,7 @@
 #include "platform/text_mode_image.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace zanthe {
 namespace {
@@ -14,8 +15,13 @@ constexpr int kCursorFirstLine = 14;  // the underline cursor's scan lines
 constexpr int kCursorLastLine = 15;
 constexpr int kUnderlineLine = 15;
 
+// The pixel at (x, y).
+uint32_t* PixelAt(Pixels out, int x, int y) {
+  return out.data + static_cast<ptrdiff_t>(y) * out.pitch + x;
+}
+
 void Fill(Pixels out, int x, int y, int width, int height, uint32_t colour) {
-  for (int j = 0; j < height; ++j) std::fill_n(out.data + (y + j) * out.pitch + x, width, colour);
+  for (int j = 0; j < height; ++j) std::fill_n(PixelAt(out, x, y + j), width, colour);
 }
 
 }  // namespace
@@ -107,12 +113,14 @@ void DrawCell(Pixels out, const FrameLayout& layout, const VgaFont& font, const 
     uint8_t bits = glyphShown ? font.rows[cell.ch][y] : 0;
     if (glyphShown && look.underline && y == kUnderlineLine) bits = 0xFF;
     if (cursorHere && y >= kCursorFirstLine && y <= kCursorLastLine) bits = 0xFF;
-    uint32_t* line = out.data + (y0 + y * s) * out.pitch + x0;
+    uint32_t* line = PixelAt(out, x0, y0 + y * s);
     for (int x = 0; x < kGlyphWidth; ++x) {
       const uint32_t colour = (bits & (0x80 >> x)) != 0 ? look.foreground : look.background;
-      std::fill_n(line + x * s, s, colour);
+      std::fill_n(line + static_cast<ptrdiff_t>(x) * s, s, colour);
     }
-    for (int j = 1; j < s; ++j) std::copy_n(line, kGlyphWidth * s, line + j * out.pitch);
+    for (int j = 1; j < s; ++j) {
+      std::copy_n(line, kGlyphWidth * s, line + static_cast<ptrdiff_t>(j) * out.pitch);
+    }
   }
 }
 

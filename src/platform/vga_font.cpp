@@ -103,7 +103,7 @@ int DecodeUtf8(const std::vector<uint8_t>& d, size_t at, char32_t& out) {
 // Version 2: a 32-byte header with the glyph count, size and dimensions, the glyphs, then per
 // glyph UTF-8 characters, sequences after FE, ended by FF.
 bool ReadPsf2(const std::vector<uint8_t>& d, Wanted& wanted) {
-  if (d.size() < 32 || Little32(&d[0]) != 0x864AB572u) return false;
+  if (d.size() < 32 || Little32(d.data()) != 0x864AB572u) return false;
   const uint32_t headerSize = Little32(&d[8]);
   const uint32_t flags = Little32(&d[12]);
   const uint32_t count = Little32(&d[16]);
@@ -166,12 +166,13 @@ bool ReadHex(const std::vector<uint8_t>& d, Wanted& wanted) {
       codePoint = codePoint * 16 + static_cast<char32_t>(digit);
     }
     const std::string_view digits = line.substr(colon + 1);
-    if (digits.size() != 2 * kGlyphHeight) continue;
+    if (digits.size() != size_t{2} * kGlyphHeight) continue;
     uint8_t rows[kGlyphHeight];
     bool valid = true;
     for (int y = 0; y < kGlyphHeight; ++y) {
-      const int high = HexDigit(static_cast<uint8_t>(digits[2 * y]));
-      const int low = HexDigit(static_cast<uint8_t>(digits[2 * y + 1]));
+      const size_t at = 2 * static_cast<size_t>(y);
+      const int high = HexDigit(static_cast<uint8_t>(digits[at]));
+      const int low = HexDigit(static_cast<uint8_t>(digits[at + 1]));
       valid = valid && high >= 0 && low >= 0;
       rows[y] = static_cast<uint8_t>(high * 16 + low);
     }
