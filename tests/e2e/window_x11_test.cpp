@@ -102,6 +102,14 @@ class VirtualDisplay {
   pid_t pid_ = -1;
 };
 
+// The game's environment: the display, no sound device, and the leak checker of the sanitizer
+// build told about what system libraries keep to the end.
+std::map<std::string, std::string> GameEnvironment(const VirtualDisplay& display) {
+  return {{"DISPLAY", display.name()},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"LSAN_OPTIONS", "suppressions=" ZANTHE_TEST_DATA "/e2e/system_leaks.supp"}};
+}
+
 // Reads the text screen back from a screenshot: each cell's two colours and the glyph whose
 // bits they make.
 class ScreenReader {
@@ -172,8 +180,7 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndShowsTheBoard) {
   ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
   testing::TempDir dir;
   const pid_t game =
-      Spawn({ZANTHE_BINARY, "--window"},
-            {{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}}, dir.path() + "/game.log");
+      Spawn({ZANTHE_BINARY, "--window"}, GameEnvironment(display), dir.path() + "/game.log");
   // Whatever happens below, the game does not outlive the test.
   struct Reaper {
     pid_t pid;
@@ -242,8 +249,14 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndShowsTheBoard) {
       reader.Char(10 + 3 * (r - 1), 29 + 5 * (c - 1), &fg, &bg);
       EXPECT_EQ(bg, (r + c) % 2 == 0 ? 0x00AAAAu : 0u) << r << "," << c;
     }
-  // WHITE's move by keys: the piece appears in the middle square.
-  type("2 2");
+  // WHITE's move by a click on the middle square (the letters of --window did not switch the
+  // mouse off): the piece appears there.
+  const FrameLayout layout = LayoutFor(width, height);
+  const int clickX = x + layout.left + (35 * kGlyphWidth + 4) * layout.scale;
+  const int clickY = y + layout.top + (13 * kGlyphHeight + 8) * layout.scale;
+  std::system(
+      (xdotool + "mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1")
+          .c_str());
   ASSERT_TRUE(WaitUntil(
       [&] {
         look();
@@ -260,6 +273,32 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndShowsTheBoard) {
   reaper.pid = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(dir.Exists("VORLIN.TMP"));
+}
+
+// From a desktop menu there is no terminal on standard input: with a display the game opens
+// its window by itself; without a font it says so in one line and ends.
+TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontNot) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
+  testing::TempDir dir;
+  const std::map<std::string, std::string> env = GameEnvironment(display);
+  pid_t game = Spawn({ZANTHE_BINARY}, env, dir.path() + "/game.log");
+  const std::string search = "DISPLAY=" + display.name() + " xdotool search --name '^ZANTHE$'";
+  EXPECT_TRUE(WaitUntil([&] { return !Output(search + " 2>/dev/null").empty(); }, 15000))
+      << dir.Read("game.log");
+  kill(game, SIGTERM);  // the game leaves as it does in a terminal
+  int status = 0;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
+
+  auto noFont = env;
+  noFont["ZANTHE_FONTS"] = dir.path() + "/none.psf";
+  game = Spawn({ZANTHE_BINARY, "--window"}, noFont, dir.path() + "/refused.log");
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string said = dir.Read("refused.log");
+  EXPECT_EQ(said.rfind("zanthe: no font for the window could be read", 0), 0u) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
 }
 
 }  // namespace

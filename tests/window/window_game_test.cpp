@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "platform/vga_font.h"
+#include "platform/window_host.h"
 #include "support/temp_dir.h"
 #include "window_driver.h"
 
@@ -73,7 +74,7 @@ void AnswerSetup(WindowDriver& run, const std::string& homeRow = "1") {
       .OnScreen("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)? ", [] { WindowDriver::Type("1"); });
 }
 
-TEST(WindowScreenTest, TitleBoardBorderCursorAndBlinkAsTheWindowShowsThem) {
+TEST(WindowScreenTest, TitleBoardCursorPointerSizeAndBorderAsTheWindowShowsThem) {
   testing::TempDir dir;
   WindowDriver run;
   bool sawTitle = false;
@@ -122,6 +123,36 @@ TEST(WindowScreenTest, TitleBoardBorderCursorAndBlinkAsTheWindowShowsThem) {
         return cursorSeen.size() == 2;
       },
       [] {}, 0);
+  // Over the screen the game's diamond marks the pointer's cell, in bright white.
+  run.When([] { return true; },
+           [] {
+             const FrameLayout layout = WindowHostLayout();
+             WindowDriver::MoveTo(layout.left + (39 * kGlyphWidth + 3) * layout.scale,
+                                  layout.top + (4 * kGlyphHeight + 5) * layout.scale);
+           },
+           0);
+  run.When(
+      [] {
+        const Shot shot = WindowDriver::TakeShot();
+        return shot.CellBits(5, 40, 0xFFFFFF) == GlyphOf(4);
+      },
+      [] {}, 0);
+  // A larger window: the largest whole scale that fits, centred, the margin in the border
+  // colour; then back.
+  run.When([] { return true; },
+           [] { SDL_SetWindowSize(SDL_GetWindowFromID(WindowHostId()), 1400, 900); }, 0);
+  run.When([] { return WindowHostLayout().scale == 2; },
+           [] {
+             const Shot shot = WindowDriver::TakeShot();
+             EXPECT_EQ(shot.width, 1400);
+             EXPECT_EQ(shot.layout.left, (1400 - 1280) / 2);
+             EXPECT_EQ(shot.layout.top, (900 - 800) / 2);
+             EXPECT_EQ(MarginColours(shot), std::set<uint32_t>{kBlue});
+             EXPECT_TRUE(CellColoursAre(shot, PieceRow(1), PieceCol(1), {kCyan}));
+             SDL_SetWindowSize(SDL_GetWindowFromID(WindowHostId()), WindowWidthAt(1),
+                               WindowHeightAt(1));
+           });
+  run.When([] { return WindowHostLayout().scale == 1; }, [] {}, 0);
   // F10 turns the border to the next colour, and the margin follows.
   uint32_t before = 0;
   run.When([] { return true; },
@@ -236,7 +267,17 @@ TEST(WindowGameTest, AWholeGameAgainstTheComputerWithClicksThenTheBlinkingResult
         resultShown.insert(shot.CellBits(22, col, fg) != std::vector<uint8_t>(kGlyphHeight, 0));
         return resultShown.size() == 2;
       },
-      [] { WindowDriver::Press(SDLK_F1); }, 0);
+      [] {
+        // A click on the margin is no click: the next game does not start.
+        WindowDriver::ClickPixel(2, 2);
+      },
+      0);
+  run.When([] { return true; },
+           [] {
+             EXPECT_TRUE(WindowDriver::ScreenShows("PRESS ANY KEY FOR NEXT GAME"));
+             WindowDriver::Press(SDLK_F1);
+           },
+           0.5);
   run.OnScreen("QUIT?", [] { WindowDriver::Type("y"); });
   EXPECT_EQ(run.Run(""), 0);
   EXPECT_TRUE(run.ScriptDone()) << WindowDriver::Dump();
