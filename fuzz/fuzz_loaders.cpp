@@ -1,10 +1,14 @@
-// Fuzz target for the readers of the three state files. The first byte picks the file
-// (settings, tally, saved game) and the screen kind; the rest is the file's contents. After
-// every read the values the game relies on must be in range.
+// Fuzz target for the readers of the three state files and of the help text's lines. The first
+// byte picks the reader (settings, tally, saved game, help lines) and the screen kind; the rest
+// is the file's contents, read from a memory file through the same opening and bounded reading
+// as on disk. After every read the values the game relies on must be in range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "match/game_context.h"
 #include "match/state_files.h"
@@ -82,16 +86,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (length == 0) buffer[length++] = '\n';
   ctx = GameContext{};
   ReadTables();
-  int which = data[0] % 3;
+  int which = data[0] % 4 % 3;
   ctx.colorDisplay = (data[0] / 3) % 2 == 0;
   if (!ctx.colorDisplay) {
     ctx.paletteGreen = ctx.paletteCyan = ctx.paletteRed = 7;
     ctx.whiteColor = ctx.blackColor = ctx.neutralColor = ctx.lightSquareColor = 7;
   }
+  static int memory = memfd_create("fuzz_state_file", 0);
+  static char path[64];
+  if (memory < 0) return 0;
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", memory);
+  if (ftruncate(memory, 0) != 0 ||
+      pwrite(memory, buffer, length, 0) != static_cast<ssize_t>(length))
+    return 0;
   TextFile f;
-  f.file = fmemopen(buffer, length, "rb");
-  if (f.file == nullptr) return 0;
-  if (which == 0) {
+  const bool help = data[0] % 4 == 3;
+  if (OpenForRead(f, path, help ? 0 : kStateLineLimit) != OpenResult::kOpened) return 0;
+  if (help) {
+    // Lines of any length are read in bounded storage, and every byte is read once at most.
+    Text<256> line;
+    size_t lines = 0;
+    while (ReadLine(f, line)) {
+      Require(line.size() <= 256);
+      Require(++lines <= length);
+    }
+    Require(AtEnd(f));
+  } else if (which == 0) {
     ReadSettings(f);
     CheckSettings();
   } else if (which == 1) {

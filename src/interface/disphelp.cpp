@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "match/game_context.h"
+#include "platform/files_not_stored.h"
 #include "platform/platform.h"
+#include "platform/program_location.h"
 #include "platform/text_file.h"
 
 namespace zanthe {
@@ -35,7 +37,10 @@ Cell savedWindow[kHeight * kWidth];  // one window at a time: F5 is off while it
 #ifndef ZANTHE_SOURCE_DIR
 #define ZANTHE_SOURCE_DIR ""
 #endif
-const char* fallbackDirs[2] = {ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
+// After the current directory: the data directory beside the program (null: found at the first
+// look), the compiled-in data directory, the source tree.
+const char* fallbackDirs[3] = {nullptr, ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
+bool besideProgramSet = false;
 
 void QuietTone(double frequency, double ticks) {
   if (!ctx.soundOn) return;
@@ -43,16 +48,21 @@ void QuietTone(double frequency, double ticks) {
   Tone(0, 0.1);
 }
 
-// The current directory first; then the installed data directory and the source tree, so that
-// the instructions are found wherever the game was started.
-bool OpenHelpFile(TextFile& file) {
-  if (OpenForRead(file, kFileName)) return true;
+// The current directory first; then the installation's data directory and the source tree, so
+// that the instructions are found wherever the game was started. Only a regular file counts: a
+// directory or a FIFO of that name is passed over. `looked` lists the places tried.
+bool OpenHelpFile(TextFile& file, Text<1024>& looked) {
+  looked.Clear();
+  looked.Add("the current directory");
+  if (OpenForRead(file, kFileName) == OpenResult::kOpened) return true;
+  if (!besideProgramSet) fallbackDirs[0] = DataDirectoryBesideProgram();
   for (const char* dir : fallbackDirs) {
     if (dir == nullptr || dir[0] == '\0') continue;
     char path[512];
     int n = std::snprintf(path, sizeof path, "%s/%s", dir, kFileName);
     if (n <= 0 || n >= static_cast<int>(sizeof path)) continue;
-    if (OpenForRead(file, path)) return true;
+    looked.Add(", ").Add(dir);
+    if (OpenForRead(file, path) == OpenResult::kOpened) return true;
   }
   return false;
 }
@@ -120,8 +130,10 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
 }  // namespace
 
 void SetHelpDirectories(const char* installed, const char* source) {
-  fallbackDirs[0] = installed;
-  fallbackDirs[1] = source;
+  fallbackDirs[0] = nullptr;
+  besideProgramSet = true;
+  fallbackDirs[1] = installed;
+  fallbackDirs[2] = source;
 }
 
 void ShowHelp(bool& settingsReady) {
@@ -135,7 +147,10 @@ void ShowHelp(bool& settingsReady) {
 
   TextFile file;
   int pagesShown = 0;
-  while (OpenHelpFile(file)) {
+  Text<1024> looked;
+  bool found = false;
+  while (OpenHelpFile(file, looked)) {
+    found = true;
     QuietTone(2000, 0.5);
     PageEnd end = ShowPages(file, pagesShown);
     // At the end of a file that showed a page the text starts again from the top.
@@ -143,6 +158,8 @@ void ShowHelp(bool& settingsReady) {
     Close(file);
   }
 
+  if (!found)
+    LogLine("zanthe: no help file %s in %.*s", kFileName, looked.size(), looked.view().data());
   CloseWindow();
   QuietTone(2000, 0.5);
   Close(file);

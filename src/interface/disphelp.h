@@ -7,8 +7,9 @@ namespace zanthe {
 // chosen already (they are chosen once, on the first call).
 void ShowHelp(bool& settingsReady);
 
-// Where VORLIN.DOC is looked for when the current directory has none: the installed data
-// directory, then the source tree (null or empty: not looked at).
+// Where VORLIN.DOC is looked for when the current directory has none. By default: the data
+// directory beside the program, the compiled-in data directory, then the source tree. Once set
+// here, exactly these two (null or empty: not looked at).
 void SetHelpDirectories(const char* installed, const char* source);
 
 }  // namespace zanthe

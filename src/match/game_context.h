@@ -12,6 +12,13 @@
 
 namespace zanthe {
 
+// Why a state file is left alone: `held` once something at its name could not be read, with the
+// error code of a TextFile.
+struct StateFileHold {
+  bool held = false;
+  int error = 0;
+};
+
 // Storage the F1 and F5 handlers keep apart from the single cursor snapshot.
 struct SavedCursor {
   int row = 1;
@@ -48,6 +55,7 @@ struct GameContext {
   int16_t roundNumber = 0;
   int16_t moveNumber = 0;
   bool gameOver = false;
+  bool resultCounted = false;  // the ended game is in the match tally
   int16_t winner = 0;
   int16_t matchTally[3] = {};
   bool quitRequested = false;
@@ -134,6 +142,10 @@ struct GameContext {
   // this run, so that leaving from the title screen never overwrites them with defaults.
   bool settingsRead = false;
   bool scoresRead = false;
+  // A state file that is there but could not be read is left as it is, never written over.
+  StateFileHold settingsHold;
+  StateFileHold scoresHold;
+  StateFileHold savedGameHold;
 };
 
 extern GameContext ctx;

@@ -158,6 +158,8 @@ void RunMoveLoop() {
 void AnnounceResult() {
   KeyEvents(1, false);
   ctx.clocksRunning = false;
+  // The result counts from here on: leaving at any point of the announcement stores it.
+  CountResult();
   if (ctx.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
   Text<96> text;
   if (ctx.winner == 0) {
@@ -177,7 +179,6 @@ void AnnounceResult() {
   MoveCursor(22, CentreColumn(text));
   Write(text);
   WaitSeconds(ctx.moveDelay);
-  if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
   ShowMatchLine();
   if (ctx.soundOn) {
     Tone(1555 + std::round(Random() * 300), 0.2);
@@ -249,6 +250,7 @@ void RunGame() {
   ShowClockLine();
   ctx.clocksRunning = true;
   ctx.gameOver = false;
+  ctx.resultCounted = false;
   RunMoveLoop();
   AnnounceResult();
   NextGameWait();
@@ -263,6 +265,12 @@ void ExitFromOutside() {
 }
 
 }  // namespace
+
+void CountResult() {
+  if (ctx.resultCounted) return;
+  ctx.resultCounted = true;
+  if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
+}
 
 void ClearBoardForNewGame() {
   ctx.gameBoard = Board{};
@@ -309,14 +317,20 @@ void ProgramExit() {
   TimerEvents(false);
   AllKeyEvents(false);
   WaitForSound();
-  if (ctx.clocksRunning) {
-    SaveGame();
-  } else if (ctx.gameOver) {
-    // Leaving while a finished game is announced: it must not come back at the next start.
+  if (ctx.gameOver) {
+    // Leaving once a game has ended: its result counts, and it must not come back at the next
+    // start.
+    CountResult();
     DeleteSavedGame();
+  } else if (ctx.clocksRunning) {
+    SaveGame();
+    MendSidesAndCounters();
   }
   SaveScores();
+  LimitColours();
   SaveSettings();
+  LimitDelayAndLevel();
+  NoteHeldBackStateFiles();
   SetColour(7, 0, 0);
   PlatformExit(0);
 }

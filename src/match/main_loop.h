@@ -12,6 +12,8 @@ namespace zanthe {
 [[noreturn]] void Main(const Host& host, std::string_view commandLine);
 void TakeTurn(Board& board, bool& quitNow);
 void ClearBoardForNewGame();
+// Counts the ended game in the match tally, once.
+void CountResult();
 // The palette entries for a colour or a monochrome screen (from ctx.colorDisplay).
 void FillPalette();
 // The orderly exit: the game in progress is stored, then the tally and the settings.

@@ -3,6 +3,7 @@
 // sound game, so that a damaged file never leaves half a game behind.
 #include "match/file_items.h"
 #include "match/game_context.h"
+#include "match/state_file_access.h"
 #include "match/state_files.h"
 #include "match/turn_snapshot.h"
 #include "rules/board.h"
@@ -11,7 +12,6 @@ namespace zanthe {
 
 namespace {
 
-constexpr const char* kSavedGameFile = "VORLIN.TMP";
 // The clock fields show seven digits; a longer time is not one this program wrote.
 constexpr double kMaxSeconds = 9999999;
 
@@ -81,6 +81,17 @@ bool SoundBoard(const Board& b, int n, int limit) {
   return true;
 }
 
+// Each side has at most as many pieces on the board as it has made moves: before move m the
+// side that began has made m / 2 moves (rounded up), the other m / 2 (rounded down).
+bool PossibleCounts(const Board& b, int moveNumber, int firstSide) {
+  const int made = moveNumber - 1;
+  for (int s = 1; s <= 2; ++s) {
+    const int moves = s == firstSide ? (made + 1) / 2 : made / 2;
+    if (b.cell[0][s] > moves) return false;
+  }
+  return true;
+}
+
 // The queue names exactly the side's pieces on the board, each once.
 bool SoundQueue(const PlacementQueue& q, const Board& b, int side, int n) {
   int count = q.e[0][0];
@@ -113,6 +124,7 @@ bool ReadRecord(TextFile& f, SavedGameRecord& g) {
   if (g.boardCols != n || g.lineLength != n) return false;
   if (g.stoneLimit < LowestStoneLimit(n) || g.stoneLimit > HighestStoneLimit(n)) return false;
   if (!ReadBoard(f, n, g.gameBoard) || !SoundBoard(g.gameBoard, n, g.stoneLimit)) return false;
+  if (!PossibleCounts(g.gameBoard, g.moveNumber, g.firstSide)) return false;
   for (int i = 1; i <= 6; ++i)
     if (!ReadInt16(f, g.reservedTable[i])) return false;
   if (!ReadInt16In(f, 0, 10, g.historySlot)) return false;
@@ -159,69 +171,75 @@ void WriteBoard(TextFile& f, const Board& b, int n) {
 
 bool ReadSavedGame(TextFile& f) {
   SavedGameRecord g;
-  if (!ReadRecord(f, g)) return false;
+  // Whole means the last line ends the file: a file cut short or with more after it is not
+  // the one the game wrote.
+  if (!ReadRecord(f, g) || !EndsAfterLastLine(f)) return false;
   Adopt(g);
   return true;
 }
 
 void LoadSavedGame() {
   TextFile f;
-  if (!OpenForRead(f, kSavedGameFile)) return;
-  ReadSavedGame(f);
-  Close(f);
+  if (!OpenStateFile(f, kSavedGameFile, ctx.savedGameHold)) return;
+  ReadSavedGame(f);  // a file that fails to read part-way is never whole
+  EndStateRead(f, kSavedGameFile, ctx.savedGameHold);
+}
+
+void MendSidesAndCounters() {
+  MendSides(ctx.sideToMove, ctx.firstSide);
+  MendCounters(ctx.moveNumber, ctx.roundNumber);
 }
 
 void SaveGame() {
-  int n = ctx.boardRows;
+  const GameContext& g = ctx;
+  int n = g.boardRows;
   if (n < 3 || n > kMaxN) return;  // no board has been set up: there is no game to store
   TextFile f;
-  if (!OpenForWrite(f, kSavedGameFile)) return;
-  ZoneInteger(f, ctx.gameTime);
-  ZoneInteger(f, ctx.sideTime[1]);
-  ZoneInteger(f, ctx.sideTime[2]);
+  if (!BeginStateWrite(f, kSavedGameFile, g.savedGameHold)) return;
+  ZoneInteger(f, g.gameTime);
+  ZoneInteger(f, g.sideTime[1]);
+  ZoneInteger(f, g.sideTime[2]);
   EndLine(f);
-  ZoneInteger(f, ctx.sideToMove);
-  ZoneInteger(f, ctx.firstSide);
+  ZoneInteger(f, g.sideToMove);
+  ZoneInteger(f, g.firstSide);
   EndLine(f);
-  MendSides(ctx.sideToMove, ctx.firstSide);
-  ZoneInteger(f, ctx.moveNumber);
-  ZoneInteger(f, ctx.roundNumber);
-  ZoneInteger(f, ctx.lineLength);
-  ZoneInteger(f, ctx.stoneLimit);
+  ZoneInteger(f, g.moveNumber);
+  ZoneInteger(f, g.roundNumber);
+  ZoneInteger(f, g.lineLength);
+  ZoneInteger(f, g.stoneLimit);
   EndLine(f);
-  MendCounters(ctx.moveNumber, ctx.roundNumber);
-  ZoneInteger(f, ctx.boardRows);
-  ZoneInteger(f, ctx.boardCols);
+  ZoneInteger(f, g.boardRows);
+  ZoneInteger(f, g.boardCols);
   EndLine(f);
   for (int r = 0; r <= n; ++r) {
-    for (int c = 0; c <= n; ++c) RunInteger(f, ctx.gameBoard.cell[r][c]);
+    for (int c = 0; c <= n; ++c) RunInteger(f, g.gameBoard.cell[r][c]);
     EndLine(f);
   }
-  for (int i = 1; i <= 6; ++i) RunInteger(f, ctx.reservedTable[i]);
+  for (int i = 1; i <= 6; ++i) RunInteger(f, g.reservedTable[i]);
   EndLine(f);
-  ZoneInteger(f, ctx.historySlot);
+  ZoneInteger(f, g.historySlot);
   EndLine(f);
   for (int slot = 1; slot <= 10; ++slot) {
-    WriteBoard(f, ctx.positionHistory[slot], n);
+    WriteBoard(f, g.positionHistory[slot], n);
     EndLine(f);
   }
   for (int s = 1; s <= 2; ++s) {
-    const PlacementQueue& q = ctx.placementQueue[s];
+    const PlacementQueue& q = g.placementQueue[s];
     for (int j = 0; j <= kMaxStoneLimit; ++j)
       for (int k = 0; k < 3; ++k) RunInteger(f, q.e[j][k]);
     EndLine(f);
   }
-  ZoneFlag(f, ctx.drawPending);
-  ZoneInteger(f, ctx.drawSide);
-  ZoneInteger(f, ctx.drawRound);
-  ZoneInteger(f, ctx.stonesAtRefusal[1]);
-  ZoneInteger(f, ctx.stonesAtRefusal[2]);
+  ZoneFlag(f, g.drawPending);
+  ZoneInteger(f, g.drawSide);
+  ZoneInteger(f, g.drawRound);
+  ZoneInteger(f, g.stonesAtRefusal[1]);
+  ZoneInteger(f, g.stonesAtRefusal[2]);
   EndLine(f);
-  Close(f);
+  EndStateWrite(f, kSavedGameFile);
 }
 
 void DeleteSavedGame() {
-  if (FileExists(kSavedGameFile)) DeleteFile(kSavedGameFile);
+  DeleteStateFile(kSavedGameFile, ctx.savedGameHold);
 }
 
 }  // namespace zanthe

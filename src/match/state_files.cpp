@@ -3,16 +3,16 @@
 // before it is stored, and the rest keep what they held.
 #include "match/state_files.h"
 
+#include <cmath>
+
 #include "match/file_items.h"
 #include "match/game_context.h"
+#include "match/state_file_access.h"
 #include "rules/board.h"
 
 namespace zanthe {
 
 namespace {
-
-constexpr const char* kSettingsFile = "VORLIN.SET";
-constexpr const char* kScoresFile = "VORLIN.SCR";
 
 float LimitedDelay(float delay) {
   return delay < 0.1f ? 0.1f : (delay > 9.9f ? 9.9f : delay);
@@ -21,16 +21,17 @@ int16_t LimitedLevel(int16_t level) {
   return level < 1 ? 1 : (level > ctx.maxLevel ? ctx.maxLevel : level);
 }
 
+bool IsSideColour(int c) {
+  return c >= 2 && c <= 7;
+}
+
+}  // namespace
+
 void LimitDelayAndLevel() {
   ctx.moveDelay = LimitedDelay(ctx.moveDelay);
   ctx.level = LimitedLevel(ctx.level);
 }
 
-bool IsSideColour(int c) {
-  return c >= 2 && c <= 7;
-}
-
-// The colour rules shared by loading and saving.
 void LimitColours() {
   if (!ctx.colorDisplay) {
     ctx.whiteColor = ctx.paletteCyan;
@@ -48,6 +49,8 @@ void LimitColours() {
     ctx.lightSquareColor =
         ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
 }
+
+namespace {
 
 // A player type other than KBD or CMP leaves that side as it was.
 bool ReadPlayerType(TextFile& f, int side) {
@@ -67,7 +70,10 @@ bool ReadSettingsItems(TextFile& f) {
   int16_t level = 0;
   if (!ReadInt16(f, level)) return false;
   ctx.level = LimitedLevel(level);
-  if (!ReadFlag(f, ctx.boardFlipped)) return false;
+  // Any value but 0 puts the home row at the top, as a true value does everywhere in the files.
+  double flipped = 0;
+  if (!ReadNumber(f, flipped)) return false;
+  ctx.boardFlipped = std::round(flipped) != 0;
   int16_t* colours[4] = {&ctx.whiteColor, &ctx.blackColor, &ctx.neutralColor,
                          &ctx.lightSquareColor};
   for (int16_t* colour : colours) {
@@ -86,52 +92,62 @@ void ReadSettings(TextFile& f) {
 void LoadSettings() {
   ctx.settingsRead = true;
   TextFile f;
-  if (!OpenForRead(f, kSettingsFile)) return;
+  if (!OpenStateFile(f, kSettingsFile, ctx.settingsHold)) return;
   ReadSettings(f);
-  Close(f);
+  EndStateRead(f, kSettingsFile, ctx.settingsHold);
 }
 
 void SaveSettings() {
   if (!ctx.settingsRead) return;  // leaving before start-up read them: the file is not ours yet
+  const GameContext& g = ctx;
   TextFile f;
-  if (!OpenForWrite(f, kSettingsFile)) return;
-  ZoneInteger(f, ctx.playerType[1]);
-  ZoneInteger(f, ctx.playerType[2]);
-  ZoneSingle(f, ctx.moveDelay);
-  ZoneInteger(f, ctx.level);
+  if (!BeginStateWrite(f, kSettingsFile, g.settingsHold)) return;
+  ZoneInteger(f, g.playerType[1]);
+  ZoneInteger(f, g.playerType[2]);
+  ZoneSingle(f, g.moveDelay);
+  ZoneInteger(f, g.level);
   EndLine(f);
-  LimitDelayAndLevel();
-  ZoneFlag(f, ctx.boardFlipped);
+  ZoneFlag(f, g.boardFlipped);
   EndLine(f);
-  LimitColours();
-  ZoneInteger(f, ctx.whiteColor);
-  ZoneInteger(f, ctx.blackColor);
-  ZoneInteger(f, ctx.neutralColor);
-  ZoneInteger(f, ctx.lightSquareColor);
+  ZoneInteger(f, g.whiteColor);
+  ZoneInteger(f, g.blackColor);
+  ZoneInteger(f, g.neutralColor);
+  ZoneInteger(f, g.lightSquareColor);
   EndLine(f);
-  Close(f);
+  EndStateWrite(f, kSettingsFile);
 }
 
 void ReadScores(TextFile& f) {
-  for (int i = 0; i < 3; ++i)
-    if (!ReadInt16In(f, 0, 32767, ctx.matchTally[i])) return;
+  // A tally below 0 counts as 0 and one above 32767 stays at 32767; reading goes on.
+  for (int i = 0; i < 3; ++i) {
+    double v = 0;
+    if (!ReadNumber(f, v)) return;
+    v = std::round(v);
+    ctx.matchTally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > 32767 ? 32767 : v));
+  }
 }
 
 void LoadScores() {
   ctx.scoresRead = true;
   TextFile f;
-  if (!OpenForRead(f, kScoresFile)) return;
+  if (!OpenStateFile(f, kScoresFile, ctx.scoresHold)) return;
   ReadScores(f);
-  Close(f);
+  EndStateRead(f, kScoresFile, ctx.scoresHold);
 }
 
 void SaveScores() {
   if (!ctx.scoresRead) return;
   TextFile f;
-  if (!OpenForWrite(f, kScoresFile)) return;
+  if (!BeginStateWrite(f, kScoresFile, ctx.scoresHold)) return;
   for (int i = 0; i < 3; ++i) ZoneInteger(f, ctx.matchTally[i]);
   EndLine(f);
-  Close(f);
+  EndStateWrite(f, kScoresFile);
+}
+
+void NoteHeldBackStateFiles() {
+  NoteHeldBack(kSettingsFile, ctx.settingsHold);
+  NoteHeldBack(kScoresFile, ctx.scoresHold);
+  NoteHeldBack(kSavedGameFile, ctx.savedGameHold);
 }
 
 }  // namespace zanthe

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files_not_stored.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 
@@ -12,6 +13,7 @@ namespace zanthe {
 
 void PlatformStart(const Host& host, std::string_view commandLine) {
   plat = PlatformState{};
+  ForgetFilesNotStored();
   poll_detail::countdown = 0;
   poll_detail::keysWaiting = 0;
   plat.host = host;
@@ -22,6 +24,8 @@ void PlatformStart(const Host& host, std::string_view commandLine) {
 }
 
 void PlatformExit(int code) {
+  // A file that could not be stored makes the run a failure; the host tells which.
+  if (code == 0 && FilesNotStored() > 0) code = 1;
   SetColour(7, 0, 0);
   PresentScreen();
   if (plat.host.exit != nullptr) plat.host.exit(code);

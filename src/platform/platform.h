@@ -18,7 +18,8 @@ namespace zanthe {
 // Resets every piece of platform state and binds the host. `commandLine` is the text after the
 // program name (the arguments joined by blanks).
 void PlatformStart(const Host& host, std::string_view commandLine);
-// Sets the colours back to 7 on 0, border 0, shows the screen and leaves through the host.
+// Sets the colours back to 7 on 0, border 0, shows the screen and leaves through the host; a
+// run that left a file unstored ends with status 1 instead of 0.
 [[noreturn]] void PlatformExit(int code);
 // Shows the virtual screen now if it changed (the layer also does this by itself while waiting).
 void PresentScreen();

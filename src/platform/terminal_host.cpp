@@ -23,6 +23,7 @@
 #include <ctime>
 
 #include "platform/cp437.h"
+#include "platform/files_not_stored.h"
 #include "platform/terminal_input.h"
 
 #if defined(__has_feature)
@@ -578,6 +579,8 @@ void MousePointer(bool shown) {
 
 void Exit(int code) {
   StopTerminalHost();
+  // Only now, with the terminal given back, can the user read which files were not stored.
+  PrintFilesNotStored(stderr);
   std::exit(code);
 }
 

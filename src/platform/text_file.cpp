@@ -1,12 +1,17 @@
 // Sequential text files with the game's number forms.
 #include "platform/text_file.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace zanthe {
 
@@ -46,10 +51,114 @@ bool ParseNumber(const char* s, double& value) {
   return std::isfinite(value);
 }
 
+constexpr int kEnd = -1;
+
+// Records the first failure of a write and keeps its errno.
+bool Fail(TextFile& f) {
+  if (f.error == 0) f.error = errno;
+  f.failed = true;
+  return false;
+}
+
+// Hands the buffered bytes of a written file to the system.
+bool Flush(TextFile& f) {
+  int done = 0;
+  while (done < f.bufferLength) {
+    const ssize_t n = write(f.fd, f.buffer + done, static_cast<size_t>(f.bufferLength - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      f.bufferLength = 0;
+      return Fail(f);
+    }
+    done += static_cast<int>(n);
+  }
+  f.bufferLength = 0;
+  return true;
+}
+
+// Closes whatever is open and removes a temporary file that never took its final name.
+void Reset(TextFile& f) {
+  if (f.fd >= 0) close(f.fd);
+  if (f.writing && f.tempName[0] != '\0') unlink(f.tempName);
+  f.fd = -1;
+  f.writing = f.failed = f.damaged = f.atEnd = false;
+  f.error = 0;
+  f.column = 1;
+  f.lineLimit = f.lineLength = 0;
+  f.lastByte = kEnd;
+  f.bufferPos = f.bufferLength = 0;
+  f.finalName[0] = f.tempName[0] = '\0';
+}
+
+// Fills the read buffer when it is empty; false at the end of the file or on a read error.
+bool Fill(TextFile& f) {
+  if (f.bufferPos < f.bufferLength) return true;
+  if (f.atEnd || f.fd < 0) return false;
+  for (;;) {
+    const ssize_t n = read(f.fd, f.buffer, sizeof f.buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      f.atEnd = true;
+      if (n < 0) {
+        f.error = errno;
+        f.damaged = true;
+      }
+      return false;
+    }
+    f.bufferPos = 0;
+    f.bufferLength = static_cast<int>(n);
+    return true;
+  }
+}
+
+int Peek(TextFile& f) {
+  if (f.damaged || !Fill(f)) return kEnd;
+  return static_cast<uint8_t>(f.buffer[f.bufferPos]);
+}
+
+// The next byte, or kEnd at the end of the file and from the first damage on: in a state file
+// a NUL or a line longer than any the game writes.
+int Get(TextFile& f) {
+  const int c = Peek(f);
+  if (c == kEnd) return kEnd;
+  ++f.bufferPos;
+  f.lineLength = c == '\n' ? 0 : f.lineLength + 1;
+  if (f.lineLimit > 0 && (c == 0 || f.lineLength > f.lineLimit)) {
+    f.damaged = true;
+    f.atEnd = true;
+    return kEnd;
+  }
+  f.lastByte = c;
+  return c;
+}
+
+void RandomSuffix(char (&suffix)[7]) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  uint8_t bytes[6] = {};
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy to be had: the clock still makes the name hard to guess, and O_EXCL makes
+    // a clash harmless.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32);
+    for (uint8_t& b : bytes) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<uint8_t>(x >> 56);
+    }
+  }
+  for (int i = 0; i < 6; ++i) suffix[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
+  suffix[6] = '\0';
+}
+
 void Put(TextFile& f, std::string_view text) {
-  if (f.file == nullptr || f.failed) return;
-  if (std::fwrite(text.data(), 1, text.size(), f.file) != text.size()) f.failed = true;
   f.column += static_cast<int>(text.size());
+  if (f.fd < 0 || f.failed) return;
+  for (char c : text) {
+    if (f.bufferLength == static_cast<int>(sizeof f.buffer) && !Flush(f)) return;
+    f.buffer[f.bufferLength++] = c;
+  }
 }
 
 }  // namespace
@@ -74,63 +183,103 @@ Text<32> SingleText(float value) {
   return t;
 }
 
-bool OpenForRead(TextFile& f, const char* name) {
-  f = TextFile{};
-  f.file = std::fopen(name, "rb");
-  return f.file != nullptr;
+OpenResult OpenForRead(TextFile& f, const char* name, int lineLimit) {
+  Reset(f);
+  f.lineLimit = lineLimit;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    f.error = errno;
+    f.atEnd = true;
+    return errno == ENOENT ? OpenResult::kMissing : OpenResult::kRefused;
+  }
+  // Checked on the descriptor itself, so nothing can be swapped in between check and use.
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    f.error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    close(fd);
+    f.atEnd = true;
+    return OpenResult::kRefused;
+  }
+  f.fd = fd;
+  return OpenResult::kOpened;
 }
 
 bool ReadNumber(TextFile& f, double& value) {
-  if (f.file == nullptr) return false;
-  int c = std::fgetc(f.file);
-  while (c != EOF && (IsBlank(c) || IsLineEnd(c))) c = std::fgetc(f.file);
-  if (c == EOF) return false;
+  int c = Get(f);
+  while (c != kEnd && (IsBlank(c) || IsLineEnd(c))) c = Get(f);
+  if (c == kEnd) return false;
   char token[64];
   int n = 0;
-  while (c != EOF && !IsBlank(c) && !IsLineEnd(c) && c != ',') {
-    if (n < 63)
-      token[n++] = static_cast<char>(c);
-    else
-      return false;  // far too long to be one of our numbers
-    c = std::fgetc(f.file);
+  while (c != kEnd && !IsBlank(c) && !IsLineEnd(c) && c != ',') {
+    if (n == 63) return false;  // far too long to be one of our numbers
+    token[n++] = static_cast<char>(c);
+    c = Get(f);
   }
+  // Every number the game writes is followed by a blank or a line end: one that runs into the
+  // end of the file was cut short.
+  if (c == kEnd) return false;
   token[n] = '\0';
   return ParseNumber(token, value);
 }
 
 bool ReadLine(TextFile& f, Text<256>& line) {
   line.Clear();
-  if (f.file == nullptr) return false;
-  int c = std::fgetc(f.file);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
+  int c = Get(f);
+  if (c == kEnd) return false;
+  while (c != kEnd && c != '\n') {
     if (c == '\r') {
-      int next = std::fgetc(f.file);
-      if (next == '\n' || next == EOF) break;
-      std::ungetc(next, f.file);
+      int next = Peek(f);
+      if (next == '\n' || next == kEnd) {
+        Get(f);
+        break;
+      }
     } else {
-      line.AddChar(static_cast<uint8_t>(c));
+      line.AddChar(static_cast<uint8_t>(c));  // past the capacity nothing more is kept
     }
-    c = std::fgetc(f.file);
+    c = Get(f);
   }
   return true;
 }
 
 bool AtEnd(TextFile& f) {
-  if (f.file == nullptr) return true;
-  int c = std::fgetc(f.file);
-  if (c == EOF) return true;
-  std::ungetc(c, f.file);
-  return false;
+  return Peek(f) == kEnd;
+}
+
+bool EndsAfterLastLine(TextFile& f) {
+  if (f.damaged) return false;
+  int c = f.lastByte;
+  if (c == '\n') return AtEnd(f);
+  if (c != '\r') {
+    c = Get(f);
+    while (c != kEnd && IsBlank(c)) c = Get(f);
+  }
+  if (c == '\r') c = Get(f);
+  return c == '\n' && AtEnd(f);
+}
+
+bool ReadFailed(const TextFile& f) {
+  return f.damaged && f.error > 0;
 }
 
 bool OpenForWrite(TextFile& f, const char* name) {
-  f = TextFile{};
+  Reset(f);
   f.writing = true;
   std::snprintf(f.finalName, sizeof f.finalName, "%s", name);
-  std::snprintf(f.tempName, sizeof f.tempName, "%s.tmp%d", name, static_cast<int>(getpid()));
-  f.file = std::fopen(f.tempName, "wb");
-  return f.file != nullptr;
+  // A fresh random name each time, created only if nothing is there, and never through a link:
+  // a file planted at a guessable name can neither be written through nor swapped in.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[7];
+    RandomSuffix(suffix);
+    std::snprintf(f.tempName, sizeof f.tempName, "%s.%s", name, suffix);
+    f.fd = open(f.tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (f.fd >= 0) return true;
+    if (errno != EEXIST) break;
+  }
+  f.error = errno;
+  f.tempName[0] = '\0';
+  f.failed = true;
+  return false;
 }
 
 void WriteInteger(TextFile& f, double value) {
@@ -154,30 +303,39 @@ void EndLine(TextFile& f) {
 }
 
 bool Close(TextFile& f) {
-  if (f.file == nullptr) return false;
+  if (f.fd < 0) {
+    const int error = f.error;
+    Reset(f);
+    f.error = error;
+    return false;
+  }
   bool ok = true;
   if (f.writing) {
-    ok = !f.failed && std::fflush(f.file) == 0 && fsync(fileno(f.file)) == 0;
-    if (std::fclose(f.file) != 0) ok = false;
-    f.file = nullptr;
-    if (ok && std::rename(f.tempName, f.finalName) != 0) ok = false;
-    if (!ok) std::remove(f.tempName);
-  } else {
-    std::fclose(f.file);
-    f.file = nullptr;
+    ok = !f.failed && Flush(f);
+    if (ok && fsync(f.fd) != 0) ok = Fail(f);
+    if (close(f.fd) != 0 && ok) ok = Fail(f);
+    f.fd = -1;
+    if (ok && std::rename(f.tempName, f.finalName) != 0) ok = Fail(f);
+    if (ok) f.tempName[0] = '\0';
   }
+  const int error = f.error;
+  Reset(f);
+  f.error = error;
   return ok;
 }
 
-bool DeleteFile(const char* name) {
-  return std::remove(name) == 0;
+TextFile::~TextFile() {
+  Reset(*this);
 }
 
-bool FileExists(const char* name) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
+bool DeleteFile(const char* name) {
+  return unlink(name) == 0;
+}
+
+const char* FileErrorText(int error) {
+  if (error == kNotRegularFile) return "not a regular file";
+  if (error == 0) return "unknown error";
+  return std::strerror(error);
 }
 
 }  // namespace zanthe

@@ -1,7 +1,10 @@
 // The help viewer over a game screen: paging, wrap-around, the window's colours, the screen put
 // back cell for cell, and the quiet exits for a missing or empty file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,18 +186,61 @@ TEST_F(HelpViewerTest, MissingOrEmptyFileClosesAtOnce) {
 }
 
 TEST_F(HelpViewerTest, LongLinesAreCutAndCarriageReturnsNeverDrawn) {
+  // A line of a few megabytes costs no more than one of a hundred characters.
+  for (size_t extra : {20u, 5'000'000u}) {
+    SCOPED_TRACE(extra);
+    BusyScreen();
+    dir.Write("VORLIN.DOC", std::string(80, 'A') + std::string(extra, 'B') + "\r\nNEXT\r\nLAST");
+    std::string rows[3];
+    host->Check([this] { return Text(2, 1, 1) == "A"; },
+                [&] {
+                  for (int i = 0; i < 3; ++i) rows[i] = Text(i + 2, 1, 80);
+                })
+        .OnText(2, 1, "AAAA", {H::Key(27)});
+    ASSERT_TRUE(Show());
+    EXPECT_EQ(rows[0], std::string(80, 'A'));
+    EXPECT_EQ(rows[1], "NEXT" + Blanks(76));
+    EXPECT_EQ(rows[2], "LAST" + Blanks(76));
+  }
+}
+
+// Something of the name that is no regular file, in the current directory, neither hangs the
+// viewer nor hides the installed copy.
+TEST_F(HelpViewerTest, ANonRegularFileHereDoesNotHideTheInstalledCopy) {
+  std::string installed = dir.path() + "/installed";
+  std::filesystem::create_directory(installed);
+  std::ofstream(installed + "/VORLIN.DOC") << "FROM THE DATA DIRECTORY\r\n";
+  SetHelpDirectories(installed.c_str(), nullptr);
+  const struct {
+    const char* what;
+    int (*plant)();
+  } cases[] = {
+      {"FIFO", [] { return mkfifo("VORLIN.DOC", 0600); }},
+      {"link to /dev/zero", [] { return symlink("/dev/zero", "VORLIN.DOC"); }},
+      {"directory", [] { return mkdir("VORLIN.DOC", 0700); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BusyScreen();
+    std::filesystem::remove("VORLIN.DOC");
+    ASSERT_EQ(c.plant(), 0);
+    host->OnText(2, 1, "FROM THE DATA DIRECTORY", {H::Key(27)});
+    ASSERT_TRUE(Show());
+    EXPECT_TRUE(host->ScriptDone()) << host->Dump();
+  }
+}
+
+TEST_F(HelpViewerTest, NoHelpFileIsLoggedWithThePlacesLookedIn) {
   BusyScreen();
-  dir.Write("VORLIN.DOC", std::string(80, 'A') + std::string(20, 'B') + "\r\nNEXT\r\nLAST");
-  std::string rows[3];
-  host->Check([this] { return Text(2, 1, 1) == "A"; },
-              [&] {
-                for (int i = 0; i < 3; ++i) rows[i] = Text(i + 2, 1, 80);
-              })
-      .OnText(2, 1, "AAAA", {H::Key(27)});
+  SetHelpDirectories("/nonexistent/share", "/nonexistent/source");
+  ::testing::internal::CaptureStderr();
   ASSERT_TRUE(Show());
-  EXPECT_EQ(rows[0], std::string(80, 'A'));
-  EXPECT_EQ(rows[1], "NEXT" + Blanks(76));
-  EXPECT_EQ(rows[2], "LAST" + Blanks(76));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("zanthe: no help file VORLIN.DOC in the current directory, "
+                     "/nonexistent/share, /nonexistent/source\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(HelpViewerTest, WithoutSoundThePagesTurnSilently) {

@@ -45,5 +45,29 @@ TEST(MatchTallyTest, AWinIsCountedAndSavedAndTheCountStopsAt32767) {
   }
 }
 
+// Once the winning move is made the result counts: a stop from outside at any point of the
+// announcement stores the tally with this game in it, and the finished game is not kept.
+TEST(MatchTallyTest, AStopDuringTheAnnouncementStillCountsTheGame) {
+  for (double after : {0.0, 0.4, 0.9}) {
+    SCOPED_TRACE(after);
+    testing::TempDir dir;
+    dir.Write("VORLIN.SCR", " 4  5  6 \r\n");
+    dir.Write("VORLIN.SET", " 1  1  1  1 \r\n 0 \r\n 7  4  2  3 \r\n");
+    ScriptedOptions o;
+    o.timeLimit = 900;
+    H host(o);
+    testing::StartGame(host);
+    for (const char* move : {"14", "11", "24", "12", "34", "13", "44"})
+      host.OnText(move[1] == '4' ? 7 : 20, 29, "YOUR MOVE?  ", H::Keys(move));
+    host.When([&host] { return host.ScreenShows("WHITE WINS GAME NUMBER 1"); }, after,
+              {H::Interrupt()});
+    ASSERT_EQ(host.Run(""), 0) << host.Dump();
+    ASSERT_TRUE(host.ScriptDone()) << host.Dump();
+    EXPECT_FALSE(host.ScreenShows("PRESS ANY KEY FOR NEXT GAME")) << host.Dump();
+    EXPECT_EQ(dir.Read("VORLIN.SCR"), " 4             6             6 \r\n");
+    EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+  }
+}
+
 }  // namespace
 }  // namespace zanthe

@@ -210,6 +210,10 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
       {"draw flag 1", kDrawPending, "1"},
       {"draw side 3", kDrawSide, "3"},
       {"pieces at refusal above the limit", kStonesAtRefusal, "40"},
+      // What no game can hold: more pieces on the board than the side has made moves.
+      {"move 0 mended to 1, yet pieces on the board", kMoveNumber, "0"},
+      {"WHITE's third piece before its third move", kMoveNumber, "5"},
+      {"BLACK began, so WHITE has made only two moves", kFirstSide, "2"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> bad = items;
@@ -232,7 +236,6 @@ TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
       {"side to move 0 gives WHITE", kSideToMove, "0", &GameContext::sideToMove, 1},
       {"side to move 3 gives WHITE", kSideToMove, "3", &GameContext::sideToMove, 1},
       {"first side -2 gives WHITE", kFirstSide, "-2", &GameContext::firstSide, 1},
-      {"move number 0 gives 1", kMoveNumber, "0", &GameContext::moveNumber, 1},
       {"round number -7 gives 1", kRoundNumber, "-7", &GameContext::roundNumber, 1},
       {"a fraction is rounded", kRoundNumber, "2.6", &GameContext::roundNumber, 3},
   };
@@ -259,7 +262,7 @@ TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
   EXPECT_EQ(ctx.sideTime[2], 0);
 }
 
-TEST_F(SavedGameTest, SavingMendsSidesAndCountersInMemoryAfterWritingThem) {
+TEST_F(SavedGameTest, SavingWritesSidesAndCountersAsTheyStandAndTheMendComesAfter) {
   MidGame();
   ctx.sideToMove = 0;
   ctx.moveNumber = 0;
@@ -267,8 +270,70 @@ TEST_F(SavedGameTest, SavingMendsSidesAndCountersInMemoryAfterWritingThem) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[1], " 0             1 ");
   EXPECT_EQ(lines[2].substr(0, 3), " 0 ");
+  EXPECT_EQ(ctx.sideToMove, 0);  // the writer changes nothing
+  MendSidesAndCounters();
   EXPECT_EQ(ctx.sideToMove, 1);
   EXPECT_EQ(ctx.moveNumber, 1);
+}
+
+// The longest lines the game ever writes (a full 6 x 6 board, queues of 17) stay within the
+// reader's line limit.
+TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
+  NewGame(6, 17);
+  std::vector<std::pair<int, int>> white, black;
+  for (int i = 0; i < 34; ++i) (i % 2 == 0 ? white : black).push_back({i / 6 + 1, i % 6 + 1});
+  Put(1, white);
+  Put(2, black);
+  ctx.moveNumber = 35;
+  ctx.roundNumber = 18;
+  ctx.gameTime = 9999999;
+  const std::string text = SavedText();
+  for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 254u);
+  ctx = GameContext{};
+  LoadSavedGame();
+  ASSERT_TRUE(ctx.resumedGame);
+  EXPECT_EQ(ctx.gameBoard.cell[0][1], 17);
+  EXPECT_EQ(ctx.placementQueue[2].e[0][0], 17);
+  EXPECT_EQ(SavedText(), text);
+}
+
+TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
+  MidGame();
+  const std::string whole = SavedText();
+  ASSERT_EQ(whole.substr(whole.size() - 4), "2 \r\n");
+  std::string lfOnly;
+  for (char c : whole)
+    if (c != '\r') lfOnly += c;
+  std::string nulInNumber = whole;
+  nulInNumber[whole.rfind(" 2 ") + 2] = '\0';
+  std::string longLine = whole;
+  longLine.insert(whole.find("\r\n"), 300, ' ');
+  const struct {
+    const char* what;
+    std::string text;
+    bool adopted;
+  } cases[] = {
+      {"as written", whole, true},
+      {"LF line ends", lfOnly, true},
+      {"cut inside the last number", whole.substr(0, whole.size() - 3), false},
+      {"cut before the line end", whole.substr(0, whole.size() - 2), false},
+      {"CR without its LF", whole.substr(0, whole.size() - 1), false},
+      {"an empty line after it", whole + "\r\n", false},
+      {"4 KB of garbage after it", whole + std::string(4096, 'x'), false},
+      {"a NUL after it", whole + std::string(1, '\0'), false},
+      {"a NUL inside a number", nulInNumber, false},
+      {"a line longer than any the game writes", longLine, false},
+  };
+  for (const auto& c : cases) {
+    ctx = GameContext{};
+    testing::TempDir scratch;
+    scratch.Write("VORLIN.TMP", c.text);
+    LoadSavedGame();
+    EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
+    if (c.adopted) {
+      EXPECT_EQ(ctx.stonesAtRefusal[2], 2) << c.what;
+    }
+  }
 }
 
 }  // namespace
