@@ -21,7 +21,7 @@
 #include "platform/text_mode_image.h"
 #include "platform/vga_font.h"
 #include "support/temp_dir.h"
-#include "support/x_screen_grab.h"
+#include "support/x_display.h"
 
 namespace zanthe {
 namespace {
@@ -172,7 +172,7 @@ class ScreenReader {
   int y_ = 0;
 };
 
-TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndShowsTheBoard) {
+TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosingStoresTheGame) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
   static ScreenReader reader;
   ASSERT_TRUE(reader.loaded());
@@ -264,10 +264,9 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndShowsTheBoard) {
         return fg != bg;
       },
       15000));
-  // F1 and Y: the game is stored and the program ends in order.
-  type("F1");
-  ASSERT_TRUE(waitFor("QUIT?"));
-  type("y");
+  // The window's close button (as a window manager sends it): a hang-up, so the game is stored
+  // and the program ends in order.
+  ASSERT_TRUE(testing::CloseXWindow(display.name(), std::stoul(window)));
   int status = 0;
   ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
   reaper.pid = -1;

@@ -1,4 +1,4 @@
-#include "support/x_screen_grab.h"
+#include "support/x_display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -44,6 +44,22 @@ bool GrabXScreen(const std::string& display, Picture& out) {
     }
   }
   XDestroyImage(image);
+  XCloseDisplay(x);
+  return true;
+}
+
+bool CloseXWindow(const std::string& display, unsigned long window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, window, False, NoEventMask, &event);
+  XFlush(x);
   XCloseDisplay(x);
   return true;
 }

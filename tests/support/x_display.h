@@ -1,5 +1,5 @@
-// Reads the pixels of an X server's screen (the root window) back, for the tests that run the
-// game in a window under a virtual X server.
+// An X server's screen read back (the root window's pixels), and a window asked to close as a
+// window manager's close button asks, for the tests that run the game under a virtual X server.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,7 @@ struct Picture {
 
 // False when the display cannot be opened.
 bool GrabXScreen(const std::string& display, Picture& out);
+// Sends the window the WM_DELETE_WINDOW message; false when the display cannot be opened.
+bool CloseXWindow(const std::string& display, unsigned long window);
 
 }  // namespace zanthe::testing
