@@ -249,6 +249,12 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosing
       reader.Char(10 + 3 * (r - 1), 29 + 5 * (c - 1), &fg, &bg);
       EXPECT_EQ(bg, (r + c) % 2 == 0 ? 0x00AAAAu : 0u) << r << "," << c;
     }
+  // Alt+5 stands for F5, here too: the help, then Esc back to the game.
+  type("alt+5");
+  ASSERT_TRUE(waitFor("ESC GOES BACK TO THE GAME"));
+  type("Escape");
+  ASSERT_TRUE(
+      WaitUntil([&] { return look() && !reader.Shows("ESC GOES BACK TO THE GAME"); }, 15000));
   // WHITE's move by a click on the middle square (the letters of --window did not switch the
   // mouse off): the piece appears there.
   const FrameLayout layout = LayoutFor(width, height);

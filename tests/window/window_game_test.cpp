@@ -136,7 +136,33 @@ TEST(WindowScreenTest, TitleBoardCursorPointerSizeAndBorderAsTheWindowShowsThem)
         const Shot shot = WindowDriver::TakeShot();
         return shot.CellBits(5, 40, 0xFFFFFF) == GlyphOf(4);
       },
-      [] {}, 0);
+      [] {
+        // The desktop's own pointer is hidden over the screen, and comes back over the margin.
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        WindowDriver::MoveTo(1, 1);
+      },
+      0);
+  run.When([] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }, [] {}, 0);
+  // F11 switches full screen and back, and is no key of the game's: the screen stays as it was.
+  std::string screenBefore;
+  run.When([] { return true; },
+           [&] {
+             screenBefore = WindowDriver::Dump();
+             WindowDriver::Press(SDLK_F11);
+           },
+           0);
+  run.When(
+      [] {
+        return (SDL_GetWindowFlags(SDL_GetWindowFromID(WindowHostId())) &
+                SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      },
+      [] { WindowDriver::Press(SDLK_RETURN, KMOD_LALT); });
+  run.When(
+      [] {
+        return (SDL_GetWindowFlags(SDL_GetWindowFromID(WindowHostId())) &
+                SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+      },
+      [&] { EXPECT_EQ(WindowDriver::Dump().substr(0, 81 * 22), screenBefore.substr(0, 81 * 22)); });
   // A larger window: the largest whole scale that fits, centred, the margin in the border
   // colour; then back.
   run.When([] { return true; },
