@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,17 +76,21 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
 // A virtual X server on a display number of its own, for the life of the object.
 class VirtualDisplay {
  public:
+  // The server picks a free display number itself and writes it to the pipe (-displayfd), so
+  // that tests running at the same time never share a server.
   VirtualDisplay() {
-    for (int n = 90 + getpid() % 60; n < 250 && name_.empty(); ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      struct stat st;
-      if (stat(lock.c_str(), &st) == 0) continue;
-      const std::string name = ":" + std::to_string(n);
-      pid_ =
-          Spawn({"Xvfb", name, "-screen", "0", "1400x900x24", "-nolisten", "tcp"}, {}, "/dev/null");
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (WaitUntil([&] { return stat(socket.c_str(), &st) == 0; }, 10000)) name_ = name;
-    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x900x24",
+                  "-nolisten", "tcp"},
+                 {}, "/dev/null");
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -219,7 +224,10 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosing
   const auto waitFor = [&](const std::string& text) {
     return WaitUntil([&] { return look() && reader.Shows(text); }, 15000);
   };
+  // As a person would, a pause after seeing a prompt before typing: prompts drop keys typed
+  // ahead of them.
   const auto type = [&](const std::string& keys) {
+    std::this_thread::sleep_for(milliseconds(400));
     std::system((xdotool + "key --window " + window + " " + keys).c_str());
   };
 

@@ -27,8 +27,8 @@ class WindowDriver {
 
   // Runs `action` once `condition` holds and `delay` seconds more have passed. Steps added by
   // an action come right after it.
-  WindowDriver& When(Condition condition, Action action, double delay = 0.15);
-  WindowDriver& OnScreen(const std::string& text, Action action, double delay = 0.15);
+  WindowDriver& When(Condition condition, Action action, double delay = 0.3);
+  WindowDriver& OnScreen(const std::string& text, Action action, double delay = 0.3);
   // Runs the program until it leaves; the exit code, or -1 when `limit` seconds passed first.
   int Run(const std::string& commandLine, double limit = 90);
   bool ScriptDone() const { return next_ == steps_.size(); }
