@@ -41,6 +41,7 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanthe::EnsureStandardDescriptors();
   std::string commandLine;
   bool window = false;
   for (int i = 1; i < argc; ++i) {

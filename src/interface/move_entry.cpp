@@ -40,6 +40,8 @@ void ShowPrompt(Prompt& prompt) {
   prompt.inputStartCol = prompt.echoCol = CursorCol();
   SetColour(ctx.paletteWhite, ctx.bgColor);
   WriteBlanks(81 - prompt.inputStartCol);
+  // The cursor waits where the first digit will show, not on the next row.
+  MoveCursor(prompt.at.row, prompt.inputStartCol);
   QuietTone(100, 0.5);
   QuietTone(0, 0.1);
   WaitForSound();

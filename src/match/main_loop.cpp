@@ -313,6 +313,7 @@ void TakeTurn(Board& board, bool& quitNow) {
 }
 
 void ProgramExit() {
+  ExitBegins();
   MouseHide();
   TimerEvents(false);
   AllKeyEvents(false);

@@ -42,18 +42,25 @@ void RestoreBox() {
   }
 }
 
+void QuestionColour() {
+  if (ctx.colorDisplay)
+    SetColour(31, 4);
+  else
+    SetColour(16, 7);
+}
+
 void QuitDialog() {
   SaveBox();
   WaitForSound();
   QuietTone(2000, 1);
   QuietTone(0, 0.1);
   WaitForSound();
-  if (ctx.colorDisplay)
-    SetColour(31, 4);
-  else
-    SetColour(16, 7);
+  QuestionColour();
   Write("QUIT?  ");
-  MoveCursor(CursorRow(), CursorCol() - 1);
+  // The answer goes here, in these colours, whatever a key handler did while the dialog waited.
+  const int answerRow = CursorRow();
+  const int answerCol = CursorCol() - 1;
+  MoveCursor(answerRow, answerCol);
   DiscardKeys();
   KeyPress key;
   while ((key = PollKey()).Empty()) IdleWait();
@@ -63,6 +70,8 @@ void QuitDialog() {
     ctx.traceMode = static_cast<int16_t>(ctx.traceMode + 1 >= 3 ? 0 : ctx.traceMode + 1);
     code = 'N';
   }
+  QuestionColour();
+  MoveCursor(answerRow, answerCol);
   if (code == 'Y' || code == 'Q' || code == kEsc) {
     Write("Y");
     SetColour(31, ctx.bgColor);

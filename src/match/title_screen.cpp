@@ -30,7 +30,8 @@ void SpinnerStep(int& index) {
 void DetectDisplay() {
   ctx.colorDisplay = (EquipmentByte() & 0x30) != 0x30;
   if (CommandLineHas('M')) ctx.colorDisplay = false;
-  if (CommandLineHas('C')) ctx.colorDisplay = true;
+  // C asks for colour; a terminal without colours is drawn in monochrome all the same.
+  if (CommandLineHas('C') && HostShowsColour()) ctx.colorDisplay = true;
   SetColourMode(ctx.colorDisplay);
   ctx.soundOn = !CommandLineHas('S');
 }

@@ -166,6 +166,8 @@ void DiscardKeys() {
   Service(true);
   while (!PollKey().Empty()) {
   }
+  // A click made while no prompt waited is typed ahead as much as a key.
+  plat.pointerLatch = 0;
 }
 
 void OnKey(int key, void (*handler)()) {
@@ -214,8 +216,10 @@ void IdleWait() {
   double wait = 0.01;
   if (plat.timerEnabled && plat.nextTimer - now < wait) wait = plat.nextTimer - now;
   if (plat.toneCount > 0) {
+    // A tone that has already ended is dropped by the next NotesPending; it is no reason to
+    // wake up at once (a wait that never waits spins at full speed).
     double end = plat.tones[plat.toneHead].end;
-    if (end - now < wait) wait = end - now;
+    if (end > now && end - now < wait) wait = end - now;
   }
   if (wait < 0) wait = 0;
   plat.host.idle(wait);

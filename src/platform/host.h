@@ -63,8 +63,12 @@ struct Host {
   // Leave the program: restore the host and end the process (the scripted host unwinds to the
   // test that started the run instead).
   void (*exit)(int code) = nullptr;
+  // The program has begun its orderly exit (the saves come next). May be null.
+  void (*exitBegins)() = nullptr;
   // Stand-in for the BIOS equipment byte: 0x30 for a monochrome adapter, 0x20 for colour.
   uint8_t equipmentByte = 0x20;
+  // Whether the host can show colours at all (asking for colour cannot make it).
+  bool canShowColour = true;
 };
 
 }  // namespace zanthe

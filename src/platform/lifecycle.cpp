@@ -63,4 +63,12 @@ uint8_t EquipmentByte() {
   return plat.host.equipmentByte;
 }
 
+bool HostShowsColour() {
+  return plat.host.canShowColour;
+}
+
+void ExitBegins() {
+  if (plat.host.exitBegins != nullptr) plat.host.exitBegins();
+}
+
 }  // namespace zanthe

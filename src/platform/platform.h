@@ -89,6 +89,7 @@ inline KeyPress PollKey() {
   return PollKeySlow();
 }
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
+// A mouse press latched meanwhile is dropped with them.
 void DiscardKeys();
 void OnKey(int key, void (*handler)());
 void KeyEvents(int key, bool on);
@@ -120,6 +121,7 @@ double Random();  // uniform in [0, 1)
 void Seed(double x);
 bool CommandLineHas(char letter);
 uint8_t EquipmentByte();
+bool HostShowsColour();  // false where the host has no colours, whatever is asked
 
 // ---- Mouse source (the mouse layer of the player interface sits on top)
 
@@ -138,5 +140,7 @@ PointerState PointerRead();
 // (SIGHUP, SIGTERM, SIGINT); the handler leaves the program in order.
 void OnHangUp(void (*handler)());
 bool HungUp();
+// Tells the host that the orderly exit has begun: a further request to stop waits for it.
+void ExitBegins();
 
 }  // namespace zanthe

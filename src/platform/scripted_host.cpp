@@ -1,6 +1,7 @@
 #include "platform/scripted_host.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "match/main_loop.h"
 #include "platform/platform.h"
@@ -127,7 +128,7 @@ int ScriptedHost::Run(const std::string& commandLine) {
   try {
     Main(host, commandLine);
   } catch (const ScriptedExit& e) {
-    code = e.timedOut ? -1 : e.code;
+    code = e.spinning ? -2 : e.timedOut ? -1 : e.code;
   }
   running_ = false;
   return code;
@@ -168,9 +169,24 @@ void ScriptedHost::Advance() {
   }
 }
 
+void ScriptedHost::StopSpinning(const char* what) {
+  spinReport_ = std::string(what) + " at virtual time " + std::to_string(Elapsed()) +
+                " s, with the screen:\n" + Dump();
+  std::fprintf(stderr, "scripted host: %s", spinReport_.c_str());
+  throw ScriptedExit{-2, false, true};
+}
+
 bool ScriptedHost::HostPollImpl(HostInput& input) {
   Advance();
+  const uint64_t seen = generation_ + tones_.size();
+  if (seen != pollGeneration_) {
+    pollGeneration_ = seen;
+    pollsWithoutIdle_ = 0;
+  } else if (++pollsWithoutIdle_ > options_.pollLimit) {
+    StopSpinning("input was polled over and over without an idle wait");
+  }
   if (pending_.empty()) return false;
+  zeroIdles_ = 0;
   input = pending_.front();
   pending_.erase(pending_.begin());
   return true;
@@ -182,6 +198,12 @@ double ScriptedHost::NextDue() const {
 }
 
 void ScriptedHost::HostIdleImpl(double seconds) {
+  pollsWithoutIdle_ = 0;
+  if (seconds > 0) {
+    zeroIdles_ = 0;
+  } else if (++zeroIdles_ > options_.zeroIdleLimit) {
+    StopSpinning("the program idled without waiting, over and over");
+  }
   double target = clock_ + seconds;
   double due = NextDue();
   if (due < target && due > clock_) target = due;

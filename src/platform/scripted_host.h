@@ -21,6 +21,11 @@ struct ScriptedOptions {
   bool colour = true;               // equipment byte: colour adapter
   bool mouse = true;                // the terminal offers a pointer
   double timeLimit = 20000.0;       // virtual seconds before the run is stopped as stuck
+  // A run is stopped as spinning after `zeroIdleLimit` idle calls in a row that asked for no
+  // wait at all, or `pollLimit` input polls with no idle call while neither the screen nor the
+  // tones changed: on a real terminal either keeps a core busy while nothing happens.
+  int zeroIdleLimit = 100;
+  int pollLimit = 20000;
 };
 
 struct ToneRecord {
@@ -34,6 +39,7 @@ struct ToneRecord {
 struct ScriptedExit {
   int code;
   bool timedOut;
+  bool spinning = false;  // a waiting loop kept polling without ever letting the host idle
 };
 
 class ScriptedHost {
@@ -62,8 +68,8 @@ class ScriptedHost {
   ScriptedHost& Check(Condition condition, std::function<void()> action);
 
   // ---- Running
-  // Runs the program with this command line until it exits; returns the exit code, or -1 when
-  // the virtual time limit was reached.
+  // Runs the program with this command line until it exits; returns the exit code, -1 when
+  // the virtual time limit was reached, or -2 when a waiting loop spun (see zeroIdleLimit).
   int Run(const std::string& commandLine);
   // Binds the platform layer to this host without starting the program, for tests of the layer
   // itself.
@@ -80,6 +86,8 @@ class ScriptedHost {
   double Now() const { return clock_; }
   double Elapsed() const { return clock_ - start_; }
   bool PointerShown() const { return pointerShown_; }
+  // Why the run was stopped as spinning (empty when it was not).
+  const std::string& SpinReport() const { return spinReport_; }
   std::string Dump() const;  // the whole screen as text, for failure messages
 
   // ---- Input helpers
@@ -126,6 +134,11 @@ class ScriptedHost {
   bool pointerShown_ = false;
   uint64_t generation_ = 0;  // counts screen changes and tones
   bool running_ = false;
+  int zeroIdles_ = 0;         // idle calls in a row that did not wait
+  int pollsWithoutIdle_ = 0;  // polls since the last idle call or change of screen or tones
+  uint64_t pollGeneration_ = 0;
+  std::string spinReport_;
+  [[noreturn]] void StopSpinning(const char* what);
 };
 
 }  // namespace zanthe

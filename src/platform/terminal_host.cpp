@@ -24,7 +24,9 @@
 
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
+#include "platform/temporary_file.h"
 #include "platform/terminal_input.h"
+#include "platform/terminal_type.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -45,28 +47,119 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 namespace zanthe {
 namespace {
 
-// ---- State shared with the signal handlers ---------------------------------------------------
-
-volatile sig_atomic_t gActive = 0;        // the terminal is ours and must be given back
-volatile sig_atomic_t gMouseOn = 0;       // mouse reporting is switched on
-volatile sig_atomic_t gHangUpSignal = 0;  // SIGHUP seen
-volatile sig_atomic_t gStopSignal = 0;    // SIGINT or SIGTERM seen (the signal number)
-volatile sig_atomic_t gResized = 0;       // SIGWINCH seen
-struct termios gSavedModes;               // the terminal's modes before we started
-int gSavedStderr = -1;                    // the original stderr while fd 2 is the log
-char gRestoreSequence[256];               // what puts the terminal's screen back, from terminfo
-int gRestoreLength = 0;
-char gLogPath[1024];
-char gCrashNote[1100];  // told on the real stderr after a sanitizer report
-int gCrashNoteLength = 0;
-
 constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+// The standard window-size request: asks the terminal emulator to become 25 rows of 80.
+constexpr char kResizeRequest[] = "\033[8;25;80t";
 
-constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGWINCH};
+// Signals that end the game in order; SIGHUP says the terminal is gone as well.
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+constexpr int kStopSignalCount = 4;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction gOldStop[4];
-struct sigaction gOldCrash[5];
+constexpr int kCrashSignalCount = 5;
+
+// The largest terminal the host draws on; a larger one is treated as this size.
+constexpr int kMaxRows = 1000;
+constexpr int kMaxCols = 1000;
+
+constexpr int kQueueSize = 1024;
+constexpr double kFrameInterval = 1.0 / 60.0;
+// How long a lone Esc at the end of a read waits for the rest of a function key's sequence that a
+// slow line cut in two (50 ms apart over ssh is common); short enough that Esc feels instant.
+constexpr double kEscapeWait = 0.075;
+
+// ---- State --------------------------------------------------------------------------------------
+
+// What the signal handlers read and write. Reset by ResetState.
+struct SignalState {
+  volatile sig_atomic_t active = 0;         // the terminal is ours and must be given back
+  volatile sig_atomic_t mouseOn = 0;        // mouse reporting is switched on
+  volatile sig_atomic_t hangUp = 0;         // SIGHUP seen
+  volatile sig_atomic_t stopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
+  volatile sig_atomic_t exitSignal = 0;     // the first stop signal of any kind: re-raised at exit
+  volatile sig_atomic_t stopCollected = 0;  // the game was told of the stop signal
+  volatile sig_atomic_t stopSecond = 0;     // when the first one came (monotonic seconds)
+  volatile sig_atomic_t exiting = 0;        // the orderly exit has begun: signals wait for it
+  volatile sig_atomic_t resized = 0;        // SIGWINCH seen, or the terminal must be redrawn
+  volatile sig_atomic_t stderrSaved = -1;   // the original stderr while fd 2 is the log
+};
+
+// Everything else the host keeps between calls. Reset by ResetState.
+struct TerminalState {
+  // Set up at start, used by the signal handlers too.
+  struct termios shellModes {};  // the terminal's modes before we started
+  struct termios gameModes {};   // the modes the game runs in
+  char leaveSequence[256] = {};  // gives the terminal's screen back (terminfo)
+  int leaveLength = 0;
+  char enterSequence[64] = {};  // takes it again after a suspend
+  int enterLength = 0;
+  bool clearAtExit = false;  // no alternate screen: clear the screen on the way out
+  char logPath[1024] = {};
+  char crashNote[1100] = {};  // told on the real stderr after a sanitizer report
+  int crashNoteLength = 0;
+  struct sigaction oldStop[kStopSignalCount] = {};
+  struct sigaction oldCrash[kCrashSignalCount] = {};
+  struct sigaction oldResize {};
+  struct sigaction oldSuspend {};
+
+  // Terminal capabilities.
+  SCREEN* screen = nullptr;
+  bool utf8 = false;
+  bool hasColour = false;   // at least eight colours
+  bool bright16 = false;    // sixteen foreground colours and pairs enough for them
+  int colourOf[16] = {};    // terminal colour for each curses colour number 0..15
+  short pairs[16][8] = {};  // colour pair per (curses foreground, background); 0 = not yet made
+  int nextPair = 1;
+
+  // Input.
+  HostInput queue[kQueueSize];
+  int queueHead = 0;
+  int queueCount = 0;
+  InputParser parser;
+  uint8_t deliveredButtons = 0;  // the mouse buttons the game was last told of
+  uint8_t ignoredButtons = 0;    // buttons pressed outside the screen: ignored until released
+  bool escapeHeld = false;       // a read ended in a lone Esc: it waits for what follows
+  double escapeDeadline = 0;     // when the held Esc is taken as the Esc key
+  bool hungUp = false;           // the terminal is gone: no more reads
+  bool hangUpReported = false;   // kHangUp handed out (only ever once)
+
+  // Drawing.
+  ScreenImage image;                     // the latest screen from the platform
+  Cell drawn[kScreenRows][kScreenCols];  // what the terminal shows now, pointer included
+  int drawnCursorRow = 0;                // where the terminal's cursor was put, 1-based
+  int drawnCursorCol = 0;
+  bool dirty = true;       // something waits to be drawn
+  bool fullRedraw = true;  // draw everything, border included
+  bool tooSmall = false;   // the terminal shows the size notice
+  bool drawnColour = false;
+  int drawnBorder = -1;
+  double lastDraw = -1.0;
+  int top = 0;  // terminal row and column of the screen's top left cell, 0-based
+  int left = 0;
+  bool pointerShown = false;
+  bool pointerKnown = false;  // a report has told where the pointer is
+  int pointerRow = 1;         // 1-based screen cell under the mouse pointer
+  int pointerCol = 1;
+};
+
+SignalState gSig;
+TerminalState gTerm;
+
+void ResetState() {
+  gTerm = TerminalState{};
+  gSig.active = 0;
+  gSig.mouseOn = 0;
+  gSig.hangUp = 0;
+  gSig.stopSignal = 0;
+  gSig.exitSignal = 0;
+  gSig.stopCollected = 0;
+  gSig.stopSecond = 0;
+  gSig.exiting = 0;
+  gSig.resized = 1;  // take the size from the terminal itself at the first draw
+  gSig.stderrSaved = -1;
+}
+
+// ---- Async-signal-safe output and restore ------------------------------------------------------
 
 void WriteAll(int fd, const char* data, size_t length) {
   while (length > 0) {
@@ -78,38 +171,109 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
-// Gives the terminal back using async-signal-safe calls only, for signal handlers and the
-// sanitizer's last moments. CAN first cancels any escape sequence cut off half-way.
-void EmergencyRestore() {
-  if (!gActive) return;
-  gActive = 0;
+// Leaves the terminal as it was found: CAN first cancels any escape sequence cut off half-way,
+// then mouse reporting off, normal text, the cursor shown, the shell's screen, the shell's modes.
+void LeaveTerminal() {
   WriteAll(1, "\030", 1);
-  if (gMouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
-  gMouseOn = 0;
-  WriteAll(1, gRestoreSequence, static_cast<size_t>(gRestoreLength));
-  tcsetattr(0, TCSANOW, &gSavedModes);
-  if (gSavedStderr >= 0) dup2(gSavedStderr, 2);
+  if (gSig.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
+  WriteAll(1, gTerm.leaveSequence, static_cast<size_t>(gTerm.leaveLength));
+  tcsetattr(0, TCSANOW, &gTerm.shellModes);
 }
 
-void OnHangUpSignal(int) {
-  gHangUpSignal = 1;
+// Gives the terminal back using async-signal-safe calls only, for signal handlers and the
+// sanitizer's last moments.
+void EmergencyRestore() {
+  if (!gSig.active) return;
+  gSig.active = 0;
+  LeaveTerminal();
+  gSig.mouseOn = 0;
+  if (gSig.stderrSaved >= 0) dup2(gSig.stderrSaved, 2);
 }
+
+void OnHangUpSignal(int signal) {
+  gSig.hangUp = 1;
+  if (gSig.exitSignal == 0) gSig.exitSignal = signal;
+}
+
 void OnResizeSignal(int) {
-  gResized = 1;
+  gSig.resized = 1;
 }
 
-// The first request to stop is passed to the game; a second one while it is on its way out
-// means the game is not listening: leave at once.
+sig_atomic_t MonotonicSecond() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
+}
+
+// A game that has not looked at a stop signal for this long is stuck.
+constexpr sig_atomic_t kStuckSeconds = 2;
+
+// The first request to stop is passed to the game. A further one waits while the game is on its
+// way out (it has been told, or its exit has begun: nothing interrupts the saves) or has just
+// not looked yet; only when the first has gone unseen for seconds is the game stuck elsewhere,
+// and then the terminal is given back and the process ends by the signal.
 void OnStopSignal(int signal) {
-  if (gStopSignal != 0) {
-    EmergencyRestore();
-    _exit(signal == SIGINT ? 130 : 143);
+  if (gSig.exitSignal == 0) gSig.exitSignal = signal;
+  if (gSig.stopSignal == 0) {
+    gSig.stopSecond = MonotonicSecond();
+    gSig.stopSignal = signal;
+    return;
   }
-  gStopSignal = signal;
+  if (gSig.stopCollected || gSig.exiting) return;
+  if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
+  EmergencyRestore();
+  RemoveTemporaryFileNow();
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void InstallSuspendHandler();
+
+// Ctrl-Z: the terminal goes back to the shell exactly as it was found, the process stops, and
+// when it is continued the terminal is taken again and every cell redrawn.
+void OnSuspendSignal(int) {
+  const int savedErrno = errno;
+  const bool active = gSig.active != 0;
+  if (active) LeaveTerminal();
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  InstallSuspendHandler();
+  if (active && gSig.active) {
+    tcsetattr(0, TCSANOW, &gTerm.gameModes);
+    WriteAll(1, gTerm.enterSequence, static_cast<size_t>(gTerm.enterLength));
+    if (gSig.mouseOn) WriteAll(1, kMouseOn, sizeof kMouseOn - 1);
+    gSig.resized = 1;  // the size may have changed meanwhile; everything is drawn again
+  }
+  errno = savedErrno;
+}
+
+void InstallSuspendHandler() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  action.sa_handler = OnSuspendSignal;
+  sigaction(SIGTSTP, &action, nullptr);
 }
 
 int CrashIndex(int signal) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kCrashSignalCount; ++i) {
     if (kCrashSignals[i] == signal) return i;
   }
   return 0;
@@ -117,15 +281,15 @@ int CrashIndex(int signal) {
 
 void OnCrashSignal(int signal, siginfo_t* info, void*) {
   EmergencyRestore();
-  sigaction(signal, &gOldCrash[CrashIndex(signal)], nullptr);
+  sigaction(signal, &gTerm.oldCrash[CrashIndex(signal)], nullptr);
   // A fault recurs when the instruction runs again; a signal that was sent is sent again.
   if (info == nullptr || info->si_code <= 0) raise(signal);
 }
 
 void OnSanitizerDeath() {
-  const bool wasActive = gActive != 0;
+  const bool wasActive = gSig.active != 0;
   EmergencyRestore();
-  if (wasActive) WriteAll(2, gCrashNote, static_cast<size_t>(gCrashNoteLength));
+  if (wasActive) WriteAll(2, gTerm.crashNote, static_cast<size_t>(gTerm.crashNoteLength));
 }
 
 // A sanitizer report ends the process without signals or exit handlers; have the runtime give
@@ -165,21 +329,14 @@ double SecondsSinceMidnight() {
 
 // ---- Terminal capabilities --------------------------------------------------------------------
 
-SCREEN* gScreen = nullptr;
-bool gUtf8 = false;
-bool gHasColour = false;  // at least eight colours
-bool gBright16 = false;   // sixteen foreground colours and pairs enough for them
-short gPairs[16][8];      // colour pair per (curses foreground, background); 0 = not yet made
-int gNextPair = 1;
-
 constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short PairFor(int foreground, int background) {
-  short& pair = gPairs[foreground][background];
-  if (pair == 0 && gNextPair < COLOR_PAIRS && gNextPair <= 32767) {
-    pair = static_cast<short>(gNextPair++);
-    init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+  short& pair = gTerm.pairs[foreground][background];
+  if (pair == 0 && gTerm.nextPair < COLOR_PAIRS && gTerm.nextPair <= 32767) {
+    pair = static_cast<short>(gTerm.nextPair++);
+    init_extended_pair(pair, gTerm.colourOf[foreground], gTerm.colourOf[background]);
   }
   return pair;
 }
@@ -188,17 +345,22 @@ bool ValidString(const char* s) {
   return s != nullptr && s != reinterpret_cast<char*>(-1);
 }
 
-void AddCapability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (!ValidString(value)) return;
-  const int length = static_cast<int>(std::strlen(value));
-  if (gRestoreLength + length >= static_cast<int>(sizeof gRestoreSequence)) return;
-  std::memcpy(gRestoreSequence + gRestoreLength, value, static_cast<size_t>(length));
-  gRestoreLength += length;
+const char* Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return ValidString(value) ? value : nullptr;
+}
+
+void AddCapability(char* sequence, int& length, int size, const char* name) {
+  const char* value = Capability(name);
+  if (value == nullptr) return;
+  const int n = static_cast<int>(std::strlen(value));
+  if (length + n >= size) return;
+  std::memcpy(sequence + length, value, static_cast<size_t>(n));
+  length += n;
 }
 
 bool MouseCapable() {
-  if (ValidString(tigetstr(const_cast<char*>("kmous")))) return true;
+  if (Capability("kmous") != nullptr) return true;
   const char* term = std::getenv("TERM");
   if (term == nullptr) return false;
   static constexpr const char* kFamilies[] = {
@@ -208,6 +370,23 @@ bool MouseCapable() {
     if (std::strncmp(term, family, std::strlen(family)) == 0) return true;
   }
   return false;
+}
+
+// The terminal colour numbers of the sixteen text colours: the terminal's own sixteen where it
+// has no more, else the VGA colours themselves, so the game looks the same under any theme.
+void ChooseColours() {
+  const bool direct = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
+  for (int c = 0; c < 16; ++c) {
+    const uint32_t rgb = VgaColour(c);
+    if (direct) {
+      gTerm.colourOf[c] = static_cast<int>(rgb);
+    } else if (COLORS >= 256) {
+      gTerm.colourOf[c] = Nearest256(rgb);
+    } else {
+      gTerm.colourOf[c] = c;
+    }
+  }
+  if (direct || COLORS >= 256) gTerm.bright16 = true;
 }
 
 // ---- The log file on fd 2 ---------------------------------------------------------------------
@@ -225,22 +404,24 @@ void MakeParents(char* path) {
 int OpenLog() {
   const char* state = std::getenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
-  gLogPath[0] = '\0';
+  char* path = gTerm.logPath;
+  const size_t size = sizeof gTerm.logPath;
+  path[0] = '\0';
   if (state != nullptr && state[0] == '/') {
-    std::snprintf(gLogPath, sizeof gLogPath, "%s/zanthe/zanthe.log", state);
+    std::snprintf(path, size, "%s/zanthe/zanthe.log", state);
   } else if (home != nullptr && home[0] == '/') {
-    std::snprintf(gLogPath, sizeof gLogPath, "%s/.local/state/zanthe/zanthe.log", home);
+    std::snprintf(path, size, "%s/.local/state/zanthe/zanthe.log", home);
   }
-  if (gLogPath[0] != '\0') {
-    MakeParents(gLogPath);
-    const int fd = open(gLogPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (path[0] != '\0') {
+    MakeParents(path);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
   }
-  std::snprintf(gLogPath, sizeof gLogPath, "/tmp/zanthe-%u.log", static_cast<unsigned>(getuid()));
-  int fd = open(gLogPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  std::snprintf(path, size, "/tmp/zanthe-%u.log", static_cast<unsigned>(getuid()));
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    std::snprintf(gLogPath, sizeof gLogPath, "/dev/null");
-    fd = open(gLogPath, O_WRONLY | O_CLOEXEC);
+    std::snprintf(path, size, "/dev/null");
+    fd = open(path, O_WRONLY | O_CLOEXEC);
   }
   return fd;
 }
@@ -249,21 +430,23 @@ void RedirectStderr() {
   std::fflush(stderr);
   const int log = OpenLog();
   if (log < 0) return;
-  gSavedStderr = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  gSig.stderrSaved = fcntl(2, F_DUPFD_CLOEXEC, 3);
   dup2(log, 2);
   close(log);
-  gCrashNoteLength =
-      std::snprintf(gCrashNote, sizeof gCrashNote,
-                    "zanthe: stopped on a fatal error; the report is in %s\n", gLogPath);
-  gCrashNoteLength = std::clamp(gCrashNoteLength, 0, static_cast<int>(sizeof gCrashNote) - 1);
+  gTerm.crashNoteLength =
+      std::snprintf(gTerm.crashNote, sizeof gTerm.crashNote,
+                    "zanthe: stopped on a fatal error; the report is in %s\n", gTerm.logPath);
+  gTerm.crashNoteLength =
+      std::clamp(gTerm.crashNoteLength, 0, static_cast<int>(sizeof gTerm.crashNote) - 1);
 }
 
 void RestoreStderr() {
-  if (gSavedStderr < 0) return;
+  if (gSig.stderrSaved < 0) return;
   std::fflush(stderr);
-  dup2(gSavedStderr, 2);
-  close(gSavedStderr);
-  gSavedStderr = -1;
+  const int saved = gSig.stderrSaved;
+  dup2(saved, 2);
+  gSig.stderrSaved = -1;
+  close(saved);
 }
 
 // ---- Signals ----------------------------------------------------------------------------------
@@ -273,75 +456,76 @@ void InstallSignals() {
   std::memset(&action, 0, sizeof action);
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kStopSignalCount; ++i) {
     const int signal = kStopSignals[i];
-    action.sa_handler = signal == SIGHUP     ? OnHangUpSignal
-                        : signal == SIGWINCH ? OnResizeSignal
-                                             : OnStopSignal;
-    sigaction(signal, &action, &gOldStop[i]);
+    action.sa_handler = signal == SIGHUP ? OnHangUpSignal : OnStopSignal;
+    sigaction(signal, &action, &gTerm.oldStop[i]);
   }
+  action.sa_handler = OnResizeSignal;
+  sigaction(SIGWINCH, &action, &gTerm.oldResize);
+  sigaction(SIGTSTP, nullptr, &gTerm.oldSuspend);
+  InstallSuspendHandler();
   struct sigaction crash;
   std::memset(&crash, 0, sizeof crash);
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_SIGINFO;
   crash.sa_sigaction = OnCrashSignal;
-  for (int i = 0; i < 5; ++i) sigaction(kCrashSignals[i], &crash, &gOldCrash[i]);
+  for (int i = 0; i < kCrashSignalCount; ++i) {
+    sigaction(kCrashSignals[i], &crash, &gTerm.oldCrash[i]);
+  }
 }
 
 void RemoveSignals() {
-  for (int i = 0; i < 4; ++i) sigaction(kStopSignals[i], &gOldStop[i], nullptr);
-  for (int i = 0; i < 5; ++i) sigaction(kCrashSignals[i], &gOldCrash[i], nullptr);
+  for (int i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i], &gTerm.oldStop[i], nullptr);
+  sigaction(SIGWINCH, &gTerm.oldResize, nullptr);
+  sigaction(SIGTSTP, &gTerm.oldSuspend, nullptr);
+  for (int i = 0; i < kCrashSignalCount; ++i) {
+    sigaction(kCrashSignals[i], &gTerm.oldCrash[i], nullptr);
+  }
 }
 
 void BlockSignals(sigset_t& old) {
   sigset_t set;
   sigemptyset(&set);
   for (int signal : kStopSignals) sigaddset(&set, signal);
+  sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_BLOCK, &set, &old);
 }
 
 // ---- Input queue ------------------------------------------------------------------------------
 
-constexpr int kQueueSize = 1024;
-HostInput gQueue[kQueueSize];
-int gQueueHead = 0;
-int gQueueCount = 0;
-InputParser gParser;
-bool gHungUp = false;             // the terminal is gone: no more reads
-bool gHangUpReported = false;     // kHangUp handed out (only ever once)
-bool gInterruptReported = false;  // kInterrupt handed out
-
 void PushBack(const HostInput& event) {
-  if (gQueueCount == kQueueSize) return;
-  gQueue[(gQueueHead + gQueueCount) % kQueueSize] = event;
-  ++gQueueCount;
+  if (gTerm.queueCount == kQueueSize) return;
+  gTerm.queue[(gTerm.queueHead + gTerm.queueCount) % kQueueSize] = event;
+  ++gTerm.queueCount;
 }
 
 void PushFront(const HostInput& event) {
-  if (gQueueCount == kQueueSize) --gQueueCount;
-  gQueueHead = (gQueueHead + kQueueSize - 1) % kQueueSize;
-  gQueue[gQueueHead] = event;
-  ++gQueueCount;
+  if (gTerm.queueCount == kQueueSize) --gTerm.queueCount;
+  gTerm.queueHead = (gTerm.queueHead + kQueueSize - 1) % kQueueSize;
+  gTerm.queue[gTerm.queueHead] = event;
+  ++gTerm.queueCount;
 }
 
 HostInput* LastQueued() {
-  if (gQueueCount == 0) return nullptr;
-  return &gQueue[(gQueueHead + gQueueCount - 1) % kQueueSize];
+  if (gTerm.queueCount == 0) return nullptr;
+  return &gTerm.queue[(gTerm.queueHead + gTerm.queueCount - 1) % kQueueSize];
 }
 
 void ReportHangUp() {
-  gHungUp = true;
-  if (gHangUpReported) return;
-  gHangUpReported = true;
+  gTerm.hungUp = true;
+  if (gTerm.hangUpReported) return;
+  gTerm.hangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
   PushFront(event);
 }
 
 void CollectSignals() {
-  if (gHangUpSignal) ReportHangUp();
-  if (gStopSignal != 0 && !gInterruptReported) {
-    gInterruptReported = true;
+  if (gSig.hangUp) ReportHangUp();
+  if (gSig.stopSignal != 0 && !gSig.stopCollected) {
+    gSig.stopCollected = 1;
     HostInput event;
     event.kind = HostInput::kInterrupt;
     PushFront(event);
@@ -350,26 +534,13 @@ void CollectSignals() {
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
-ScreenImage gImage;                     // the latest screen from the platform
-Cell gDrawn[kScreenRows][kScreenCols];  // what the terminal shows now, pointer included
-bool gDirty = true;                     // something waits to be drawn
-bool gFullRedraw = true;                // draw everything, border included
-bool gTooSmall = false;                 // the terminal shows the size message
-bool gDrawnColour = false;
-int gDrawnBorder = -1;
-double gLastDraw = -1.0;
-int gTop = 0;  // terminal row and column of the screen's top left cell, 0-based
-int gLeft = 0;
-bool gPointerShown = false;
-bool gPointerKnown = false;  // a report has told where the pointer is
-int gPointerRow = 1;         // 1-based screen cell under the mouse pointer
-int gPointerCol = 1;
-
-constexpr double kFrameInterval = 1.0 / 60.0;
+bool TooSmall() {
+  return LINES < kScreenRows || COLS < kScreenCols;
+}
 
 void CentreScreen() {
-  gTop = std::max(0, (LINES - kScreenRows) / 2);
-  gLeft = std::max(0, (COLS - kScreenCols) / 2);
+  gTerm.top = std::max(0, (LINES - kScreenRows) / 2);
+  gTerm.left = std::max(0, (COLS - kScreenCols) / 2);
 }
 
 void MakeCell(cchar_t& out, wchar_t glyph, const CellStyle& style, bool colour) {
@@ -384,14 +555,14 @@ void MakeCell(cchar_t& out, wchar_t glyph, const CellStyle& style, bool colour) 
 }
 
 wchar_t Glyph(uint8_t ch) {
-  if (gUtf8) return static_cast<wchar_t>(Cp437ToUnicode(ch));
+  if (gTerm.utf8) return static_cast<wchar_t>(Cp437ToUnicode(ch));
   return static_cast<wchar_t>(static_cast<unsigned char>(Cp437ToAscii(ch)));
 }
 
 Cell ShownCell(int row, int col) {
-  const Cell cell = gImage.cells[row][col];
-  if (gPointerShown && gPointerKnown && gMouseOn && row == gPointerRow - 1 &&
-      col == gPointerCol - 1) {
+  const Cell cell = gTerm.image.cells[row][col];
+  if (gTerm.pointerShown && gTerm.pointerKnown && gSig.mouseOn && row == gTerm.pointerRow - 1 &&
+      col == gTerm.pointerCol - 1) {
     return Cell{4, static_cast<uint8_t>((cell.attr & 0x70) | 0x0F)};
   }
   return cell;
@@ -404,119 +575,181 @@ void DrawBorder(bool colour, int border) {
   style.foreground = border == 0 ? COLOR_WHITE : COLOR_BLACK;
   MakeCell(blank, L' ', style, colour);
   for (int y = 0; y < LINES; ++y) {
-    if (y < gTop || y >= gTop + kScreenRows) {
+    if (y < gTerm.top || y >= gTerm.top + kScreenRows) {
       mvhline_set(y, 0, &blank, COLS);
       continue;
     }
-    if (gLeft > 0) mvhline_set(y, 0, &blank, gLeft);
-    const int right = gLeft + kScreenCols;
+    if (gTerm.left > 0) mvhline_set(y, 0, &blank, gTerm.left);
+    const int right = gTerm.left + kScreenCols;
     if (right < COLS) mvhline_set(y, right, &blank, COLS - right);
   }
 }
 
+// The notice shown while the terminal is too small for the screen, word-wrapped to its width.
 void DrawSizeMessage() {
-  char message[96];
+  char message[256];
   std::snprintf(message, sizeof message,
-                "ZANTHE NEEDS A TERMINAL OF AT LEAST %d x %d (NOW %d x %d)", kScreenCols,
-                kScreenRows, COLS, LINES);
+                "ZANTHE NEEDS A TERMINAL OF AT LEAST %d x %d (NOW %d x %d).\n"
+                "MAKE THE WINDOW LARGER TO GO ON; THE GAME WAITS MEANWHILE.\n"
+                "CTRL-C LEAVES AND KEEPS THE GAME FOR THE NEXT START.",
+                kScreenCols, kScreenRows, COLS, LINES);
   attrset(A_NORMAL);
   erase();
-  mvaddnstr(0, 0, message, COLS);
-  move(0, std::min(static_cast<int>(std::strlen(message)), COLS - 1));
+  int row = 0;
+  int col = 0;
+  const char* p = message;
+  while (*p != '\0' && row < LINES) {
+    if (*p == '\n') {
+      ++row;
+      col = 0;
+      ++p;
+      continue;
+    }
+    const char* wordEnd = p;
+    while (*wordEnd != '\0' && *wordEnd != ' ' && *wordEnd != '\n') ++wordEnd;
+    const int length = static_cast<int>(wordEnd - p);
+    if (col > 0 && col + length > COLS) {
+      ++row;
+      col = 0;
+      if (row >= LINES) break;
+    }
+    mvaddnstr(row, col, p, std::min(length, COLS - col));
+    col += length;
+    p = wordEnd;
+    if (*p == ' ') {
+      ++col;
+      ++p;
+    }
+  }
+  move(std::min(row, LINES - 1), std::clamp(col, 0, COLS - 1));
 }
 
 void TakeResize() {
-  if (!gResized) return;
-  gResized = 0;
+  if (!gSig.resized) return;
+  gSig.resized = 0;
   struct winsize size;
   if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+    // A huge size from the kernel is drawn as the largest the host allows.
+    const int rows = std::min(static_cast<int>(size.ws_row), kMaxRows);
+    const int cols = std::min(static_cast<int>(size.ws_col), kMaxCols);
+    if (rows != LINES || cols != COLS) resizeterm(rows, cols);
   }
   clearok(curscr, TRUE);  // what the terminal shows after a resize is anyone's guess
-  gFullRedraw = true;
+  gTerm.fullRedraw = true;
+  gTerm.dirty = true;
 }
 
 void Draw() {
-  if (!gActive) return;
+  if (!gSig.active) return;
   TakeResize();
-  gDirty = false;
-  gLastDraw = Now();
-  if (LINES < kScreenRows || COLS < kScreenCols) {
-    if (!gTooSmall || gFullRedraw) {
+  gTerm.dirty = false;
+  gTerm.lastDraw = Now();
+  if (TooSmall()) {
+    if (!gTerm.tooSmall || gTerm.fullRedraw) {
       DrawSizeMessage();
       refresh();
     }
-    gTooSmall = true;
-    gFullRedraw = false;
+    gTerm.tooSmall = true;
+    gTerm.fullRedraw = false;
     return;
   }
-  if (gTooSmall) {
-    gTooSmall = false;
-    gFullRedraw = true;
+  if (gTerm.tooSmall) {
+    gTerm.tooSmall = false;
+    gTerm.fullRedraw = true;
   }
   CentreScreen();
-  const bool colour = gImage.colourMode && gHasColour;
-  const int border = colour ? (gImage.border & 7) : 0;
-  if (colour != gDrawnColour || border != gDrawnBorder) gFullRedraw = true;
-  if (gFullRedraw) {
+  const bool colour = gTerm.image.colourMode && gTerm.hasColour;
+  const int border = colour ? (gTerm.image.border & 7) : 0;
+  if (colour != gTerm.drawnColour || border != gTerm.drawnBorder) gTerm.fullRedraw = true;
+  if (gTerm.fullRedraw) {
     DrawBorder(colour, border);
-    gDrawnColour = colour;
-    gDrawnBorder = border;
+    gTerm.drawnColour = colour;
+    gTerm.drawnBorder = border;
   }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       const Cell cell = ShownCell(row, col);
-      if (!gFullRedraw && cell == gDrawn[row][col]) continue;
-      gDrawn[row][col] = cell;
+      if (!gTerm.fullRedraw && cell == gTerm.drawn[row][col]) continue;
+      gTerm.drawn[row][col] = cell;
       cchar_t shown;
-      MakeCell(shown, Glyph(cell.ch), StyleOf(cell.attr, colour, gBright16), colour);
-      mvadd_wch(gTop + row, gLeft + col, &shown);  // ERR at the bottom right corner is fine
+      MakeCell(shown, Glyph(cell.ch), StyleOf(cell.attr, colour, gTerm.bright16), colour);
+      mvadd_wch(gTerm.top + row, gTerm.left + col, &shown);  // ERR at the bottom right is fine
     }
   }
-  gFullRedraw = false;
-  const int cursorRow = std::clamp(gImage.cursorRow, 1, kScreenRows);
-  const int cursorCol = std::clamp(gImage.cursorCol, 1, kScreenCols);
-  move(gTop + cursorRow - 1, gLeft + cursorCol - 1);
+  gTerm.fullRedraw = false;
+  // The terminal's cursor goes where the screen's cursor is, so that typing shows where it goes.
+  gTerm.drawnCursorRow = std::clamp(gTerm.image.cursorRow, 1, kScreenRows);
+  gTerm.drawnCursorCol = std::clamp(gTerm.image.cursorCol, 1, kScreenCols);
+  move(gTerm.top + gTerm.drawnCursorRow - 1, gTerm.left + gTerm.drawnCursorCol - 1);
   refresh();
+}
+
+// Ctrl-L: every cell of the terminal drawn again, for when another program wrote over it.
+void Repaint() {
+  clearok(curscr, TRUE);
+  gTerm.fullRedraw = true;
+  gTerm.dirty = true;
 }
 
 // ---- Host operations --------------------------------------------------------------------------
 
 void Present(const ScreenImage& image, bool changed) {
-  if (!gActive) return;
+  if (!gSig.active) return;
   if (changed) {
-    gImage = image;
-    gDirty = true;
+    gTerm.image = image;
+    gTerm.dirty = true;
+  } else if (image.cursorRow != gTerm.image.cursorRow || image.cursorCol != gTerm.image.cursorCol) {
+    gTerm.image.cursorRow = image.cursorRow;
+    gTerm.image.cursorCol = image.cursorCol;
+    gTerm.dirty = true;
   }
-  if ((gDirty || gResized) && Now() - gLastDraw >= kFrameInterval) Draw();
+  if ((gTerm.dirty || gSig.resized) && Now() - gTerm.lastDraw >= kFrameInterval) Draw();
 }
 
-void ReadInput() {
-  if (gHungUp) return;
-  struct pollfd waiting = {0, POLLIN, 0};
-  if (::poll(&waiting, 1, 0) <= 0) return;
-  char bytes[kQueueSize - kMaxPendingInput];
-  const ssize_t n = read(0, bytes, sizeof bytes);
-  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-    ReportHangUp();
-    return;
-  }
-  if (n < 0) return;
+// A mouse report in screen cells, or false when it is to be ignored: reports outside the
+// 80 x 25 screen, and buttons pressed there until they are released.
+bool TakeMouse(HostInput& event) {
+  const int row = event.row - gTerm.top;
+  const int col = event.col - gTerm.left;
+  const bool inside = row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
+  const uint8_t pressed = static_cast<uint8_t>(event.buttons & ~gTerm.deliveredButtons);
+  gTerm.ignoredButtons &= event.buttons;  // a released button counts again
+  if (!inside) gTerm.ignoredButtons |= static_cast<uint8_t>(pressed & ~gTerm.ignoredButtons);
+  event.buttons = static_cast<uint8_t>(event.buttons & ~gTerm.ignoredButtons);
+  const bool releases = (gTerm.deliveredButtons & ~event.buttons) != 0;
+  if (!inside && !releases) return false;
+  event.row = static_cast<uint8_t>(std::clamp(row, 1, kScreenRows));
+  event.col = static_cast<uint8_t>(std::clamp(col, 1, kScreenCols));
+  gTerm.deliveredButtons = event.buttons;
+  return true;
+}
+
+void QueueEscapeKey() {
+  HostInput event;
+  event.kind = HostInput::kKey;
+  event.ch = 27;
+  PushBack(event);
+}
+
+void QueueParsed(const char* bytes, size_t length) {
   HostInput events[kQueueSize];
-  const int count = ParseInput(gParser, std::string_view(bytes, static_cast<size_t>(n)), events,
-                               kQueueSize - gQueueCount);
+  const int count = ParseInput(gTerm.parser, std::string_view(bytes, length), events,
+                               kQueueSize - gTerm.queueCount);
+  // While the size notice hides the screen, keys and clicks are read and dropped unseen.
+  const bool hidden = TooSmall();
   for (int i = 0; i < count; ++i) {
     HostInput event = events[i];
+    if (event.kind == HostInput::kKey && event.ch == 12) {
+      Repaint();
+      continue;
+    }
     if (event.kind == HostInput::kMouse) {
-      const int row = std::clamp(event.row - gTop, 1, kScreenRows);
-      const int col = std::clamp(event.col - gLeft, 1, kScreenCols);
-      event.row = static_cast<uint8_t>(row);
-      event.col = static_cast<uint8_t>(col);
-      if (!gPointerKnown || row != gPointerRow || col != gPointerCol) {
-        gPointerKnown = true;
-        gPointerRow = row;
-        gPointerCol = col;
-        if (gPointerShown) gDirty = true;
+      if (hidden || !TakeMouse(event)) continue;
+      if (!gTerm.pointerKnown || event.row != gTerm.pointerRow || event.col != gTerm.pointerCol) {
+        gTerm.pointerKnown = true;
+        gTerm.pointerRow = event.row;
+        gTerm.pointerCol = event.col;
+        if (gTerm.pointerShown) gTerm.dirty = true;
       }
       // A burst of motion reports only needs its last position.
       HostInput* last = LastQueued();
@@ -525,62 +758,132 @@ void ReadInput() {
         *last = event;
         continue;
       }
+    } else if (hidden) {
+      continue;
     }
     PushBack(event);
   }
 }
 
+void ReadInput() {
+  if (gTerm.hungUp) return;
+  TakeResize();
+  struct pollfd waiting = {0, POLLIN, 0};
+  if (::poll(&waiting, 1, 0) <= 0) {
+    if (gTerm.escapeHeld && Now() >= gTerm.escapeDeadline) {
+      gTerm.escapeHeld = false;
+      if (!TooSmall()) QueueEscapeKey();
+    }
+    return;
+  }
+  // Room for a held Esc in front of the bytes read.
+  char buffer[1 + kQueueSize - kMaxPendingInput];
+  char* bytes = buffer + 1;
+  const ssize_t n = read(0, bytes, sizeof buffer - 1);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+    ReportHangUp();
+    return;
+  }
+  if (n < 0) return;
+  size_t length = static_cast<size_t>(n);
+  if (gTerm.escapeHeld) {
+    gTerm.escapeHeld = false;
+    if (bytes[0] == '[' || bytes[0] == 'O') {
+      *--bytes = '\033';  // the rest of a sequence that came in two parts
+      ++length;
+    } else if (!TooSmall()) {
+      QueueEscapeKey();  // Esc, then another key: Alt+digit needs both in one read
+    }
+  }
+  // A lone Esc at the end of a read may be a function key cut in two by a slow line: it waits a
+  // moment for the rest of its sequence before it counts as the Esc key.
+  if (bytes[length - 1] == '\033') {
+    --length;
+    gTerm.escapeHeld = true;
+    gTerm.escapeDeadline = Now() + kEscapeWait;
+  }
+  if (length > 0) QueueParsed(bytes, length);
+}
+
 bool Poll(HostInput& input) {
-  if (!gActive) return false;
+  if (!gSig.active) return false;
   CollectSignals();
-  if (gQueueCount == 0) ReadInput();
-  if (gQueueCount == 0) return false;
-  input = gQueue[gQueueHead];
-  gQueueHead = (gQueueHead + 1) % kQueueSize;
-  --gQueueCount;
+  if (gTerm.queueCount == 0) ReadInput();
+  if (gTerm.queueCount == 0) return false;
+  input = gTerm.queue[gTerm.queueHead];
+  gTerm.queueHead = (gTerm.queueHead + 1) % kQueueSize;
+  --gTerm.queueCount;
   return true;
 }
 
 void Idle(double seconds) {
-  if (!gActive) return;
-  if (gDirty || gResized) Draw();
-  if (gQueueCount > 0) return;
+  if (!gSig.active) return;
+  if (gTerm.dirty || gSig.resized) Draw();
+  if (gTerm.queueCount > 0) return;
   sigset_t old;
   BlockSignals(old);
-  const bool signalled =
-      gResized || (gHangUpSignal && !gHangUpReported) || (gStopSignal != 0 && !gInterruptReported);
+  const bool signalled = gSig.resized || (gSig.hangUp && !gTerm.hangUpReported) ||
+                         (gSig.stopSignal != 0 && !gSig.stopCollected);
+  if (gTerm.escapeHeld) seconds = std::min(seconds, std::max(0.0, gTerm.escapeDeadline - Now()));
   if (!signalled && seconds > 0) {
     const double wait = std::min(seconds, 3600.0);
     timespec timeout;
     timeout.tv_sec = static_cast<time_t>(wait);
     timeout.tv_nsec = static_cast<long>((wait - static_cast<double>(timeout.tv_sec)) * 1e9);
     struct pollfd waiting = {0, POLLIN, 0};
-    ppoll(&waiting, gHungUp ? 0 : 1, &timeout, &old);
+    ppoll(&waiting, gTerm.hungUp ? 0 : 1, &timeout, &old);
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 bool MouseStart() {
-  if (!gActive || gHungUp) return false;
+  if (!gSig.active || gTerm.hungUp) return false;
   if (!MouseCapable()) return false;
-  if (!gMouseOn) {
+  if (!gSig.mouseOn) {
     refresh();
     std::fflush(stdout);
     WriteAll(1, kMouseOn, sizeof kMouseOn - 1);
-    gMouseOn = 1;
+    gSig.mouseOn = 1;
   }
   return true;
 }
 
 void MousePointer(bool shown) {
-  if (shown != gPointerShown) gDirty = true;
-  gPointerShown = shown;
+  if (shown != gTerm.pointerShown) gTerm.dirty = true;
+  gTerm.pointerShown = shown;
+}
+
+void ExitBegins() {
+  gSig.exiting = 1;
+}
+
+// After a stop signal the process ends by that signal, so that shells and scripts see it was
+// interrupted; everything has been stored and the terminal given back by now.
+[[noreturn]] void EndBySignal(int signal) {
+  std::fflush(nullptr);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);
 }
 
 void Exit(int code) {
+  // Stop signals that come now wait: the game is stored already, the terminal is given back.
+  sigset_t old;
+  BlockSignals(old);
+  const int signal = gSig.exitSignal;
+  // 1. The terminal is given back.
   StopTerminalHost();
-  // Only now, with the terminal given back, can the user read which files were not stored.
+  // 2. Only now, with the terminal given back, can the user read which files were not stored.
   PrintFilesNotStored(stderr);
+  // 3. The process ends: by the signal that asked for it, else with the code.
+  if (signal != 0) EndBySignal(signal);
   std::exit(code);
 }
 
@@ -589,6 +892,54 @@ void StopAtExit() {
 }
 
 }  // namespace
+
+uint32_t VgaColour(int cursesColour) {
+  // Curses order: black, red, green, yellow (VGA brown), blue, magenta, cyan, white (grey).
+  static constexpr uint32_t kVga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+  return kVga[cursesColour & 15];
+}
+
+int Nearest256(uint32_t rgb) {
+  // Colours 16..231 are a 6 x 6 x 6 cube, 232..255 a grey ramp; 0..15 follow the theme.
+  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+  const int r = static_cast<int>((rgb >> 16) & 255);
+  const int g = static_cast<int>((rgb >> 8) & 255);
+  const int b = static_cast<int>(rgb & 255);
+  int best = 16;
+  long bestDistance = -1;
+  for (int index = 16; index < 256; ++index) {
+    int cr, cg, cb;
+    if (index < 232) {
+      cr = kLevels[(index - 16) / 36];
+      cg = kLevels[((index - 16) / 6) % 6];
+      cb = kLevels[(index - 16) % 6];
+    } else {
+      cr = cg = cb = 8 + 10 * (index - 232);
+    }
+    const long distance = static_cast<long>(r - cr) * (r - cr) +
+                          static_cast<long>(g - cg) * (g - cg) +
+                          static_cast<long>(b - cb) * (b - cb);
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void EnsureStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is the missing one.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16) {
   const int foreground = attribute & 15;
@@ -623,33 +974,51 @@ CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16) {
 }
 
 bool StartTerminalHost(Host& out, std::string& error) {
-  if (gActive) {
+  if (gSig.active) {
     error = "the terminal host is already running";
     return false;
   }
   if (!isatty(0) || !isatty(1)) {
-    error = "zanthe needs a terminal: standard input and output must both be a terminal";
+    error = "standard input and output must both be a terminal";
     return false;
   }
+  if (!TerminalTypeUsable(error)) return false;
+  ResetState();
   std::setlocale(LC_ALL, "");
-  gUtf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (tcgetattr(0, &gSavedModes) != 0) {
+  gTerm.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (tcgetattr(0, &gTerm.shellModes) != 0) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
+  struct winsize size;
+  const bool sized = ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+  const bool smallAtStart = sized && (size.ws_row < kScreenRows || size.ws_col < kScreenCols);
+  const bool hugeAtStart = sized && (size.ws_row > kMaxRows || size.ws_col > kMaxCols);
 
   // Our handlers go in before ncurses starts, so that it leaves these signals to us.
   InstallSignals();
-  use_tioctl(TRUE);
-  gScreen = newterm(nullptr, stdout, stdin);
-  if (gScreen == nullptr) {
+  // Curses takes the window's size, or in a huge window the largest size the host draws, so
+  // that it never allocates in proportion.
+  if (hugeAtStart) {
+    char rows[16];
+    char cols[16];
+    std::snprintf(rows, sizeof rows, "%d", std::min(static_cast<int>(size.ws_row), kMaxRows));
+    std::snprintf(cols, sizeof cols, "%d", std::min(static_cast<int>(size.ws_col), kMaxCols));
+    setenv("LINES", rows, 1);
+    setenv("COLUMNS", cols, 1);
+    use_tioctl(FALSE);
+  } else {
+    use_tioctl(TRUE);
+  }
+  gTerm.screen = newterm(nullptr, stdout, stdin);
+  if (gTerm.screen == nullptr) {
     RemoveSignals();
     const char* term = std::getenv("TERM");
-    error = std::string("zanthe cannot drive this terminal (TERM=") + (term ? term : "unset") +
+    error = std::string("cannot drive this terminal (TERM=") + (term ? term : "unset") +
             "): its type is unknown";
     return false;
   }
-  set_term(gScreen);
+  set_term(gTerm.screen);
   cbreak();  // no line editing, but Ctrl-C still raises SIGINT
   noecho();
   nonl();
@@ -664,53 +1033,50 @@ bool StartTerminalHost(Host& out, std::string& error) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(0, TCSANOW, &modes);
-  def_prog_mode();  // ncurses puts these modes back itself after a suspend
+  gTerm.gameModes = modes;
+  def_prog_mode();
   curs_set(1);
 
-  gHasColour = false;
-  gBright16 = false;
   if (has_colors() && start_color() == OK && COLORS >= 8) {
-    gHasColour = true;
-    gBright16 = COLORS >= 16 && COLOR_PAIRS > 16 * 8 - 8;
+    gTerm.hasColour = true;
+    // Colour pair 0 and monochrome text use the terminal's own default colours.
+    use_default_colors();
+    gTerm.bright16 = COLORS >= 16 && COLOR_PAIRS > 16 * 8 - 8;
+    ChooseColours();
   }
-  std::memset(gPairs, 0, sizeof gPairs);
-  gNextPair = 1;
 
-  gRestoreLength = 0;
-  AddCapability("sgr0");
-  AddCapability("cnorm");
-  AddCapability("rmcup");
-
-  gHangUpSignal = 0;
-  gStopSignal = 0;
-  gResized = 1;  // take the size from the terminal itself at the first draw
-  gMouseOn = 0;
-  gQueueHead = gQueueCount = 0;
-  gParser = InputParser{};
-  gHungUp = gHangUpReported = gInterruptReported = false;
-  gImage = ScreenImage{};
-  gDirty = gFullRedraw = true;
-  gTooSmall = false;
-  gDrawnBorder = -1;
-  gLastDraw = -1.0;
-  gPointerShown = gPointerKnown = false;
-  gPointerRow = gPointerCol = 1;
+  // Leaving: normal text, the screen cleared (nothing of the game may stay behind), the cursor
+  // shown, the keypad in its normal mode, the shell's screen.
+  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "sgr0");
+  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "clear");
+  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "cnorm");
+  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "rmkx");
+  if (Capability("rmcup") != nullptr && Capability("smcup") != nullptr) {
+    AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "rmcup");
+    AddCapability(gTerm.enterSequence, gTerm.enterLength, sizeof gTerm.enterSequence, "smcup");
+  } else {
+    // Without a second screen the shell's prompt would land inside the old board.
+    gTerm.clearAtExit = true;
+  }
 
   RedirectStderr();
-  gActive = 1;
+  gSig.active = 1;
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
     std::atexit(StopAtExit);
     atExitRegistered = true;
   }
   RegisterWithSanitizers();
-  std::fprintf(stderr, "zanthe: terminal host started (TERM=%s, %s, %d colours, %d pairs)\n",
-               std::getenv("TERM") ? std::getenv("TERM") : "unset",
-               gUtf8 ? "UTF-8" : "ASCII glyphs", gHasColour ? COLORS : 0,
-               gHasColour ? COLOR_PAIRS : 0);
+  LogLine("zanthe: terminal host started (TERM=%s, %s, %d colours, %d pairs)",
+          std::getenv("TERM") ? std::getenv("TERM") : "unset",
+          gTerm.utf8 ? "UTF-8" : "ASCII glyphs", gTerm.hasColour ? COLORS : 0,
+          gTerm.hasColour ? COLOR_PAIRS : 0);
+  // A terminal smaller than the screen is asked once, at the start, to become 80 x 25; many
+  // emulators do, the rest ignore it.
+  if (smallAtStart) WriteAll(1, kResizeRequest, sizeof kResizeRequest - 1);
 
   const char* noColour = std::getenv("NO_COLOR");
-  const bool monochrome = !gHasColour || (noColour != nullptr && noColour[0] != '\0');
+  const bool monochrome = !gTerm.hasColour || (noColour != nullptr && noColour[0] != '\0');
 
   out = Host{};
   out.now = Now;
@@ -722,31 +1088,37 @@ bool StartTerminalHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
+  out.exitBegins = ExitBegins;
   out.equipmentByte = monochrome ? 0x30 : 0x20;
+  out.canShowColour = gTerm.hasColour;
   return true;
 }
 
 void StopTerminalHost() {
-  if (!gActive) return;
+  if (!gSig.active) return;
   sigset_t old;
   BlockSignals(old);
-  // After a hang-up these writes fail at once; a terminal that is still there gets them.
+  // The game's screen is cleared before it is left: some terminals (tmux after a resize) carry
+  // part of the second screen over to the shell's. After a hang-up these writes fail at once.
+  attrset(A_NORMAL);
+  erase();
   refresh();
   std::fflush(stdout);
-  if (gMouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
-  gMouseOn = 0;
+  if (gSig.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
+  gSig.mouseOn = 0;
   endwin();
-  tcsetattr(0, TCSADRAIN, &gSavedModes);
-  delscreen(gScreen);
-  gScreen = nullptr;
-  gActive = 0;
+  if (gTerm.clearAtExit) {
+    const char* clear = Capability("clear");
+    if (clear != nullptr) WriteAll(1, clear, std::strlen(clear));
+  }
+  tcsetattr(0, TCSADRAIN, &gTerm.shellModes);
+  delscreen(gTerm.screen);
+  gTerm.screen = nullptr;
+  gSig.active = 0;
   RestoreStderr();
   RemoveSignals();
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-const char* TerminalLogPath() {
-  return gLogPath;
+  // Signals that came during the exit wait for the caller, which ends by the first of them.
+  if (gSig.exitSignal == 0) sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace zanthe

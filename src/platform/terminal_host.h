@@ -1,5 +1,8 @@
 // The host that shows the game in a terminal: ncurses for output, its own input parser on
 // fd 0, the 80 x 25 screen centred in the terminal, stderr sent to a log file meanwhile.
+// The terminal's own keys never reach the game: Ctrl-L repaints, Ctrl-Z suspends (the terminal
+// given back as it was found, taken again on continue). SIGINT, SIGTERM, SIGQUIT and SIGHUP
+// ask the game to leave in order; the process then ends by that signal.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +13,21 @@
 namespace zanthe {
 
 // Takes over the terminal and fills `out`. False, with a message in `error` and the terminal
-// untouched, when standard input or output is not a terminal or the terminal type is unknown.
+// untouched, when standard input or output is not a terminal, the terminal type is unknown or
+// it cannot place the cursor. The message does not name the program.
 bool StartTerminalHost(Host& out, std::string& error);
-// Gives the terminal back as it was found (modes, screen, mouse reporting, stderr). Safe to call
-// more than once; the host's exit calls it too.
+// Gives the terminal back as it was found (modes, screen, mouse reporting, stderr; the screen
+// cleared where the terminal has no second screen). Safe to call more than once; the host's exit
+// calls it too.
 void StopTerminalHost();
-// The file that stderr goes to while the game owns the terminal (empty before the start).
-const char* TerminalLogPath();
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no file opened
+// later takes their place. Called first thing at start.
+void EnsureStandardDescriptors();
+
+// The sixteen text colours as VGA shows them (0xRRGGBB), by curses colour number 0..15.
+uint32_t VgaColour(int cursesColour);
+// The colour of the 256-colour palette's fixed part (16..255) nearest to an 0xRRGGBB colour.
+int Nearest256(uint32_t rgb);
 
 // How one attribute byte is drawn, before it is turned into curses attributes.
 struct CellStyle {

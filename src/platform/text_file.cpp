@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/temporary_file.h"
+
 namespace zanthe {
 
 namespace {
@@ -79,6 +81,7 @@ bool Flush(TextFile& f) {
 
 // Closes whatever is open and removes a temporary file that never took its final name.
 void Reset(TextFile& f) {
+  ForgetTemporaryFile(f.tempName);
   if (f.fd >= 0) close(f.fd);
   if (f.writing && f.tempName[0] != '\0') unlink(f.tempName);
   f.fd = -1;
@@ -273,7 +276,10 @@ bool OpenForWrite(TextFile& f, const char* name) {
     RandomSuffix(suffix);
     std::snprintf(f.tempName, sizeof f.tempName, "%s.%s", name, suffix);
     f.fd = open(f.tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (f.fd >= 0) return true;
+    if (f.fd >= 0) {
+      NoteTemporaryFile(f.tempName);  // removed by an exit that cannot wait for it
+      return true;
+    }
     if (errno != EEXIST) break;
   }
   f.error = errno;

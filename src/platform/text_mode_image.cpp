@@ -55,7 +55,7 @@ bool CellAtPixel(const FrameLayout& layout, int x, int y, int& row, int& col) {
   return col <= kScreenCols && row <= kScreenRows;
 }
 
-uint32_t VgaColour(int index) {
+uint32_t TextColour(int index) {
   return kPalette[index & 15];
 }
 

@@ -35,8 +35,8 @@ int WindowHeightAt(int scale);
 // The 1-based cell under pixel (x, y); false in the margin.
 bool CellAtPixel(const FrameLayout& layout, int x, int y, int& row, int& col);
 
-// The sixteen colours as 0x00RRGGBB.
-uint32_t VgaColour(int index);
+// The sixteen text-mode colours (0 black to 15 bright white) as 0x00RRGGBB.
+uint32_t TextColour(int index);
 
 // What is drawn for one attribute byte.
 struct CellLook {

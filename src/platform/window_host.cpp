@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/files_not_stored.h"
+#include "platform/temporary_file.h"
 #include "platform/window_keys.h"
 
 namespace zanthe {
@@ -16,20 +18,56 @@ namespace {
 
 // ---- Signals: the same ways out as in the terminal --------------------------------------------
 
-volatile sig_atomic_t gHangUpSignal = 0;  // SIGHUP seen
-volatile sig_atomic_t gStopSignal = 0;    // SIGINT or SIGTERM seen (the signal number)
-constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
-struct sigaction gOldStop[3];
+volatile sig_atomic_t gHangUpSignal = 0;   // SIGHUP seen
+volatile sig_atomic_t gStopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
+volatile sig_atomic_t gExitSignal = 0;     // the first stop signal of any kind: re-raised at exit
+volatile sig_atomic_t gStopSecond = 0;     // when the first stop signal came
+volatile sig_atomic_t gStopCollected = 0;  // the game has been told to stop
+volatile sig_atomic_t gExiting = 0;        // the host's exit has begun
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+struct sigaction gOldStop[4];
 
-void OnHangUpSignal(int) {
-  gHangUpSignal = 1;
+sig_atomic_t MonotonicSecond() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
 }
 
-// The first request to stop is passed to the game; a second one while it is on its way out
-// means the game is not listening: leave at once.
+// A game that has not looked at a stop signal for this long is stuck.
+constexpr sig_atomic_t kStuckSeconds = 2;
+
+[[noreturn]] void EndBySignal(int signal) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void OnHangUpSignal(int signal) {
+  gHangUpSignal = 1;
+  if (gExitSignal == 0) gExitSignal = signal;
+}
+
+// The first request to stop is passed to the game. A further one waits while the game is on its
+// way out (nothing interrupts the saves) or has just been asked; only a game stuck for a while
+// is left at once, without the file it may be writing.
 void OnStopSignal(int signal) {
-  if (gStopSignal != 0) _exit(signal == SIGINT ? 130 : 143);
-  gStopSignal = signal;
+  if (gExitSignal == 0) gExitSignal = signal;
+  if (gStopSignal == 0) {
+    gStopSecond = MonotonicSecond();
+    gStopSignal = signal;
+    return;
+  }
+  if (gStopCollected || gExiting) return;
+  if (MonotonicSecond() - gStopSecond < kStuckSeconds) return;
+  RemoveTemporaryFileNow();
+  EndBySignal(signal);
 }
 
 void InstallSignals() {
@@ -37,14 +75,21 @@ void InstallSignals() {
   std::memset(&action, 0, sizeof action);
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     action.sa_handler = kStopSignals[i] == SIGHUP ? OnHangUpSignal : OnStopSignal;
     sigaction(kStopSignals[i], &action, &gOldStop[i]);
   }
 }
 
 void RemoveSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kStopSignals[i], &gOldStop[i], nullptr);
+  for (int i = 0; i < 4; ++i) sigaction(kStopSignals[i], &gOldStop[i], nullptr);
+}
+
+void BlockSignals(sigset_t& old) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kStopSignals) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, &old);
 }
 
 // ---- Time -------------------------------------------------------------------------------------
@@ -102,7 +147,6 @@ HostInput gQueue[kQueueSize];
 int gQueueHead = 0;
 int gQueueCount = 0;
 bool gHangUpReported = false;
-bool gInterruptReported = false;
 bool gDropText = false;  // the next text input belongs to a key already handled
 
 void PushBack(const HostInput& event) {
@@ -133,8 +177,8 @@ void ReportHangUp() {
 
 void CollectSignals() {
   if (gHangUpSignal) ReportHangUp();
-  if (gStopSignal != 0 && !gInterruptReported) {
-    gInterruptReported = true;
+  if (gStopSignal != 0 && !gStopCollected) {
+    gStopCollected = 1;
     HostInput event;
     event.kind = HostInput::kInterrupt;
     PushFront(event);
@@ -403,7 +447,10 @@ void Idle(double seconds) {
   if (!gActive) return;
   double now = Now();
   if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
-  if (gQueueCount > 0 || gHangUpSignal || gStopSignal != 0) return;
+  if (gQueueCount > 0 || (gHangUpSignal && !gHangUpReported) ||
+      (gStopSignal != 0 && !gStopCollected)) {
+    return;
+  }
   // Wake for the next blink phase, the next frame of a change, or a signal.
   double wait = std::min(seconds, UntilNextPhase(now));
   if (gDirty) wait = std::min(wait, gLastDraw + gFrameInterval - now);
@@ -425,7 +472,16 @@ void MousePointer(bool shown) {
 }
 
 void Exit(int code) {
+  // Stop signals that come now wait: the game is stored already.
+  gExiting = 1;
+  sigset_t old;
+  BlockSignals(old);
+  const int signal = gExitSignal;
   StopWindowHost();
+  // Which files could not be stored: on standard error, as from the terminal.
+  PrintFilesNotStored(stderr);
+  // The process ends by the signal that asked for it, else with the code.
+  if (signal != 0) EndBySignal(signal);
   std::exit(code);
 }
 
@@ -501,9 +557,12 @@ bool StartWindowHost(Host& out, std::string& error) {
   gPointerRow = gPointerCol = 1;
   gButtons = gIgnoredButtons = 0;
   gQueueHead = gQueueCount = 0;
-  gHangUpReported = gInterruptReported = gDropText = false;
+  gHangUpReported = gDropText = false;
   gHangUpSignal = 0;
   gStopSignal = 0;
+  gExitSignal = 0;
+  gStopCollected = 0;
+  gExiting = 0;
   InstallSignals();
   gActive = true;
   if (!MakeCanvas()) {

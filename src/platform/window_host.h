@@ -1,6 +1,8 @@
 // The host that shows the game in a window of its own (SDL2): the 80 x 25 text screen drawn with
 // the VGA font and palette, scaled by a whole factor with the border colour around it, its own
-// keyboard mapping and mouse pointer. Closing the window is a hang-up.
+// keyboard mapping and mouse pointer. Closing the window is a hang-up. SIGINT, SIGTERM, SIGQUIT
+// and SIGHUP ask the game to leave in order, as in the terminal; the process then ends by that
+// signal.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,11 @@ TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
   if (c.colour) {
     EXPECT_EQ(title.At(1, 1).fg, 11);  // bright yellow on blue
     EXPECT_EQ(title.At(1, 1).bg, 4);
+    // tmux offers 256 colours: the text colours are the VGA ones, whatever the theme.
+    EXPECT_TRUE(title.At(1, 1).vga) << term.Capture(true);
   } else {
-    EXPECT_TRUE(title.Monochrome()) << term.Capture(true);
+    // Monochrome is drawn in the terminal's own colours, with attributes only.
+    EXPECT_TRUE(title.DefaultColoursOnly()) << term.Capture(true);
   }
   testing::Think();
   term.SendLiteral(" ");
@@ -50,6 +53,9 @@ TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
 
   TermScreen screen(term.Capture(true));
   EXPECT_EQ(screen.Monochrome(), !c.colour) << term.Capture(true);
+  if (!c.colour) {
+    EXPECT_TRUE(screen.DefaultColoursOnly()) << term.Capture(true);
+  }
   // The colour keys of F6 and F9 exist only on a colour screen.
   EXPECT_EQ(screen.Text(24, 45, 9), c.colour ? "F6=\u263B F9=\u263A" : std::string(9, ' '));
   EXPECT_EQ(screen.Text(25, 9, 8), c.sound ? "F2=MUTE " : "F2=SOUND");
@@ -59,6 +65,8 @@ TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
   ASSERT_TRUE(testing::Press(term, "NO. OF BOARD ROWS", "F1")) << term.Capture();
   ASSERT_TRUE(testing::Answer(term, "QUIT?", "y")) << term.Capture();
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+  // Nothing of the game stays on the shell's screen, with or without a second screen.
+  EXPECT_EQ(term.Capture().find("F1=QUIT"), std::string::npos) << term.Capture();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"NO_COLOR", "", "NO_COLOR=1", false, true, true},
                       OptionCase{"letter_s", "s", "", true, false, true},
                       OptionCase{"C_wins_over_M", "MSC", "", true, false, true},
-                      OptionCase{"letter_d", "d", "", true, true, false}),
+                      OptionCase{"letter_d", "d", "", true, true, false},
+                      // No colours, no second screen, no mouse: C cannot make colours.
+                      OptionCase{"vt100_with_C", "C", "TERM=vt100", false, true, false}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,14 +84,16 @@ TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGameAndTheNextStartRe
     SCOPED_TRACE(close ? "terminal closed" : "Ctrl-C");
     testing::TempDir dir;
     {
-      TmuxSession term(std::string(ZANTHE_BINARY) + " S", dir.path());
+      // The shell traps Ctrl-C so that it lives on to report how the game ended.
+      TmuxSession term(std::string("trap : INT; ") + ZANTHE_BINARY + " S", dir.path());
       StartAndMove(term);
       Think();
       if (close) {
         term.Kill();
       } else {
         term.SendKeys("C-c");
-        EXPECT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
+        // The game ends by the signal once it is stored, as a shell expects: 128 + SIGINT.
+        EXPECT_TRUE(term.WaitFor("EXITED=130")) << term.Capture();
       }
       ASSERT_TRUE(AppearsWithin(dir, "VORLIN.TMP", 5));
       EXPECT_TRUE(AppearsWithin(dir, "VORLIN.SET", 2));

@@ -300,9 +300,10 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontNot) {
   const std::string search = "DISPLAY=" + display.name() + " xdotool search --name '^ZANTHE$'";
   EXPECT_TRUE(WaitUntil([&] { return !Output(search + " 2>/dev/null").empty(); }, 15000))
       << dir.Read("game.log");
-  kill(game, SIGTERM);  // the game leaves as it does in a terminal
+  kill(game, SIGTERM);  // the game leaves in order, then ends by the signal, as in a terminal
   int status = 0;
   ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 
   auto noFont = env;
   noFont["ZANTHE_FONTS"] = dir.path() + "/none.psf";

@@ -11,6 +11,7 @@
 #include "interface/move_entry.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
+#include "support/setup_script.h"
 
 namespace zanthe {
 namespace {
@@ -290,6 +291,31 @@ TEST(MouseInTheGameTest, SetUpAndAWholeGameByClicksAndTheNextGameStartedByAClick
   EXPECT_EQ(ctx.gameNumber, 2);
   EXPECT_EQ(ctx.matchTally[1], 1);
   EXPECT_EQ(ctx.matchTally[2], 0);
+}
+
+}  // namespace
+}  // namespace zanthe
+
+namespace zanthe {
+namespace {
+
+// A click while the computer thinks is typed ahead, like a key: it never plays the next move.
+TEST(MouseInTheGameTest, AClickDuringTheComputersTurnIsNotTakenAsTheNextMove) {
+  testing::TempDir dir;
+  H host;
+  testing::StartGame(host);
+  const char* prompt = "YOUR MOVE?  ";
+  int moveAtPrompt = 0;
+  host.OnText(7, 29, prompt, H::Keys("11"))
+      .OnScreen("EVALS:", H::Click(9, 46), 0.1)  // WHITE's square (1, 4) of the 4 x 4 board
+      .OnText(7, 29, prompt, {}, 2.0)
+      .Check([] { return true; }, [&moveAtPrompt] { moveAtPrompt = ctx.moveNumber; })
+      .When([] { return true; }, 0.1, {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("y"));
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(host.ScriptDone()) << host.Dump();
+  EXPECT_EQ(moveAtPrompt, 3);
+  EXPECT_EQ(ctx.gameBoard.cell[1][4], 0) << host.Dump();
 }
 
 }  // namespace

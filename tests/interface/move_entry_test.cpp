@@ -151,7 +151,13 @@ TEST_F(MoveEntryTest, SwitchingTheSideToTheComputerEndsTheEntryWithoutAMove) {
 
 TEST_F(MoveEntryTest, PromptAndEchoLookRight) {
   NewGame(4, 5);
-  host->OnText(7, 29, kFresh, H::Keys("3"))
+  // Before the first digit the cursor waits where it will show, not on the next row.
+  host->Check([this] { return Text(7, 29, 12) == kFresh; },
+              [this] {
+                EXPECT_EQ(host->Screen().cursorRow, 7);
+                EXPECT_EQ(host->Screen().cursorCol, 40);
+              })
+      .When([] { return true; }, 0.3, H::Keys("3"))
       .When([this] { return Text(7, 40, 1) == "3"; }, 0.1, {})
       .Check([] { return true; },
              [this] {

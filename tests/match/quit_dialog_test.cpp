@@ -2,12 +2,15 @@
 // screen, cursor and colour under the box coming back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "match/game_context.h"
 #include "match/quit_dialog.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
+#include "support/setup_script.h"
+#include "support/temp_dir.h"
 
 namespace zanthe {
 namespace {
@@ -101,6 +104,30 @@ TEST_F(QuitDialogTest, PromptBlinksInTheBoxWithTheCursorOnItsSecondBlank) {
     EXPECT_EQ(row, 12);
     EXPECT_EQ(col, 43);
   }
+}
+
+}  // namespace
+}  // namespace zanthe
+
+namespace zanthe {
+namespace {
+
+// F3 at the quit prompt moves the cursor to the status line; the answer still goes in the box.
+TEST(QuitDialogInTheGameTest, TheAnswerIsWrittenInTheBoxAfterAFunctionKey) {
+  testing::TempDir dir;
+  H host;
+  testing::StartGame(host);
+  std::string statusLine;
+  host.OnText(7, 29, "YOUR MOVE?  ", {H::FKey(1)})
+      .OnScreen("QUIT?", {H::FKey(4)})
+      .OnText(24, 71, "BLACK=KBD", H::Keys("n"))
+      .When([&host] { return !host.ScreenShows("QUIT?"); }, 0.2, {})
+      .Check([] { return true; }, [&] { statusLine = host.Row(24); })
+      .When([] { return true; }, 0.1, {H::FKey(1)})
+      .OnScreen("QUIT?", H::Keys("y"));
+  EXPECT_EQ(host.Run(""), 0) << host.Dump();
+  EXPECT_TRUE(host.ScriptDone()) << host.Dump();
+  EXPECT_EQ(statusLine.substr(54), "F3:WHITE=KBD F4:BLACK=KBD ") << host.Dump();
 }
 
 }  // namespace

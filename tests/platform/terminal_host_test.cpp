@@ -84,3 +84,30 @@ TEST(TerminalStyleTest, MonochromeAttributes) {
 
 }  // namespace
 }  // namespace zanthe
+
+namespace zanthe {
+namespace {
+
+// On a 256-colour terminal the text colours are drawn as the nearest fixed palette entries of
+// the VGA colours, never as entries 0..15, which follow the terminal's theme.
+TEST(TerminalStyleTest, VgaColoursOnA256ColourTerminal) {
+  struct Case {
+    int cursesColour;
+    uint32_t vga;
+    int index;
+  };
+  const Case cases[] = {
+      {0, 0x000000, 16},   {3, 0xAA5500, 130},  // black; brown, not yellow
+      {4, 0x0000AA, 19},   {6, 0x00AAAA, 37},   // blue; cyan
+      {7, 0xAAAAAA, 248},  {8, 0x555555, 240},  // grey and dark grey from the grey ramp
+      {11, 0xFFFF55, 227}, {15, 0xFFFFFF, 231},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursesColour);
+    EXPECT_EQ(VgaColour(c.cursesColour), c.vga);
+    EXPECT_EQ(Nearest256(c.vga), c.index);
+  }
+}
+
+}  // namespace
+}  // namespace zanthe

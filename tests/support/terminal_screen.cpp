@@ -6,6 +6,38 @@ namespace zanthe::testing {
 
 namespace {
 
+// The sixteen text colours as the game draws them on a 256-colour terminal (the VGA colours'
+// nearest in the fixed part of the palette) and on a direct-colour one, in ANSI order.
+constexpr int kVga256[16] = {16,  124, 34, 130, 19, 127, 37, 248,
+                             240, 203, 83, 227, 63, 207, 87, 231};
+constexpr int kVgaRgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                             0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                             0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
+// A colour of the 256-colour palette or an RGB colour, as its ANSI number when it is one of the
+// game's sixteen; else 256 and above (not a colour the game draws).
+int PaletteColour(int index, bool& vga) {
+  for (int c = 0; c < 16; ++c) {
+    if (kVga256[c] == index) {
+      vga = true;
+      return c;
+    }
+  }
+  vga = false;
+  return index < 16 ? index : 256 + index;
+}
+
+int RgbColour(int rgb, bool& vga) {
+  for (int c = 0; c < 16; ++c) {
+    if (kVgaRgb[c] == rgb) {
+      vga = true;
+      return c;
+    }
+  }
+  vga = false;
+  return 0x1000000 + rgb;
+}
+
 // Applies one SGR sequence's parameters to the current style.
 void ApplySgr(const std::vector<int>& params, TermCell& style) {
   if (params.empty()) {
@@ -41,8 +73,12 @@ void ApplySgr(const std::vector<int>& params, TermCell& style) {
     } else if (p >= 100 && p <= 107) {
       style.bg = p - 100 + 8;
     } else if ((p == 38 || p == 48) && i + 2 < params.size() && params[i + 1] == 5) {
-      (p == 38 ? style.fg : style.bg) = params[i + 2];
+      (p == 38 ? style.fg : style.bg) = PaletteColour(params[i + 2], style.vga);
       i += 2;
+    } else if ((p == 38 || p == 48) && i + 4 < params.size() && params[i + 1] == 2) {
+      const int rgb = (params[i + 2] << 16) | (params[i + 3] << 8) | params[i + 4];
+      (p == 38 ? style.fg : style.bg) = RgbColour(rgb, style.vga);
+      i += 4;
     }
   }
 }
@@ -150,6 +186,13 @@ bool TermScreen::Monochrome() const {
   for (const auto& line : rows_)
     for (const TermCell& cell : line)
       if (!grey(cell.fg) || !grey(cell.bg)) return false;
+  return true;
+}
+
+bool TermScreen::DefaultColoursOnly() const {
+  for (const auto& line : rows_)
+    for (const TermCell& cell : line)
+      if (cell.fg != -1 || cell.bg != -1) return false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // A tmux pane capture read back into cells: the character and the colours of every cell, as the
 // terminal shows them (ANSI colour numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue,
-// 5 magenta, 6 cyan, 7 white, 8..15 their bright forms; -1 the terminal's default).
+// 5 magenta, 6 cyan, 7 white, 8..15 their bright forms; -1 the terminal's default). The game's
+// VGA colours on a 256-colour or direct-colour terminal read as these sixteen numbers too.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ struct TermCell {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool vga = false;  // the last colour set came from the VGA colours of a 256 or RGB palette
 };
 
 class TermScreen {
@@ -29,6 +31,8 @@ class TermScreen {
   std::pair<int, int> Find(const std::string& text) const;
   // Whether every cell is in shades of grey: black, white, bright white or the default.
   bool Monochrome() const;
+  // Whether every cell is in the terminal's own default colours (no colour was ever set).
+  bool DefaultColoursOnly() const;
 
  private:
   std::vector<std::vector<TermCell>> rows_;

@@ -43,7 +43,9 @@ bool TmuxSession::Available() {
 TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int cols,
                          int rows, const std::string& environment) {
   name_ = "zanthe-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  std::string inner = environment + " " + command + "; echo EXITED=$?; sleep 600";
+  // The game's log goes to the test's directory, never to the user's own.
+  std::string inner = "export XDG_STATE_HOME=" + Quote(directory + "/.state") + "; " + environment +
+                      " " + command + "; echo EXITED=$?; sleep 600";
   Shell("tmux -L " + name_ + " -f /dev/null new-session -d -s main -x " + std::to_string(cols) +
         " -y " + std::to_string(rows) + " -c " + Quote(directory) + " " + Quote(inner) +
         " 2>&1; tmux -L " + name_ + " set-option -g status off 2>&1");

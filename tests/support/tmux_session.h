@@ -9,8 +9,9 @@ namespace zanthe::testing {
 
 class TmuxSession {
  public:
-  // Starts `command` in a new detached session in `directory`. After the command ends the pane
-  // shows "EXITED=<status>" so tests can see how it left.
+  // Starts `command` in a new detached session in `directory`, with XDG_STATE_HOME inside it so
+  // that the game's log stays there. After the command ends the pane shows "EXITED=<status>" so
+  // tests can see how it left.
   TmuxSession(const std::string& command, const std::string& directory, int cols = 80,
               int rows = 25, const std::string& environment = "");
   ~TmuxSession();

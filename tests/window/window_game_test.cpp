@@ -103,7 +103,7 @@ TEST(WindowScreenTest, TitleBoardCursorPointerSizeAndBorderAsTheWindowShowsThem)
     const Shot shot = WindowDriver::TakeShot();
     const int row = CursorRow();
     const int col = CursorCol();
-    const uint32_t fg = VgaColour(WindowDriver::At(row, col).attr & 15);
+    const uint32_t fg = TextColour(WindowDriver::At(row, col).attr & 15);
     bool full = true;
     for (int y : {14, 15})
       for (int x = 0; x < kGlyphWidth; ++x) full = full && shot.CellPixel(row, col, x, y) == fg;
@@ -187,10 +187,10 @@ TEST(WindowScreenTest, TitleBoardCursorPointerSizeAndBorderAsTheWindowShowsThem)
              WindowDriver::Press(SDLK_F10);
            },
            0);
-  run.When([&] { return VgaColour(BorderColour()) != before; },
+  run.When([&] { return TextColour(BorderColour()) != before; },
            [&] {
              const Shot shot = WindowDriver::TakeShot();
-             EXPECT_EQ(MarginColours(shot), std::set<uint32_t>{VgaColour(BorderColour())});
+             EXPECT_EQ(MarginColours(shot), std::set<uint32_t>{TextColour(BorderColour())});
              WindowDriver::Press(SDLK_F1);
            });
   run.OnScreen("QUIT?", [] { WindowDriver::Type("y"); });
@@ -289,7 +289,7 @@ TEST(WindowGameTest, AWholeGameAgainstTheComputerWithClicksThenTheBlinkingResult
         const Shot shot = WindowDriver::TakeShot();
         int col = 1;
         while (col < 80 && WindowDriver::At(22, col).ch == ' ') ++col;
-        const uint32_t fg = VgaColour(WindowDriver::At(22, col).attr & 15);
+        const uint32_t fg = TextColour(WindowDriver::At(22, col).attr & 15);
         resultShown.insert(shot.CellBits(22, col, fg) != std::vector<uint8_t>(kGlyphHeight, 0));
         return resultShown.size() == 2;
       },
