@@ -18,7 +18,7 @@ struct Frame {
   ScreenImage image;
   FrameLayout layout = LayoutFor(WindowWidthAt(2), WindowHeightAt(2));
   std::vector<uint32_t> pixels =
-      std::vector<uint32_t>(static_cast<size_t>(layout.width) * layout.height);
+      std::vector<uint32_t>(static_cast<size_t>(layout.width * layout.height));
   Frame() {
     std::string error;
     if (!LoadVgaFont(FontPaths(), font, error)) std::fprintf(stderr, "%s\n", error.c_str());

@@ -16,9 +16,9 @@ struct Wanted {
   char32_t codePoint[256];
   VgaFont* font;
   int fileIndex;
-  void Take(char32_t codePoint, const uint8_t* rows) {
+  void Take(char32_t glyphCodePoint, const uint8_t* rows) {
     for (int ch = 0; ch < 256; ++ch) {
-      if (this->codePoint[ch] != codePoint || font->source[ch] >= 0) continue;
+      if (codePoint[ch] != glyphCodePoint || font->source[ch] >= 0) continue;
       std::memcpy(font->rows[ch], rows, kGlyphHeight);
       font->source[ch] = fileIndex;
     }
@@ -75,7 +75,7 @@ bool ReadPsf1(const std::vector<uint8_t>& d, Wanted& wanted) {
 // Decodes one UTF-8 character at d[at]; returns its length (0 for an invalid byte).
 int DecodeUtf8(const std::vector<uint8_t>& d, size_t at, char32_t& out) {
   const uint8_t lead = d[at];
-  int length = 0;
+  size_t length = 0;
   if (lead < 0x80) {
     out = lead;
     return 1;
@@ -93,11 +93,11 @@ int DecodeUtf8(const std::vector<uint8_t>& d, size_t at, char32_t& out) {
     return 0;
   }
   if (at + length > d.size()) return 0;
-  for (int i = 1; i < length; ++i) {
+  for (size_t i = 1; i < length; ++i) {
     if ((d[at + i] & 0xC0) != 0x80) return 0;
     out = (out << 6) | (d[at + i] & 0x3F);
   }
-  return length;
+  return static_cast<int>(length);
 }
 
 // Version 2: a 32-byte header with the glyph count, size and dimensions, the glyphs, then per
@@ -129,7 +129,7 @@ bool ReadPsf2(const std::vector<uint8_t>& d, Wanted& wanted) {
       }
       char32_t codePoint = 0;
       const int length = DecodeUtf8(d, at, codePoint);
-      at += length > 0 ? length : 1;
+      at += length > 0 ? static_cast<size_t>(length) : 1;
       if (length > 0 && !inSequence) wanted.Take(codePoint, &d[headerSize + glyph * bytesPerGlyph]);
     }
   }
@@ -170,9 +170,9 @@ bool ReadHex(const std::vector<uint8_t>& d, Wanted& wanted) {
     uint8_t rows[kGlyphHeight];
     bool valid = true;
     for (int y = 0; y < kGlyphHeight; ++y) {
-      const size_t at = 2 * static_cast<size_t>(y);
-      const int high = HexDigit(static_cast<uint8_t>(digits[at]));
-      const int low = HexDigit(static_cast<uint8_t>(digits[at + 1]));
+      const size_t digit = 2 * static_cast<size_t>(y);
+      const int high = HexDigit(static_cast<uint8_t>(digits[digit]));
+      const int low = HexDigit(static_cast<uint8_t>(digits[digit + 1]));
       valid = valid && high >= 0 && low >= 0;
       rows[y] = static_cast<uint8_t>(high * 16 + low);
     }

@@ -617,12 +617,13 @@ bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (copy == nullptr) return false;
   width = copy->w;
   height = copy->h;
-  pixels.resize(static_cast<size_t>(width) * height);
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   SDL_LockSurface(copy);
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
                                                         static_cast<ptrdiff_t>(y) * copy->pitch);
-    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = row[x] & 0xFFFFFF;
+    const size_t start = static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width; ++x) pixels[start + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
   }
   SDL_UnlockSurface(copy);
   SDL_FreeSurface(copy);
@@ -647,7 +648,7 @@ void RenderIcon(const VgaFont& font, int scale, std::vector<uint32_t>& pixels, i
   }
   image.cursorRow = 25;  // no cursor in the icon
   size = 4 * kGlyphWidth * scale;
-  pixels.assign(static_cast<size_t>(size) * size, 0);
+  pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
   FrameLayout layout;
   layout.width = layout.height = size;
   layout.scale = scale;

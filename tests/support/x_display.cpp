@@ -25,7 +25,7 @@ bool GrabXScreen(const std::string& display, Picture& out) {
   }
   out.width = attributes.width;
   out.height = attributes.height;
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  out.pixels.resize(static_cast<size_t>(out.width * out.height));
   for (int y = 0; y < out.height; ++y) {
     for (int x0 = 0; x0 < out.width; ++x0) {
       const unsigned long p = XGetPixel(image, x0, y);
@@ -38,7 +38,7 @@ bool GrabXScreen(const std::string& display, Picture& out) {
         const unsigned long top = mask >> shift;
         return static_cast<unsigned>(value * 255 / top);
       };
-      out.pixels[static_cast<size_t>(y) * out.width + x0] = (channel(image->red_mask) << 16) |
+      out.pixels[static_cast<size_t>(y * out.width + x0)] = (channel(image->red_mask) << 16) |
                                                             (channel(image->green_mask) << 8) |
                                                             channel(image->blue_mask);
     }

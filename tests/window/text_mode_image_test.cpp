@@ -96,7 +96,7 @@ TEST(TextModeImageTest, ACellShowsItsGlyphBlinksAndCarriesTheCursorAndThePointer
   const auto draw = [&](const FrameState& state) {
     DrawCell(Pixels{pixels.data(), 16}, layout, font, image, state, 1, 1);
   };
-  const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 16 + x]; };
+  const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * 16 + x)]; };
 
   FrameState on;
   on.cursorOn = false;

@@ -31,12 +31,12 @@ void Put32(std::string& out, uint32_t v) {
 // A version-1 font of 256 glyphs; glyph i is filled with `fills[i]` and carries `codes[i]`.
 std::string Psf1(const std::vector<std::pair<uint8_t, std::vector<char32_t>>>& glyphs) {
   std::string out = {0x36, 0x04, 0x02, 16};
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t fill = i < static_cast<int>(glyphs.size()) ? glyphs[i].first : 0;
+  for (size_t i = 0; i < 256; ++i) {
+    const uint8_t fill = i < glyphs.size() ? glyphs[i].first : 0;
     for (uint8_t b : Glyph(fill)) out += static_cast<char>(b);
   }
-  for (int i = 0; i < 256; ++i) {
-    if (i < static_cast<int>(glyphs.size())) {
+  for (size_t i = 0; i < 256; ++i) {
+    if (i < glyphs.size()) {
       for (char32_t c : glyphs[i].second) Put16(out, static_cast<uint16_t>(c));
     }
     Put16(out, 0xFFFF);

@@ -142,7 +142,8 @@ std::vector<uint8_t> WindowDriver::Shot::CellBits(int row, int col, uint32_t fg)
   std::vector<uint8_t> bits(kGlyphHeight, 0);
   for (int y = 0; y < kGlyphHeight; ++y)
     for (int x = 0; x < kGlyphWidth; ++x)
-      if (CellPixel(row, col, x, y) == fg) bits[y] |= static_cast<uint8_t>(0x80 >> x);
+      if (CellPixel(row, col, x, y) == fg)
+        bits[static_cast<size_t>(y)] |= static_cast<uint8_t>(0x80 >> x);
   return bits;
 }
 

@@ -43,7 +43,7 @@ class WindowDriver {
     int height = 0;
     FrameLayout layout;
     std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
     // Pixel (x, y) of text cell (row, col), in unscaled cell pixels.
     uint32_t CellPixel(int row, int col, int x, int y) const;
     // The glyph's 16 rows as bits (bit 7 left), from the pixels of foreground colour `fg`.

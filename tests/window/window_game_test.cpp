@@ -83,7 +83,8 @@ TEST(WindowScreenTest, TitleBoardCursorPointerSizeAndBorderAsTheWindowShowsThem)
     // "ZANTHE." in yellow on blue from (1, 1), in the font's own glyphs; a blue border.
     const std::string title = "ZANTHE.";
     for (int i = 0; i < 7; ++i) {
-      EXPECT_EQ(shot.CellBits(1, 1 + i, kYellow), GlyphOf(static_cast<uint8_t>(title[i])))
+      EXPECT_EQ(shot.CellBits(1, 1 + i, kYellow),
+                GlyphOf(static_cast<uint8_t>(title[static_cast<size_t>(i)])))
           << "cell (1, " << 1 + i << ")";
       EXPECT_TRUE(CellColoursAre(shot, 1, 1 + i, {kYellow, kBlue})) << i;
     }
