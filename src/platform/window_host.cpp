@@ -516,6 +516,18 @@ bool StartWindowHost(Host& out, std::string& error) {
     return false;
   }
   if (!LoadVgaFont(FontPaths(), gFont, error)) return false;
+  // Without a display SDL would settle for drawing into memory: a game nobody can see.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = driver != nullptr && driver[0] != '\0';
+  if (!driverChosen && !DisplayAvailable()) {
+    error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
+  // With only an X display named, only X is tried (a Wayland library would complain first).
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!driverChosen && (wayland == nullptr || wayland[0] == '\0')) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   // The game handles SIGINT and SIGTERM itself and leaves in order; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The screen changes a few cells at a time: the plain window surface is all it needs, where a
@@ -523,6 +535,13 @@ bool StartWindowHost(Host& out, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const char* used = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && used != nullptr &&
+      (std::strcmp(used, "offscreen") == 0 || std::strcmp(used, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open a window: the display cannot be reached";
     return false;
   }
   // Twice the text mode's size when the desktop has room, else once.

@@ -290,7 +290,7 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosing
 
 // From a desktop menu there is no terminal on standard input: with a display the game opens
 // its window by itself; without a font it says so in one line and ends.
-TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontNot) {
+TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisplayNot) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
@@ -313,6 +313,19 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontNot) {
   const std::string said = dir.Read("refused.log");
   EXPECT_EQ(said.rfind("zanthe: no font for the window could be read", 0), 0u) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+
+  // --window without a display, or with one that cannot be reached, is refused the same way:
+  // never a game drawn where nobody sees it.
+  for (const char* name : {"", ":999"}) {
+    auto noDisplay = env;
+    noDisplay["DISPLAY"] = name;
+    game = Spawn({ZANTHE_BINARY, "--window"}, noDisplay, dir.path() + "/no-display.log");
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000)) << name;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << status;
+    const std::string told = dir.Read("no-display.log");
+    EXPECT_EQ(told.rfind("zanthe: cannot open a window: ", 0), 0u) << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "one line: " << told;
+  }
 }
 
 }  // namespace
