@@ -24,6 +24,34 @@ WindowKey Extended(uint8_t scan) {
   return out;
 }
 
+// The keypad with Num Lock off is the cursor and editing block, as on a PC.
+SDL_Keycode KeypadAsCursor(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_8:
+      return SDLK_UP;
+    case SDLK_KP_2:
+      return SDLK_DOWN;
+    case SDLK_KP_4:
+      return SDLK_LEFT;
+    case SDLK_KP_6:
+      return SDLK_RIGHT;
+    case SDLK_KP_7:
+      return SDLK_HOME;
+    case SDLK_KP_1:
+      return SDLK_END;
+    case SDLK_KP_9:
+      return SDLK_PAGEUP;
+    case SDLK_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDLK_KP_0:
+      return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return key;
+  }
+}
+
 uint8_t ScanOf(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(kScanF1 + (key - SDLK_F1));
   switch (key) {
@@ -104,6 +132,7 @@ WindowKey MapKeyPress(SDL_Keycode key, uint16_t modifiers) {
     out.action = WindowKey::kFullScreen;
     return out;
   }
+  if ((modifiers & KMOD_NUM) == 0) key = KeypadAsCursor(key);
   if (const uint8_t scan = ScanOf(key)) return Extended(scan);
   switch (key) {
     case SDLK_ESCAPE:

@@ -21,7 +21,8 @@ struct WindowKey {
 
 // A key press: function, cursor and editing keys, Esc, Enter, Backspace, Tab, Ctrl+letter,
 // Alt+digit (F1..F10) and Alt+letter. Printable keys give nothing here: their characters come
-// as text input, in the keyboard layout's characters. F11 and Alt+Enter switch full screen.
+// as text input, in the keyboard layout's characters; so do the keypad's digits with Num Lock
+// on (off, the keypad is the cursor block). F11 and Alt+Enter switch full screen.
 WindowKey MapKeyPress(SDL_Keycode key, uint16_t modifiers);
 
 // The code-page-437 keys for typed UTF-8 text, at most `capacity`; characters that code page

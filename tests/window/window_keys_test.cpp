@@ -32,7 +32,10 @@ TEST(WindowKeysTest, KeyPressesBecomePcKeysAndTheWindowKeepsItsOwn) {
            Case{SDLK_x, KMOD_LALT, game, 0, 45, true},
            Case{SDLK_F11, 0, WindowKey::kFullScreen, 0, 0, false},
            Case{SDLK_RETURN, KMOD_LALT, WindowKey::kFullScreen, 0, 0, false},
-           Case{SDLK_a, 0, WindowKey::kNothing, 0, 0, false},  // comes as text
+           Case{SDLK_KP_8, 0, game, 0, 72, false},  // the keypad without Num Lock
+           Case{SDLK_KP_2, 0, game, 0, 80, false},
+           Case{SDLK_KP_8, KMOD_NUM, WindowKey::kNothing, 0, 0, false},  // a digit, as text
+           Case{SDLK_a, 0, WindowKey::kNothing, 0, 0, false},            // comes as text
            Case{SDLK_1, KMOD_LSHIFT, WindowKey::kNothing, 0, 0, false},
        }) {
     const WindowKey key = MapKeyPress(c.key, c.mod);
