@@ -14,7 +14,7 @@
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
 #include "computer/search_keys.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
 #include "reference_engine.h"
@@ -56,7 +56,6 @@ void StartPlatform() {
   static bool started = false;
   if (started) return;
   PlatformStart(NullHost(), "");
-  ReadTables();
   ctx.playerType[1] = ctx.playerType[2] = kCmp;
   started = true;
 }
@@ -105,7 +104,7 @@ template <class Hooks>
 uint64_t SearchWith(const BenchCase&) {
   ctx.search.abortSearch = false;
   ctx.bestMove.kind = 0;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   RunSearch<Hooks>();
   ChooseFallbackMove();
   return ctx.search.evalCount;

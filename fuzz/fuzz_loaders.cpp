@@ -10,7 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/text_file.h"
 #include "rules/board.h"
@@ -27,9 +27,10 @@ void CheckSettings() {
   Require(ctx.playerType[2] == kKbd || ctx.playerType[2] == kCmp);
   Require(ctx.moveDelay >= 0.1f && ctx.moveDelay <= 9.9f);
   Require(ctx.level == 0 || (ctx.level >= 1 && ctx.level <= ctx.maxLevel));  // 0: never set
-  for (int c : {ctx.whiteColor, ctx.blackColor, ctx.neutralColor}) Require(c >= 2 && c <= 7);
-  Require(ctx.lightSquareColor == ctx.paletteCyan || ctx.lightSquareColor == ctx.paletteWhite);
-  if (ctx.colorDisplay) Require(ctx.lightSquareColor != ctx.whiteColor);
+  for (int c : {ctx.whiteColour, ctx.blackColour, ctx.neutralColour}) Require(c >= 2 && c <= 7);
+  Require(ctx.lightSquareColour == ctx.palette->cyan ||
+          ctx.lightSquareColour == ctx.palette->white);
+  if (ctx.colourDisplay) Require(ctx.lightSquareColour != ctx.whiteColour);
 }
 
 void CheckScores() {
@@ -51,13 +52,13 @@ void CheckBoard(const Board& b, int n) {
       }
     }
   Require(b.cell[0][1] == count[1] && b.cell[0][2] == count[2]);
-  Require(count[1] <= ctx.stoneLimit && count[2] <= ctx.stoneLimit);
+  Require(count[1] <= ctx.pieceLimit && count[2] <= ctx.pieceLimit);
 }
 
 void CheckSavedGame() {
   int n = ctx.boardRows;
   Require(n >= 3 && n <= kMaxN && ctx.boardCols == n && ctx.lineLength == n);
-  Require(ctx.stoneLimit >= LowestStoneLimit(n) && ctx.stoneLimit <= HighestStoneLimit(n));
+  Require(ctx.pieceLimit >= LowestPieceLimit(n) && ctx.pieceLimit <= HighestPieceLimit(n));
   Require(ctx.sideToMove == 1 || ctx.sideToMove == 2);
   Require(ctx.firstSide == 1 || ctx.firstSide == 2);
   Require(ctx.moveNumber >= 1 && ctx.roundNumber >= 1);
@@ -67,9 +68,9 @@ void CheckSavedGame() {
   for (int slot = 1; slot <= 10; ++slot) CheckBoard(ctx.positionHistory[slot], n);
   for (int s = 1; s <= 2; ++s) {
     const PlacementQueue& q = ctx.placementQueue[s];
-    Require(q.e[0][0] == ctx.gameBoard.cell[0][s]);
-    for (int j = 1; j <= q.e[0][0]; ++j)
-      Require(OwnedBy(s, ctx.gameBoard.cell[q.e[j][1]][q.e[j][2]]));
+    Require(q.count == ctx.gameBoard.cell[0][s]);
+    for (int j = 1; j <= q.count; ++j)
+      Require(OwnedBy(s, ctx.gameBoard.cell[q.entry[j].row][q.entry[j].col]));
   }
   if (ctx.drawPending) Require(ctx.drawSide == 1 || ctx.drawSide == 2);
 }
@@ -85,12 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(buffer, data + 1, length);
   if (length == 0) buffer[length++] = '\n';
   ctx = GameContext{};
-  ReadTables();
   int which = data[0] % 4 % 3;
-  ctx.colorDisplay = (data[0] / 3) % 2 == 0;
-  if (!ctx.colorDisplay) {
-    ctx.paletteGreen = ctx.paletteCyan = ctx.paletteRed = 7;
-    ctx.whiteColor = ctx.blackColor = ctx.neutralColor = ctx.lightSquareColor = 7;
+  ctx.colourDisplay = (data[0] / 3) % 2 == 0;
+  if (!ctx.colourDisplay) {
+    ctx.palette = &kMonoPalette;
+    ctx.whiteColour = ctx.blackColour = ctx.neutralColour = ctx.lightSquareColour = 7;
   }
   static int memory = memfd_create("fuzz_state_file", 0);
   static char path[64];
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(ctx.resumedGame);
     CheckSavedGame();
   } else {
-    Require(!ctx.resumedGame && ctx.boardRows == 0 && ctx.stoneLimit == 0);
+    Require(!ctx.resumedGame && ctx.boardRows == 0 && ctx.pieceLimit == 0);
   }
   Close(f);
   return 0;

@@ -11,7 +11,7 @@
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
 
@@ -216,8 +216,7 @@ double Decide() {
 
 void Start() {
   PlatformStart(NullHost(), "");
-  ReadTables();
-  ctx.playerType[1] = ctx.playerType[2] = kCmp;
+  ctx.playerType[kWhite] = ctx.playerType[kBlack] = kCmp;
   ctx.soundOn = false;
   ctx.traceMode = 0;
 }
@@ -226,9 +225,9 @@ int Analyse(int argc, char** argv) {
   const EngineArgs args = ParseOptions(kAnalyse, argc, argv);
   const int size = args.size;
   const int pieces = args.pieces;
-  if (pieces < LowestStoneLimit(size) || pieces > HighestStoneLimit(size)) {
+  if (pieces < LowestPieceLimit(size) || pieces > HighestPieceLimit(size)) {
     FailFormatted("--pieces %d is out of range (%d to %d on a board of size %d)", pieces,
-                  LowestStoneLimit(size), HighestStoneLimit(size), size);
+                  LowestPieceLimit(size), HighestPieceLimit(size), size);
   }
 
   Start();
@@ -267,7 +266,8 @@ int Bench(int argc, char** argv) {
                 ctx.bestMove.score, static_cast<unsigned long long>(ctx.search.evalCount), t);
   }
   std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second\n",
-              static_cast<unsigned long long>(total), seconds, seconds > 0 ? total / seconds : 0.0);
+              static_cast<unsigned long long>(total), seconds,
+              seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
   return 0;
 }
 

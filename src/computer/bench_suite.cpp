@@ -2,7 +2,7 @@
 #include "computer/bench_suite.h"
 
 #include "computer/position_setup.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe {
 

@@ -14,12 +14,12 @@ void SearchBestMove();
 void SearchForMove(const Board& board);
 void ChooseFallbackMove();
 // evaluation.cpp
-int EvaluateLeaf(int ply);
+// The leaf's score for the side to move on the ply; at a leaf both sides have the same mobility.
+int EvaluateLeaf(int ply, int mobility);
 // thinking_display.cpp
 void ShowEvalCount();
 void ClearBestLines();
 void ShowBestLine(int i);
-void PollSearchKeys();
 void ShowDiagnosticLine();
 void WaitForKey();
 // draw_decisions.cpp

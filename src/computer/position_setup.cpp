@@ -1,7 +1,9 @@
 // Game positions without the screen, for the engine tool, the benchmarks and the tests.
 #include "computer/position_setup.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/text_forms.h"
+#include "rules/board.h"
 #include "rules/making_moves.h"
 #include "rules/plies.h"
 
@@ -18,7 +20,7 @@ bool ReadNumber(std::string_view text, size_t& at, int& value) {
   const size_t start = at;
   value = 0;
   while (at < text.size() && IsDigit(text[at]) && at - start < 2) {
-    value = value * 10 + (text[at] - '0');
+    value = value * kDecimalBase + (text[at] - '0');
     ++at;
   }
   return at > start && (at == text.size() || !IsDigit(text[at]));
@@ -31,33 +33,33 @@ void Describe(SetupError& error, std::string_view what, int row, int col, std::s
 
 }  // namespace
 
-void StartEmptyGame(int size, int stoneLimit) {
+void StartEmptyGame(int size, int pieceLimit) {
   ctx.boardRows = static_cast<int16_t>(size);
   ctx.boardCols = static_cast<int16_t>(size);
   ctx.lineLength = static_cast<int16_t>(size);
-  ctx.stoneLimit = static_cast<int16_t>(stoneLimit);
+  ctx.pieceLimit = static_cast<int16_t>(pieceLimit);
   ctx.gameBoard = Board{};
   for (PlacementQueue& q : ctx.placementQueue) q = PlacementQueue{};
   for (Board& b : ctx.positionHistory) b = Board{};
   ctx.historySlot = 0;
   ctx.sideToMove = kWhite;
   ctx.firstSide = kWhite;
-  ctx.mobility[1] = ctx.mobility[2] = 0;
+  ctx.mobility[kWhite] = ctx.mobility[kBlack] = 0;
 }
 
 void PlaceOnGameBoard(int row, int col) {
   // The placement itself goes through ply 1, exactly as a played move does.
   const int side = ctx.sideToMove;
-  LoadGameIntoPlies(ctx.gameBoard);
-  PlaceStone(1, side, row, col);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  PlacePiece(1, side, row, col);
   PlyToBoard(1, ctx.gameBoard);
   RecordPlacement(side, row, col);
   ctx.sideToMove = static_cast<int16_t>(Opponent(side));
 }
 
 bool HasCompleteLine(int side) {
-  LoadGameIntoPlies(ctx.gameBoard);
-  return LineScore(0, side) == kWinScore;
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  return LineScore(0, side, 0) == kWinScore;
 }
 
 bool PlayMoveList(std::string_view moves, SetupError& error) {
@@ -76,7 +78,10 @@ bool PlayMoveList(std::string_view moves, SetupError& error) {
       size_t end = start;
       while (end < moves.size() && moves[end] != ' ' && moves[end] != '\t') ++end;
       error.Clear();
-      error.Add("malformed move \"").Add(moves.substr(start, end - start < 40 ? end - start : 40));
+      // At most this much of a malformed move is quoted.
+      constexpr size_t kQuoted = 40;
+      error.Add("malformed move \"")
+          .Add(moves.substr(start, end - start < kQuoted ? end - start : kQuoted));
       error.Add("\" in the move list (expected row,column)");
       return false;
     }

@@ -5,9 +5,10 @@
 #include "computer/computer_player.h"
 #include "computer/search_core.h"
 #include "computer/search_keys.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/move_report.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
 #include "rules/making_moves.h"
 
 namespace zanthe {
@@ -48,7 +49,7 @@ void SearchForMove(const Board& board) {
   ctx.search.abortSearch = false;
   ctx.bestMove.kind = 0;
   ctx.search.searchStart = Seconds();
-  LoadGameIntoPlies(board);
+  LoadGameIntoPlies(board, ctx.sideToMove);
   SearchBestMove();
 }
 
@@ -64,7 +65,7 @@ void ComputerMove(Board& board) {
   SearchState& st = ctx.search;
   SearchForMove(board);
   DrawBoard(board);
-  if (st.abortSearch && st.abortReason != 5) return;
+  if (st.abortSearch && st.abortReason != StopReason::kBestAccepted) return;
 
   // The minimum move time; an accepted best move skips it.
   while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay) IdleWait();

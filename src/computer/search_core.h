@@ -20,7 +20,7 @@
 
 #include "computer/computer_player.h"
 #include "computer/leaf_score.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -45,7 +45,7 @@ inline void TryMove(int ply, int index) {
     }
     return;
   }
-  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.stoneLimit);
+  PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.pieceLimit);
   if (st.traceNow > 0) {
     ShowPlyBoard(ply);
     if (st.traceNow == 2) WaitForKey();
@@ -92,7 +92,7 @@ struct LeafChildren {
 inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, int runWaiting) {
   LeafChildren c;
   const PieceRing& ring = position.ring[mover];
-  const int limit = ctx.stoneLimit;
+  const int limit = ctx.pieceLimit;
   c.mine = position.pieces[mover];
   int pieces = position.count[1] + position.count[2] + 1;
   if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
@@ -107,15 +107,13 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
   return c;
 }
 
-// The child after the move to `bit`, with the same mobility, score and count as TryMove, the
-// child node and UndoTryMove give when nothing is traced. Returns the child's score.
+// The child after the move to `bit`, with the same score and count as TryMove, the child node
+// and UndoTryMove give when nothing is traced. Returns the child's score.
 template <class Hooks>
 inline int LeafAfterMove(const LeafChildren& c, int p, int bit) {
   SearchState& st = ctx.search;
   const int runMover = LongestRun(c.mine | (uint64_t{1} << bit), c.lineLength);
   const int count = c.runWaiting >= c.lineLength || runMover >= c.lineLength ? 0 : c.count;
-  ctx.mobility[c.waiting] = static_cast<int16_t>(count);
-  ctx.mobility[c.mover] = static_cast<int16_t>(count);
   const int score = LeafScore(LineScoreOfRun(c.runWaiting, count, c.lineLength),
                               LineScoreOfRun(runMover, count, c.lineLength));
   st.plyScore[p + 1] = static_cast<int16_t>(score);
@@ -148,7 +146,6 @@ void SearchNode() {
   st.runs[p][other] = static_cast<int8_t>(runOther);
   int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
   if (runSide >= lineLength || runOther >= lineLength) count = 0;
-  ctx.mobility[side] = static_cast<int16_t>(count);
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
@@ -156,7 +153,6 @@ void SearchNode() {
       plies.ply[p] = position;
       ShowPlyBoard(p);
     }
-    ctx.mobility[other] = static_cast<int16_t>(count);
     st.plyScore[p] = static_cast<int16_t>(LeafScore(LineScoreOfRun(runSide, count, lineLength),
                                                     LineScoreOfRun(runOther, count, lineLength)));
     ++st.evalCount;
@@ -166,7 +162,7 @@ void SearchNode() {
     if (st.traceNow > 0) ShowPlyBoard(p);
     // The list is written as its moves are reached, in scan order (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
-    list.m[0].kind = static_cast<int16_t>(count);
+    list.count = static_cast<int16_t>(count);
     uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
@@ -233,7 +229,7 @@ void RunSearch() {
   st.iterations = 0;
   Hooks::DiscardKeys();
   for (st.iterDepth = 1; st.iterDepth <= st.maxDepth; ++st.iterDepth) {
-    for (int p = 0; p <= 10; ++p) {
+    for (int p = 0; p < kPlies - 1; ++p) {
       st.alphaBound[p] = -kWinScore;
       st.betaBound[p] = kWinScore;
     }

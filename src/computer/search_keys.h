@@ -2,7 +2,7 @@
 // confirmed quit stops the search; a waiting key is answered by AnswerSearchKey.
 #pragma once
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
 
 namespace zanthe {
@@ -13,7 +13,7 @@ void AnswerSearchKey(const KeyPress& key);
 
 inline void PollSearchKeysNow() {
   if (ctx.quitRequested) {
-    ctx.search.abortReason = 3;
+    ctx.search.abortReason = StopReason::kQuit;
     ctx.search.abortSearch = true;
     return;
   }

@@ -1,18 +1,18 @@
 // The search trace: the board following the search ply by ply, a line per tried move, each
 // node's window and figures, and the line for a listed move whose square is not free.
 #include "computer/computer_player.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/board_geometry.h"
+#include "interface/colours.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 #include "rules/plies.h"
 
 namespace zanthe {
 
 namespace {
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
 
 double D(int v) {
   return static_cast<double>(v);
@@ -32,12 +32,12 @@ void ShowPlyBoard(int p) {
 
 void ShowTryLine(int p, int index, int row, int col, bool free) {
   const int side = ctx.plies.plySide[p];
-  const int colour = (side == kWhite ? ctx.paletteWhite : ctx.paletteRed) + ctx.paletteBright;
-  SetColour(colour, ctx.bgColor);
+  const int colour = (side == kWhite ? ctx.palette->white : ctx.palette->red) + ctx.palette->bright;
+  SetColour(colour, ctx.bgColour);
   MoveCursor(TraceRow(p), 1);
   Write(side == kWhite ? "W" : "B");
   WriteFormatted("## ##/## ", {D(p), D(index), D(ctx.plies.moveLists[p].Count())});
-  WriteFormatted("-> # # ", {D(DisplayRow(row)), D(DisplayCol(col))});
+  WriteFormatted("-> # # ", {D(DisplayRow(row)), D(col)});
   Write(free ? "T" : "F");
   Normal();
 }
@@ -49,7 +49,7 @@ void DimTryLine(int p) {
     if (cell.ch == ' ') continue;
     int foreground = ForegroundOfAttribute(cell.attr);
     if (foreground > 8) foreground -= 8;
-    SetColour(foreground, ctx.bgColor);
+    SetColour(foreground, ctx.bgColour);
     MoveCursor(row, x);
     WriteChar(cell.ch);
   }
@@ -57,7 +57,7 @@ void DimTryLine(int p) {
 }
 
 void ShowTraceWindow(int p) {
-  SetColour(ctx.paletteCyan, ctx.bgColor);
+  SetColour(ctx.palette->cyan, ctx.bgColour);
   MoveCursor(TraceRow(p), SquareLeft(ctx.boardRows + 1) + 1);
   WriteFormatted("###### ######", {D(ctx.search.alphaBound[p]), D(ctx.search.betaBound[p])});
   Normal();
@@ -65,7 +65,7 @@ void ShowTraceWindow(int p) {
 
 void ShowNodeFigures(int p) {
   const SearchState& st = ctx.search;
-  SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor);
+  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColour);
   MoveCursor(2, 1);
   WriteFormatted("L:## Q:###### ", {D(st.searchPly), D(st.plyScore[p])});
   WriteFormatted("LO:###### HI:###### BEST:######",
@@ -80,7 +80,7 @@ void ShowProblemLine(int p, int index, int row, int col) {
   const int code = row >= 0 && row <= 6 && col >= 0 && col <= 6 ? grid.cell[row][col] : 0;
   WriteFormatted("MAKETRY PROB PLAYER## LEVEL##: ", {D(ctx.plies.plySide[p]), D(p)});
   WriteFormatted("###/### ", {D(index), D(ctx.plies.moveLists[p].Count())});
-  WriteFormatted("P -> ## ##", {D(DisplayRow(row)), D(DisplayCol(col))});
+  WriteFormatted("P -> ## ##", {D(DisplayRow(row)), D(col)});
   WriteFormatted(" ##", {D(code)});
 }
 

@@ -4,14 +4,23 @@
 
 #include "computer/computer_player.h"
 #include "computer/search_keys.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/board_geometry.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
+#include "interface/sounds.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 
 namespace zanthe {
 
 namespace {
+
+constexpr int kCountDigits = 9;     // the counter's field, right-aligned
+constexpr int kBestLines = 9;       // the best line of plies 1..9
+constexpr int kBestLineWidth = 10;  // each line below the first
 
 // The counter is written when the screen is next used, so counting a leaf costs no screen
 // write. The write leaves the cursor and colour as it found them: whatever triggered it goes on
@@ -24,18 +33,18 @@ void WriteEvalCount() {
   const int background = CurrentBackground();
 
   // "EVALS:" and at least nine digits, right-aligned; a longer count takes more columns.
-  char digits[24];
+  char digits[kNumberTextSize];
   int length = 0;
   uint64_t n = ctx.search.evalCount;
   do {
-    digits[length++] = static_cast<char>('0' + n % 10);
-    n /= 10;
+    digits[length++] = static_cast<char>('0' + n % kDecimalBase);
+    n /= kDecimalBase;
   } while (n != 0);
   Text<32> text("EVALS:");
-  text.AddRepeated(' ', 9 - length);
+  text.AddRepeated(' ', kCountDigits - length);
   while (length > 0) text.AddChar(static_cast<uint8_t>(digits[--length]));
 
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
   MoveCursor(MessageLinePosition(ctx.sideToMove).row, 1);
   Write(text);
   SetColour(foreground, background);
@@ -45,12 +54,11 @@ void WriteEvalCount() {
 LinePosition BestLinePosition(int i, int side) {
   const LinePosition line = MessageLinePosition(side);
   if (i == 1) return line;
-  if (line.row < SquareTop(1)) return {line.row + i - 1, line.col - 28};
-  return {line.row - i + 1, line.col - 17};
-}
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  // The other lines stand left of the board, going away from it.
+  constexpr int kAboveBack = 28;
+  constexpr int kBelowBack = 17;
+  if (line.row < SquareTop(1)) return {line.row + i - 1, line.col - kAboveBack};
+  return {line.row - i + 1, line.col - kBelowBack};
 }
 
 }  // namespace
@@ -64,14 +72,14 @@ void ShowEvalCount() {
 
 void ClearBestLines() {
   const int side = ctx.sideToMove;
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kBestLines; ++i) {
     const LinePosition at = BestLinePosition(i, side);
     MoveCursor(at.row, at.col);
     Normal();
     if (i == 1) {
       WriteBlanks(kScreenCols - CursorCol() + 1);
     } else {
-      WriteBlanks(10);
+      WriteBlanks(kBestLineWidth);
     }
   }
 }
@@ -81,10 +89,10 @@ void ShowBestLine(int i) {
   const LinePosition at = BestLinePosition(i, side);
   const Move& m = ctx.search.principalMoves[i];
   MoveCursor(at.row, at.col);
-  SetSideColour(side, 1);
+  SetSideColour(side, SideColourMode::kBright);
   if (i == 1) WriteFormatted("BEST MOVE (#): ", {static_cast<double>(ctx.search.maxDepth - 1)});
-  Text<40> text;
-  text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(DisplayCol(m.col)));
+  Text<kScreenCols / 2> text;
+  text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(m.col));
   if (i == 1) {
     // The expected gain over the static figures of the game position.
     const int gain = ctx.lineScore[Opponent(side)] + RootBest() - ctx.lineScore[side];
@@ -96,41 +104,31 @@ void ShowBestLine(int i) {
   Normal();
   if (CursorRow() == BestLinePosition(1, side).row) {
     WriteBlanks(kScreenCols - CursorCol() + 1);
-  } else if (text.size() < 10) {
-    WriteBlanks(10 - text.size());
+  } else if (text.size() < kBestLineWidth) {
+    WriteBlanks(kBestLineWidth - text.size());
   }
-}
-
-void PollSearchKeys() {
-  PollSearchKeysNow();
 }
 
 void AnswerSearchKey(const KeyPress& key) {
   SearchState& st = ctx.search;
   if (key.Is(static_cast<char>(kEsc))) {
-    st.abortReason = 1;
+    st.abortReason = StopReason::kStopped;
     if (ctx.bestMove.kind > 0) {
       const int asked = Opponent(ctx.sideToMove);
-      ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", 1);
-      if (ctx.soundOn) {
-        Tone(1900, 1);
-        Tone(0, 0.1);
-      }
+      ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", SideColourMode::kBright);
+      Beep(kQuestionTone, 1);
       WaitForSound();
-      if (AskYesNo() == 'Y') st.abortReason = 5;
-      ShowMessage(asked, "", 1);
+      if (AskYesNo(ctx.sideToMove) == 'Y') st.abortReason = StopReason::kBestAccepted;
+      ShowMessage(asked, "", SideColourMode::kBright);
     }
-    if (ctx.soundOn) {
-      Tone(1666, 0.5);
-      Tone(0, 0.1);
-    }
+    Beep(kStopTone, kHalfTick);
     WaitForSound();
     st.abortSearch = true;
   } else if (key.Is('!')) {
     if (AskAbortGame() == 'Y') {
       if (ctx.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
       WaitForSound();
-      st.abortReason = 2;
+      st.abortReason = StopReason::kGameAbandoned;
       st.abortSearch = true;
     }
   }

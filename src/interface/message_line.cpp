@@ -4,50 +4,49 @@
 
 #include <cmath>
 
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/board_geometry.h"
+#include "interface/colours.h"
+#include "interface/mouse.h"
+#include "interface/screen_lines.h"
+#include "interface/sounds.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
-#include "rules/board_display.h"
 
 namespace zanthe {
 
-namespace {
-
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LinePosition MessageLinePosition(int side) {
-  int homeRow = side == 1 ? 1 : ctx.boardRows;
+  int homeRow = side == kWhite ? 1 : ctx.boardRows;
   int d = DisplayRow(homeRow);
   int row = d == 1 ? SquareTop(1) - 1 : SquareTop(d) - SquareTop(1) + SquareTop(2);
   return LinePosition{row, SquareLeft(1)};
 }
 
-void ShowMessage(int side, std::string_view text, int mode) {
+void ShowMessage(int side, std::string_view text, SideColourMode mode) {
   LinePosition p = MessageLinePosition(side);
   MoveCursor(p.row, p.col);
   SetSideColour(side, mode);
   Write(text);
   int e = CursorCol();
   if (CursorRow() == p.row) {
-    SetColour(ctx.paletteWhite, ctx.bgColor);
-    WriteBlanks(81 - e);
+    SetColour(ctx.palette->white, ctx.bgColour);
+    WriteBlanks(ColumnsFrom(e));
   }
   MoveCursor(p.row, e);
 }
 
 void ClearMessageLine(int side) {
   LinePosition p = MessageLinePosition(side);
-  Text<80> blanks;
-  blanks.AddRepeated(' ', 81 - p.col);
-  ShowMessage(side, blanks, 0);
+  Text<kScreenCols> blanks;
+  blanks.AddRepeated(' ', ColumnsFrom(p.col));
+  ShowMessage(side, blanks, SideColourMode::kPlain);
 }
 
-char AskYesNo() {
+char AskYesNo(int echoSide) {
   int qr = CursorRow();
   int qc = CursorCol();
   DiscardKeys();
@@ -55,8 +54,7 @@ char AskYesNo() {
   for (;;) {
     while (answer.empty()) {
       KeyPress key = PollKey();
-      if (key.length == 1) answer.AddChar(key.code);
-      if (key.length == 2) answer.AddChar(0).AddChar(key.scan);
+      answer = KeyText(key);
       if (IsLowerLetter(answer)) answer = ToUpperLetter(answer);
       MouseShow();
       MouseRead();
@@ -68,13 +66,14 @@ char AskYesNo() {
     }
     MouseHide();
     MoveCursor(qr, qc);
-    SetSideColour(ctx.sideToMove, 1);
+    SetSideColour(echoSide, SideColourMode::kBright);
     if (answer == "Y") {
-      Write(CursorCol() < 79 ? "YES" : "Y");
+      // The whole word only where it fits on the line.
+      Write(CursorCol() <= kScreenCols - 2 ? "YES" : "Y");
       return 'Y';
     }
     if (answer == "N") {
-      Write(CursorCol() < 80 ? "NO" : "N");
+      Write(CursorCol() <= kScreenCols - 1 ? "NO" : "N");
       return 'N';
     }
     answer.Clear();  // any other key is dropped
@@ -82,50 +81,46 @@ char AskYesNo() {
 }
 
 void OfferDraw() {
-  ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", 1);
-  QuietTone(1900, 1);
-  QuietTone(0, 0.1);
+  ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
+  Beep(kQuestionTone, 1);
   WaitForSound();
-  ctx.drawOfferPending = AskYesNo() == 'Y';
+  ctx.drawOfferPending = AskYesNo(ctx.sideToMove) == 'Y';
 }
 
 void AskResign() {
-  ShowMessage(ctx.sideToMove, "RESIGN (Y/N)? ", 1);
-  QuietTone(900, 1);
-  QuietTone(0, 0.5);
-  QuietTone(900, 0.5);
-  QuietTone(0, 0.1);
+  ShowMessage(ctx.sideToMove, "RESIGN (Y/N)? ", SideColourMode::kBright);
+  QuietTone(kResignTone, 1);
+  QuietTone(0, kHalfTick);
+  Beep(kResignTone, kHalfTick);
   WaitForSound();
-  if (AskYesNo() == 'Y') {
+  if (AskYesNo(ctx.sideToMove) == 'Y') {
     ctx.gameOver = true;
-    ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
+    ctx.winner = Opponent(ctx.sideToMove);
   }
 }
 
 char AskAbortGame() {
   LinePosition p = MessageLinePosition(ctx.sideToMove);
   LineSave save;
-  LineSnapshot(p.row, p.col, save, 1);
-  ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", 1);
-  QuietTone(1600, 1);
-  QuietTone(0, 0.1);
+  SaveLine(p.row, p.col, save);
+  ShowMessage(ctx.sideToMove, "ABORT GAME AND START ANOTHER (Y/N)? ", SideColourMode::kBright);
+  Beep(kAbortTone, 1);
   WaitForSound();
-  char answer = AskYesNo();
-  LineSnapshot(p.row, p.col, save, 2);
+  char answer = AskYesNo(ctx.sideToMove);
+  RestoreLine(p.row, p.col, save);
   return answer;
 }
 
-void LineSnapshot(int row, int col, LineSave& save, int mode) {
-  if (mode == 1) {
-    save.length = 0;
-    for (int x = col; x <= 80; ++x) save.cells[save.length++] = ReadCell(row, x);
-  } else if (mode == 2) {
-    MoveCursor(row, col);
-    for (int i = 0; i < save.length && col + i <= 80; ++i) {
-      SetColour(ForegroundOfAttribute(save.cells[i].attr),
-                BackgroundOfAttribute(save.cells[i].attr));
-      WriteChar(save.cells[i].ch);
-    }
+void SaveLine(int row, int col, LineSave& save) {
+  save.length = 0;
+  for (int x = col; x <= kScreenCols; ++x) save.cells[save.length++] = ReadCell(row, x);
+}
+
+void RestoreLine(int row, int col, const LineSave& save) {
+  MoveCursor(row, col);
+  for (int i = 0; i < save.length && col + i <= kScreenCols; ++i) {
+    SetColour(ForegroundOfAttribute(save.cells[i].attr), BackgroundOfAttribute(save.cells[i].attr));
+    WriteChar(save.cells[i].ch);
   }
 }
 
@@ -140,26 +135,23 @@ void RestoreCursor(const SavedCursor& saved) {
   SetColour(ForegroundOfAttribute(saved.attr), BackgroundOfAttribute(saved.attr));
 }
 
-void CursorSnapshot(int mode) {
-  // The screen layer reports the current colour directly, so cell (25, 80) is left alone.
-  if (mode == 1) SaveCursor(ctx.snapshot);
-  if (mode == 2) RestoreCursor(ctx.snapshot);
-}
-
 void WaitSeconds(double seconds) {
   float start = Seconds();
   while (std::fabs(Seconds() - start) < seconds) IdleWait();
 }
 
 Text<16> FormatHms(double seconds) {
-  double h = std::floor(seconds / 3600);
-  if (h > 99) h = 0;
-  double rest = std::floor(seconds - 3600 * h);
-  double m = std::floor(rest / 60);
-  double s = std::floor(rest - 60 * m);
+  constexpr double kMinute = 60;
+  constexpr double kHour = 60 * kMinute;
+  constexpr double kMostHours = 99;  // two digits; beyond them the hours start again at 0
+  double h = std::floor(seconds / kHour);
+  if (h > kMostHours) h = 0;
+  double rest = std::floor(seconds - kHour * h);
+  double m = std::floor(rest / kMinute);
+  double s = std::floor(rest - kMinute * m);
   Text<16> t;
   auto part = [&t](double v) {
-    if (v < 10) t.AddChar('0');
+    if (v < kDecimalBase) t.AddChar('0');
     t.Add(NumberText(v));
   };
   part(h);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "interface/colours.h"
 #include "platform/host.h"
 #include "platform/text.h"
 
@@ -14,10 +15,11 @@ struct LinePosition {
   int col;
 };
 LinePosition MessageLinePosition(int side);
-void ShowMessage(int side, std::string_view text, int mode);
+void ShowMessage(int side, std::string_view text, SideColourMode mode);
 void ClearMessageLine(int side);
-// Waits for Y or N (key or click) after a question that ends in "(Y/N)? "; echoes YES or NO.
-char AskYesNo();
+// Waits for Y or N (key or click) after a question that ends in "(Y/N)? "; echoes YES or NO in
+// the bright colour of echoSide.
+char AskYesNo(int echoSide);
 void OfferDraw();
 void AskResign();
 char AskAbortGame();
@@ -25,12 +27,13 @@ char AskAbortGame();
 // The screen from (row, col) to column 80, characters and attributes.
 struct LineSave {
   int length = 0;
-  Cell cells[80];
+  Cell cells[kScreenCols];
 };
-void LineSnapshot(int row, int col, LineSave& save, int mode);
-void CursorSnapshot(int mode);
-// The cursor position and current colour, into and out of storage the caller owns (the F1 and F5
-// handlers keep theirs apart from the single CursorSnapshot slot).
+void SaveLine(int row, int col, LineSave& save);
+// Writes the saved cells back from (row, col); leaves the cursor after them.
+void RestoreLine(int row, int col, const LineSave& save);
+// The cursor position and current colour, into and out of storage the caller owns: the F1 and F5
+// handlers keep their own, the other status-line writers share ctx.snapshot.
 struct SavedCursor;
 void SaveCursor(SavedCursor& saved);
 void RestoreCursor(const SavedCursor& saved);

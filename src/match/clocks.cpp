@@ -4,30 +4,35 @@
 
 #include <unistd.h>
 
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
+#include "interface/screen_lines.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
 
 namespace zanthe {
 
 namespace {
 
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
+constexpr int kTimeOfDayCol = 72;  // on the keys line, and the free memory on line 3
+constexpr int kGameTimeCol = 63;
+constexpr int kMemoryLine = 3;
+constexpr int kClocksCol = 35;       // the sides' clocks on the clock line
+constexpr int kMoveClockWidth = 34;  // "CURRENT MOVE:####### SEC" and the space after it
+constexpr double kMostInField = 9999999;
 
 // Free working memory of the machine in kilobytes, kept within the seven-digit field.
 double FreeMemoryFigure() {
   double kb = static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) *
               static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
-  return kb > 9999999 ? 9999999 : (kb < 0 ? 0 : kb);
+  return kb > kMostInField ? kMostInField : (kb < 0 ? 0 : kb);
 }
 
 }  // namespace
 
 void ClockTick() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ShowTimeOfDay();
   if (ctx.clocksRunning) {
     ctx.gameTime += 1;
@@ -36,39 +41,39 @@ void ClockTick() {
     ShowGameTime();
     ShowClockLine();
   }
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void ShowTimeOfDay() {
-  SetColour(ctx.paletteCyan, ctx.bgColor);
-  MoveCursor(25, 72);
+  SetColour(ctx.palette->cyan, ctx.bgColour);
+  MoveCursor(kKeysLine, kTimeOfDayCol);
   Write(TimeOfDay());
   Normal();
 }
 
 void ShowGameTime() {
-  SetColour(ctx.paletteMagenta, ctx.bgColor);
-  MoveCursor(25, 63);
+  SetColour(ctx.palette->magenta, ctx.bgColour);
+  MoveCursor(kKeysLine, kGameTimeCol);
   Write(FormatHms(ctx.gameTime));
   Normal();
   if (ctx.traceMode > 0) {
-    MoveCursor(3, 72);
+    MoveCursor(kMemoryLine, kTimeOfDayCol);
     WriteFormatted("#######", {FreeMemoryFigure()});
   }
 }
 
 void ShowClockLine() {
-  MoveCursor(23, 35);
-  SetColour(ctx.whiteColor, ctx.bgColor);
-  WriteFormatted("WHITE:####### SEC", {ctx.sideTime[1]});
-  SetColour(ctx.blackColor, ctx.bgColor);
-  WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[2]});
-  MoveCursor(23, 1);
+  MoveCursor(kClockLine, kClocksCol);
+  SetColour(ctx.whiteColour, ctx.bgColour);
+  WriteFormatted("WHITE:####### SEC", {ctx.sideTime[kWhite]});
+  SetColour(ctx.blackColour, ctx.bgColour);
+  WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[kBlack]});
+  MoveCursor(kClockLine, 1);
   Normal();
   if (!ctx.clocksRunning) {
-    WriteBlanks(34);
+    WriteBlanks(kMoveClockWidth);
   } else {
-    SetSideColour(ctx.sideToMove, 0);
+    SetSideColour(ctx.sideToMove, SideColourMode::kPlain);
     WriteFormatted("CURRENT MOVE:####### SEC", {ctx.moveTime[ctx.sideToMove]});
   }
   Normal();

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace zanthe {
 
@@ -17,7 +18,8 @@ bool ReadInt16(TextFile& f, int16_t& value) {
   double v = 0;
   if (!ReadNumber(f, v)) return false;
   v = std::round(v);
-  if (v < -32768 || v > 32767) return false;
+  if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+    return false;
   value = static_cast<int16_t>(v);
   return true;
 }

@@ -5,76 +5,76 @@
 #include <cmath>
 
 #include "computer/computer_player.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/board_geometry.h"
+#include "interface/board_panels.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "interface/move_entry.h"
+#include "interface/mouse.h"
+#include "interface/screen_lines.h"
+#include "interface/sounds.h"
+#include "interface/text_forms.h"
 #include "match/clocks.h"
-#include "match/game_context.h"
+#include "match/move_entry.h"
 #include "match/setup_dialogs.h"
 #include "match/state_files.h"
 #include "match/status_lines.h"
 #include "match/title_screen.h"
 #include "match/turn_snapshot.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 #include "rules/lines.h"
 
 namespace zanthe {
 
 namespace {
 
+// The tone of a turn's start is up to this much above the prompt tone.
+constexpr double kTurnToneSpread = 10;
+// The tone after a result: a random pitch in 1555..1855, short.
+constexpr double kResultTone = 1555;
+constexpr double kResultToneSpread = 300;
+constexpr double kResultTicks = 0.2;
+// The next game starts by itself after ten minutes.
+constexpr double kNextGameWait = 600;
+constexpr double kHalfSecond = 0.5;
+// "THINKING" for the first rounds, then two arrows.
+constexpr int kThinkingWordRounds = 20;
+
 void AllKeyEvents(bool on) {
-  for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(k, on);
+  for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), on);
 }
 
 }  // namespace
 
 void FillPalette() {
-  bool colour = ctx.colorDisplay;
-  ctx.paletteBlack = 0;
-  ctx.paletteBlue = 1;
-  ctx.paletteGreen = colour ? 2 : 7;
-  ctx.paletteCyan = colour ? 3 : 7;
-  ctx.paletteRed = colour ? 4 : 7;
-  ctx.paletteMagenta = colour ? 5 : 7;
-  ctx.paletteBrown = colour ? 6 : 7;
-  ctx.paletteWhite = 7;
-  ctx.paletteBright = 8;
-  ctx.promptColor = colour ? ctx.paletteBright + ctx.paletteBrown : 15;
-  ctx.bgColor = colour ? 1 : 0;
-  ctx.borderColor = colour ? 1 : 0;
+  bool colour = ctx.colourDisplay;
+  ctx.palette = colour ? &kColourPalette : &kMonoPalette;
+  ctx.bgColour = colour ? kColourPalette.blue : kMonoPalette.black;
+  ctx.borderColour = ctx.bgColour;
 }
 
 namespace {
 
 void SetDefaults() {
   ctx.level = 0;
-  ctx.borderColor = ctx.colorDisplay ? 1 : 0;
-  ctx.bgColor = ctx.colorDisplay ? 1 : 0;
+  ctx.borderColour = ctx.colourDisplay ? 1 : 0;
+  ctx.bgColour = ctx.colourDisplay ? 1 : 0;
   ctx.moveDelay = 1.0f;
-  ctx.playerType[1] = kKbd;
-  ctx.playerType[2] = kCmp;
-  ctx.blackColor = ctx.paletteRed;
-  ctx.whiteColor = ctx.paletteWhite;
-  ctx.neutralColor = ctx.paletteGreen;
-  ctx.lightSquareColor = ctx.paletteCyan;
+  ctx.playerType[kWhite] = kKbd;
+  ctx.playerType[kBlack] = kCmp;
+  ctx.blackColour = ctx.palette->red;
+  ctx.whiteColour = ctx.palette->white;
+  ctx.neutralColour = ctx.palette->green;
+  ctx.lightSquareColour = ctx.palette->cyan;
   ctx.boardFlipped = true;
-}
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
-
-void ClearRow(int row) {
-  Normal();
-  MoveCursor(row, 1);
-  WriteBlanks(80);
 }
 
 // A new game: every game value back to its start.
 void ResetGameState() {
-  ctx.firstSide = 1;
-  ctx.sideToMove = 1;
+  ctx.firstSide = kWhite;
+  ctx.sideToMove = kWhite;
   ctx.roundNumber = 0;
   ctx.moveNumber = 0;
   ctx.historySlot = 0;
@@ -84,8 +84,8 @@ void ResetGameState() {
   ctx.drawSide = 0;
   ctx.drawRound = 0;
   ctx.gameTime = 0;
-  ctx.sideTime[1] = 0;
-  ctx.sideTime[2] = 0;
+  ctx.sideTime[kWhite] = 0;
+  ctx.sideTime[kBlack] = 0;
 }
 
 void ShowGameLine() {
@@ -95,11 +95,11 @@ void ShowGameLine() {
                  {static_cast<double>(ctx.gameNumber), static_cast<double>(ctx.roundNumber),
                   static_cast<double>(ctx.moveNumber)});
   Write("  PLAYER: ");
-  if (ctx.sideToMove == 1) {
-    SetColour(ctx.whiteColor);
+  if (ctx.sideToMove == kWhite) {
+    SetColour(ctx.whiteColour);
     Write("WHITE");
   } else {
-    SetColour(ctx.blackColor);
+    SetColour(ctx.blackColour);
     Write("BLACK");
   }
   Normal();
@@ -122,14 +122,14 @@ void RunMoveLoop() {
     ShowDrawCountdown();
     ctx.resumedGame = false;
     if (ctx.soundOn) {
-      Tone(100 + std::round(Random() * 10), 0.5);
-      Tone(0, 0.1);
+      Beep(kPromptTone + std::round(Random() * kTurnToneSpread), kHalfTick);
     }
     WaitForSound();
-    UpdateLineScores(ctx.gameBoard);
+    UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
+    ShowLineScores();
     if (ctx.mobility[ctx.sideToMove] < 1) {
       ctx.gameOver = true;
-      ctx.winner = static_cast<int16_t>(3 - ctx.sideToMove);
+      ctx.winner = Opponent(ctx.sideToMove);
     }
     for (int side = 1; side <= 2; ++side) {
       if (ctx.lineScore[side] == kWinScore) {
@@ -149,64 +149,63 @@ void RunMoveLoop() {
       ctx.winner = 0;
       return;
     }
-    ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
+    ctx.sideToMove = Opponent(ctx.sideToMove);
     // The move is complete once the turn has passed to the other side.
     ctx.moveInProgress = false;
   }
 }
 
 void AnnounceResult() {
-  KeyEvents(1, false);
+  KeyEvents(TrapKey::kF1, false);
   ctx.clocksRunning = false;
   // The result counts from here on: leaving at any point of the announcement stores it.
   CountResult();
   if (ctx.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
-  Text<96> text;
+  Text<kScreenCols> text;
   if (ctx.winner == 0) {
     text.Add("DRAW IN ");
   } else {
-    text.Add(ctx.winner == 1 ? "WHITE" : "BLACK").Add(" WINS ");
+    text.Add(ctx.winner == kWhite ? "WHITE" : "BLACK").Add(" WINS ");
   }
   text.Add("GAME NUMBER ").Add(NumberText(ctx.gameNumber)).Add(" IN ");
   text.Add(NumberText(ctx.roundNumber)).Add(" ROUND");
   if (ctx.roundNumber != 1) text.Add("S");
   text.Add(" (TIME: ").Add(NumberText(ctx.gameTime)).Add(" SEC)");
-  ClearRow(22);
+  ClearRow(kResultLine);
   if (ctx.winner == 0)
-    SetColour(31, ctx.bgColor);
+    SetColour(kBrightBlinkingWhite, ctx.bgColour);
   else
-    SetSideColour(ctx.winner, 2);
-  MoveCursor(22, CentreColumn(text));
+    SetSideColour(ctx.winner, SideColourMode::kBrightBlinking);
+  MoveCursor(kResultLine, CentreColumn(text));
   Write(text);
   WaitSeconds(ctx.moveDelay);
   ShowMatchLine();
   if (ctx.soundOn) {
-    Tone(1555 + std::round(Random() * 300), 0.2);
-    Tone(0, 0.1);
+    Beep(kResultTone + std::round(Random() * kResultToneSpread), kResultTicks);
   }
   SaveScores();
-  KeyEvents(5, false);
+  KeyEvents(TrapKey::kF5, false);
   DeleteSavedGame();
-  KeyEvents(5, true);
-  KeyEvents(1, true);
+  KeyEvents(TrapKey::kF5, true);
+  KeyEvents(TrapKey::kF1, true);
 }
 
 void NextGameWait() {
   static constexpr std::string_view kPrompt = "PRESS ANY KEY FOR NEXT GAME    ";
-  ClearRow(21);
-  SetColour(ctx.colorDisplay ? ctx.paletteBlue : ctx.paletteBlack, ctx.paletteWhite);
-  MoveCursor(21, CentreColumn(kPrompt));
+  ClearRow(kNextGameLine);
+  SetColour(ctx.colourDisplay ? ctx.palette->blue : ctx.palette->black, ctx.palette->white);
+  MoveCursor(kNextGameLine, CentreColumn(kPrompt));
   Write(kPrompt);
   int countdownCol = CursorCol() - 3;
   Normal();
   WaitForSound();
   DiscardKeys();
   float start = Seconds();
-  double remaining = 600;
+  double remaining = kNextGameWait;
   while (remaining > 0 && PollKey().Empty()) {
-    remaining = 600 - std::fabs(Seconds() - start);
-    SetColour(ctx.colorDisplay ? ctx.paletteRed : ctx.paletteBlack, ctx.paletteWhite);
-    MoveCursor(21, countdownCol);
+    remaining = kNextGameWait - std::fabs(Seconds() - start);
+    SetColour(ctx.colourDisplay ? ctx.palette->red : ctx.palette->black, ctx.palette->white);
+    MoveCursor(kNextGameLine, countdownCol);
     WriteFormatted("###", {remaining});
     Normal();
     MouseRead();
@@ -229,8 +228,8 @@ void RunGame() {
   if (!ctx.resumedGame) {
     AskBoardSize();
     AskPieceLimit();
-    WaitSeconds(0.5);
-    for (int row = 3; row <= 6; ++row) ClearRow(row);
+    WaitSeconds(kHalfSecond);
+    for (int row = kFirstSetupLine; row <= kLastSetupLine; ++row) ClearRow(row);
   }
   bool firstOrNotBoth = ctx.gameNumber == 1 || !BothComputer();
   if (firstOrNotBoth) AskDrawOffers();
@@ -238,13 +237,13 @@ void RunGame() {
   if (!ctx.resumedGame) ClearBoardForNewGame();
   if (ctx.gameNumber == 1 || !BothComputer()) AskHomeRow();
   ShowGameOptions();
-  RedrawBoard(ctx.gameBoard);
-  KeyEvents(7, false);
-  KeyEvents(8, false);
+  DrawBoard(ctx.gameBoard);
+  KeyEvents(TrapKey::kF7, false);
+  KeyEvents(TrapKey::kF8, false);
   if (ctx.gameNumber == 1 || !BothComputer()) AskLevel();
   ShowLevel();
-  KeyEvents(8, true);
-  KeyEvents(7, true);
+  KeyEvents(TrapKey::kF8, true);
+  KeyEvents(TrapKey::kF7, true);
   if (!ctx.resumedGame) ResetGameState();
   ShowGameTime();
   ShowClockLine();
@@ -269,7 +268,7 @@ void ExitFromOutside() {
 void CountResult() {
   if (ctx.resultCounted) return;
   ctx.resultCounted = true;
-  if (ctx.matchTally[ctx.winner] < 32767) ++ctx.matchTally[ctx.winner];
+  CountUp(ctx.matchTally[ctx.winner]);
 }
 
 void ClearBoardForNewGame() {
@@ -290,18 +289,19 @@ void TakeTurn(Board& board, bool& quitNow) {
       }
     }
     if (moved) return;
-    ShowMessage(ctx.sideToMove, ctx.roundNumber <= 20 ? "THINKING" : "\x10\x11", 2);
+    ShowMessage(ctx.sideToMove, ctx.roundNumber <= kThinkingWordRounds ? "THINKING" : "\x10\x11",
+                SideColourMode::kBrightBlinking);
     ComputerMove(board);
     if (ctx.search.abortSearch) {
       switch (ctx.search.abortReason) {
-        case 1:
+        case StopReason::kStopped:
           continue;  // the user stopped the search: the turn starts again
-        case 2:
+        case StopReason::kGameAbandoned:
           ClearMessageLine(ctx.sideToMove);
           ctx.gameOver = true;
           ctx.winner = 0;
           break;
-        case 3:
+        case StopReason::kQuit:
           quitNow = true;
           break;
         default:
@@ -332,7 +332,7 @@ void ProgramExit() {
   SaveSettings();
   LimitDelayAndLevel();
   NoteHeldBackStateFiles();
-  SetColour(7, 0, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   PlatformExit(0);
 }
 
@@ -340,29 +340,26 @@ void Main(const Host& host, std::string_view commandLine) {
   ctx = GameContext{};
   PlatformStart(host, commandLine);
   OnHangUp(ExitFromOutside);
-  ReadTables();
   TimerEvents(false);
-  SetColour(7, 0, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   Seed(Seconds());
   ctx.traceMode = 0;
   ctx.clocksRunning = false;
   ctx.quitRequested = false;
-  ctx.maxLevel = 9;
+  ctx.maxLevel = kMaxLevel;
   ctx.mouseDisabled = CommandLineHas('D');
   DetectDisplay();
   TitleScreen();
   FillPalette();
-  ctx.fillCharCode = 32;
+  ctx.fillCharCode = ' ';
   MouseInit();
-  ctx.playerTypeLabel[1] = "KBD";
-  ctx.playerTypeLabel[2] = "CMP";
   InstallEventHandlers();
   SetDefaults();
   LoadSettings();
 
   ctx.resumedGame = false;
   LoadSavedGame();
-  ctx.matchTally[0] = ctx.matchTally[1] = ctx.matchTally[2] = 0;
+  ctx.matchTally[kNoSide] = ctx.matchTally[kWhite] = ctx.matchTally[kBlack] = 0;
   LoadScores();
   ctx.gameNumber = 0;
   for (;;) RunGame();

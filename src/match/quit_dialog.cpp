@@ -1,9 +1,13 @@
 // F1: "QUIT?" in a shaded box in the middle of the screen, with the screen under it restored.
 #include "match/quit_dialog.h"
 
+#include "game/game_context.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "interface/mouse.h"
+#include "interface/screen_lines.h"
+#include "interface/sounds.h"
+#include "interface/text_forms.h"
 #include "match/main_loop.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -13,22 +17,20 @@ namespace zanthe {
 namespace {
 
 constexpr int kTop = 11, kBottom = 13, kLeft = 35, kRight = 45;
-Cell savedBox[3][11];  // the screen under the box while the dialog is open
-
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
+constexpr int kTextCol = kLeft + 2;
+constexpr int kQuitMarkCol = 77;                        // "QUIT" at the end of the game line
+Cell savedBox[kBottom - kTop + 1][kRight - kLeft + 1];  // the screen under the box meanwhile
 
 }  // namespace
 
 void SaveBox() {
-  SetColour(15, ctx.colorDisplay ? 4 : 0);
+  SetColour(text_colour::kBrightWhite, ctx.colourDisplay ? text_colour::kRed : text_colour::kBlack);
   for (int r = kTop; r <= kBottom; ++r) {
     for (int c = kLeft; c <= kRight; ++c) savedBox[r - kTop][c - kLeft] = ReadCell(r, c);
     MoveCursor(r, kLeft);
-    for (int c = kLeft; c <= kRight; ++c) WriteChar(177);
+    for (int c = kLeft; c <= kRight; ++c) WriteChar(kShadeChar);
   }
-  MoveCursor(12, 37);
+  MoveCursor(kTop + 1, kTextCol);
 }
 
 void RestoreBox() {
@@ -43,17 +45,16 @@ void RestoreBox() {
 }
 
 void QuestionColour() {
-  if (ctx.colorDisplay)
-    SetColour(31, 4);
+  if (ctx.colourDisplay)
+    SetColour(kBrightBlinkingWhite, text_colour::kRed);
   else
-    SetColour(16, 7);
+    SetColour(text_colour::kBlack + kBlink, text_colour::kGrey);
 }
 
 void QuitDialog() {
   SaveBox();
   WaitForSound();
-  QuietTone(2000, 1);
-  QuietTone(0, 0.1);
+  Beep(kAlarmTone, 1);
   WaitForSound();
   QuestionColour();
   Write("QUIT?  ");
@@ -65,8 +66,9 @@ void QuitDialog() {
   KeyPress key;
   while ((key = PollKey()).Empty()) IdleWait();
   uint8_t code = key.length == 1 ? key.code : 0;
-  if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 32);
-  if (code == 4) {  // Ctrl-D cycles the diagnostics and answers no
+  if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - ('a' - 'A'));
+  constexpr uint8_t kCtrlD = 4;
+  if (code == kCtrlD) {  // Ctrl-D cycles the diagnostics and answers no
     ctx.traceMode = static_cast<int16_t>(ctx.traceMode + 1 >= 3 ? 0 : ctx.traceMode + 1);
     code = 'N';
   }
@@ -74,8 +76,8 @@ void QuitDialog() {
   MoveCursor(answerRow, answerCol);
   if (code == 'Y' || code == 'Q' || code == kEsc) {
     Write("Y");
-    SetColour(31, ctx.bgColor);
-    MoveCursor(1, 77);
+    SetColour(kBrightBlinkingWhite, ctx.bgColour);
+    MoveCursor(kGameLine, kQuitMarkCol);
     Write("QUIT");
     ctx.quitRequested = true;
     if (!ctx.clocksRunning) ProgramExit();
@@ -87,18 +89,17 @@ void QuitDialog() {
 }
 
 void QuitKeyHandler() {
-  KeyEvents(1, false);
-  KeyEvents(5, false);
+  KeyEvents(TrapKey::kF1, false);
+  KeyEvents(TrapKey::kF5, false);
   bool pointerWasShown = ctx.mouseCursorShown;
   if (pointerWasShown) MouseHide();
-  QuietTone(1900, 1);
-  QuietTone(0, 0.1);
+  Beep(kQuestionTone, 1);
   SaveCursor(ctx.quitHandlerCursor);
   QuitDialog();
   RestoreCursor(ctx.quitHandlerCursor);
   if (pointerWasShown) MouseShow();
-  KeyEvents(5, true);
-  KeyEvents(1, true);
+  KeyEvents(TrapKey::kF5, true);
+  KeyEvents(TrapKey::kF1, true);
 }
 
 }  // namespace zanthe

@@ -2,9 +2,14 @@
 // answered with one key or a click on a label of the prompt, and rows 1 and 2 of the game screen.
 #include "match/setup_dialogs.h"
 
+#include "game/game_context.h"
+#include "interface/board_geometry.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "interface/mouse.h"
+#include "interface/screen_lines.h"
+#include "interface/sounds.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 
@@ -12,25 +17,15 @@ namespace zanthe {
 
 namespace {
 
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
+// How long an answer stays on its line; a clicked level, shorter.
+constexpr double kAnswerSeconds = 0.5;
+constexpr double kClickSeconds = 0.25;
+// The game options at the end of the game line.
+constexpr int kNoDrawCol = 53;
+constexpr int kPiecesCol = 63;
+
 void QuestionColour() {
-  SetColour(ctx.paletteCyan + ctx.paletteBright, ctx.bgColor);
-}
-
-void ClearRow(int row) {
-  Normal();
-  MoveCursor(row, 1);
-  WriteBlanks(80);
-}
-
-// The key as the questions compare it: one character, or code 0 and the scan code.
-Text<2> KeyText(const KeyPress& key) {
-  Text<2> t;
-  if (key.length == 1) t.AddChar(key.code);
-  if (key.length == 2) t.AddChar(0).AddChar(key.scan);
-  return t;
+  SetColour(ctx.palette->cyan + ctx.palette->bright, ctx.bgColour);
 }
 
 // The index low..high whose label the text is, or -1.
@@ -60,7 +55,7 @@ int ReadLabel(int r0, int c0, int low, int high) {
 
 void EchoAnswer(int r0, int c0, int index) {
   MoveCursor(r0, c0);
-  SetColour(ctx.promptColor, ctx.bgColor);
+  SetColour(ctx.palette->prompt, ctx.bgColour);
   Write(CoordinateLabels[index]);
 }
 
@@ -69,7 +64,7 @@ void EchoAnswer(int r0, int c0, int index) {
 int AskChoice(std::string_view prompt, int row, int low, int high) {
   MouseHide();
   MoveCursor(row, 1);
-  WriteBlanks(80);
+  WriteBlanks(kScreenCols);
   MoveCursor(row, 1);
   Write(prompt);
   int r0 = CursorRow();
@@ -78,7 +73,7 @@ int AskChoice(std::string_view prompt, int row, int low, int high) {
   MouseHide();
   EchoAnswer(r0, c0, index);
   WaitForSound();
-  WaitSeconds(0.5);
+  WaitSeconds(kAnswerSeconds);
   Normal();
   return index;
 }
@@ -91,37 +86,37 @@ void AskBoardSize() {
     bool noCols = ctx.boardCols < 1 || ctx.boardCols > kMaxN;
     if (noRows && noCols) ctx.boardRows = ctx.boardCols = static_cast<int16_t>(RandomInt(4) + 2);
   } else {
-    Text<48> prompt("NO. OF BOARD ROWS (");
+    Text<kScreenCols> prompt("NO. OF BOARD ROWS (");
     for (int n = 3; n <= kMaxN; ++n) {
       if (n > 3) prompt.AddChar(',');
       prompt.Add(NumberText(n));
     }
     prompt.Add(")? ");
     QuestionColour();
-    int n = AskChoice(prompt, 5, 3, kMaxN);
+    int n = AskChoice(prompt, kBoardSizeLine, kMinN, kMaxN);
     ctx.boardRows = ctx.boardCols = static_cast<int16_t>(n);
   }
   ctx.lineLength = ctx.boardCols;
 }
 
 void AskPieceLimit() {
-  int low = LowestStoneLimit(ctx.boardCols);
-  int high = HighestStoneLimit(ctx.boardCols);
+  int low = LowestPieceLimit(ctx.boardCols);
+  int high = HighestPieceLimit(ctx.boardCols);
   if (high == low) {
-    ctx.stoneLimit = static_cast<int16_t>(low);
+    ctx.pieceLimit = static_cast<int16_t>(low);
   } else if (BothComputer()) {
-    if (ctx.stoneLimit < low) ctx.stoneLimit = static_cast<int16_t>(low);
-    if (ctx.stoneLimit > high) ctx.stoneLimit = static_cast<int16_t>(high);
+    if (ctx.pieceLimit < low) ctx.pieceLimit = static_cast<int16_t>(low);
+    if (ctx.pieceLimit > high) ctx.pieceLimit = static_cast<int16_t>(high);
   } else {
-    Text<96> prompt("NO. OF PIECES (");
+    Text<kScreenCols + kScreenCols / 2> prompt("NO. OF PIECES (");
     for (int i = low; i <= high; ++i) {
       if (i > low) prompt.AddChar(',');
       prompt.Add(CoordinateLabels[i]);
-      if (i > 9) prompt.AddChar('=').Add(NumberText(i));
+      if (i >= kDecimalBase) prompt.AddChar('=').Add(NumberText(i));
     }
     prompt.Add(")? ");
     QuestionColour();
-    ctx.stoneLimit = static_cast<int16_t>(AskChoice(prompt, 6, low, high));
+    ctx.pieceLimit = static_cast<int16_t>(AskChoice(prompt, kPieceLimitLine, low, high));
   }
 }
 
@@ -130,25 +125,22 @@ void AskDrawOffers() {
     ctx.computerMayOfferDraws = false;
     return;
   }
-  SetColour(ctx.paletteGreen + ctx.paletteBright, ctx.bgColor);
-  MoveCursor(4, 1);
-  WriteBlanks(80);
-  MoveCursor(4, 1);
+  SetColour(ctx.palette->green + ctx.palette->bright, ctx.bgColour);
+  MoveCursor(kDrawOffersLine, 1);
+  WriteBlanks(kScreenCols);
+  MoveCursor(kDrawOffersLine, 1);
   Write("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ");
   // The echo is shown in WHITE's bright colour.
-  int16_t side = ctx.sideToMove;
-  ctx.sideToMove = 1;
-  char answer = AskYesNo();
-  ctx.sideToMove = side;
+  char answer = AskYesNo(kWhite);
   ctx.computerMayOfferDraws = answer == 'Y';
-  ClearRow(4);
+  ClearRow(kDrawOffersLine);
 }
 
 void AskHomeRow() {
   QuestionColour();
-  MoveCursor(6, 1);
-  WriteBlanks(80);
-  MoveCursor(6, 1);
+  MoveCursor(kHomeRowLine, 1);
+  WriteBlanks(kScreenCols);
+  MoveCursor(kHomeRowLine, 1);
   Write("WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN? ");
   int r0 = CursorRow();
   int c0 = CursorCol();
@@ -157,21 +149,18 @@ void AskHomeRow() {
   // Set only once answered, so that leaving during the question keeps the stored orientation.
   ctx.boardFlipped = index == 2;
   MouseHide();
-  WaitSeconds(0.5);
-  ClearRow(6);
+  WaitSeconds(kAnswerSeconds);
+  ClearRow(kHomeRowLine);
 }
 
 void AskLevel() {
   for (;;) {
-    SetColour(ctx.promptColor, ctx.bgColor);
-    MoveCursor(1, 1);
-    WriteBlanks(80);
-    if (ctx.soundOn) {
-      Tone(432, 0.5);
-      Tone(0, 0.1);
-    }
-    MoveCursor(1, 1);
-    Text<48> prompt("DIFFICULTY LEVEL (");
+    SetColour(ctx.palette->prompt, ctx.bgColour);
+    MoveCursor(kGameLine, 1);
+    WriteBlanks(kScreenCols);
+    Beep(kLevelTone, kHalfTick);
+    MoveCursor(kGameLine, 1);
+    Text<kScreenCols> prompt("DIFFICULTY LEVEL (");
     for (int i = 1; i <= ctx.maxLevel; ++i) {
       if (i > 1) prompt.AddChar(',');
       prompt.Add(NumberText(i));
@@ -198,38 +187,38 @@ void AskLevel() {
     MoveCursor(r0, c0);
     // Any key that is not a level digit asks the whole question again.
     if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.maxLevel)) continue;
-    SetColour(ctx.promptColor, ctx.bgColor);
+    SetColour(ctx.palette->prompt, ctx.bgColour);
     Write(answer);
-    WaitSeconds(0.25);
+    WaitSeconds(kClickSeconds);
     int level = answer[0] - '0';
     if (level < 1 || level > ctx.maxLevel) continue;
     ctx.level = static_cast<int16_t>(level);
     break;
   }
-  ClearRow(1);
+  ClearRow(kGameLine);
 }
 
 void ShowGameNameLine() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-  MoveCursor(2, 1);
-  WriteBlanks(80);
+  SetColour(ctx.palette->white, ctx.bgColour);
+  MoveCursor(kNameLine, 1);
+  WriteBlanks(kScreenCols);
   std::string_view title = "ZANTHE";
-  MoveCursor(2, CentreColumn(title));
-  SetColour(0, ctx.bgColor);
+  MoveCursor(kNameLine, CentreColumn(title));
+  SetColour(0, ctx.bgColour);
   Write(title);
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
 }
 
 void ShowGameOptions() {
-  SetColour(ctx.paletteBrown, ctx.bgColor);
-  MoveCursor(1, 53);
+  SetColour(ctx.palette->brown, ctx.bgColour);
+  MoveCursor(kGameLine, kNoDrawCol);
   Write(ctx.computerMayOfferDraws ? "  " : "NODRAW");
-  SetColour(ctx.paletteCyan, ctx.bgColor);
-  MoveCursor(1, 63);
+  SetColour(ctx.palette->cyan, ctx.bgColour);
+  MoveCursor(kGameLine, kPiecesCol);
   Write("NO. PIECES: ");
-  Write(NumberText(ctx.stoneLimit));
+  Write(NumberText(ctx.pieceLimit));
   Write(" ");
-  SetColour(ctx.paletteWhite, ctx.bgColor);
+  SetColour(ctx.palette->white, ctx.bgColour);
 }
 
 }  // namespace zanthe

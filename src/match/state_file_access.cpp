@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/files_not_stored.h"
+#include "platform/host.h"
 
 namespace zanthe {
 
@@ -39,7 +40,7 @@ void EndStateRead(TextFile& f, const char* name, StateFileHold& hold) {
 
 void NoteHeldBack(const char* name, const StateFileHold& hold) {
   if (!hold.held) return;
-  char reason[96];
+  char reason[kScreenCols];
   if (hold.error == EISDIR || hold.error == kNotRegularFile) {
     std::snprintf(reason, sizeof reason, "%s", FileErrorText(hold.error));
   } else {

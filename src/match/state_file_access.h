@@ -3,7 +3,7 @@
 // failed save is logged and kept for the report at exit.
 #pragma once
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/text_file.h"
 
 namespace zanthe {

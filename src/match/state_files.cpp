@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "game/game_context.h"
 #include "match/file_items.h"
-#include "match/game_context.h"
 #include "match/state_file_access.h"
 #include "rules/board.h"
 
@@ -15,14 +15,14 @@ namespace zanthe {
 namespace {
 
 float LimitedDelay(float delay) {
-  return delay < 0.1f ? 0.1f : (delay > 9.9f ? 9.9f : delay);
+  return delay < kMinMoveDelay ? kMinMoveDelay : (delay > kMaxMoveDelay ? kMaxMoveDelay : delay);
 }
 int16_t LimitedLevel(int16_t level) {
   return level < 1 ? 1 : (level > ctx.maxLevel ? ctx.maxLevel : level);
 }
 
 bool IsSideColour(int c) {
-  return c >= 2 && c <= 7;
+  return c >= kFirstSideColour && c <= kLastSideColour;
 }
 
 }  // namespace
@@ -33,21 +33,21 @@ void LimitDelayAndLevel() {
 }
 
 void LimitColours() {
-  if (!ctx.colorDisplay) {
-    ctx.whiteColor = ctx.paletteCyan;
-    ctx.blackColor = ctx.paletteRed;
-    ctx.neutralColor = ctx.paletteGreen;
-    ctx.lightSquareColor = ctx.paletteWhite;
+  if (!ctx.colourDisplay) {
+    ctx.whiteColour = ctx.palette->cyan;
+    ctx.blackColour = ctx.palette->red;
+    ctx.neutralColour = ctx.palette->green;
+    ctx.lightSquareColour = ctx.palette->white;
     return;
   }
-  if (!IsSideColour(ctx.blackColor)) ctx.blackColor = ctx.paletteRed;
-  if (!IsSideColour(ctx.whiteColor)) ctx.whiteColor = ctx.paletteCyan;
-  if (!IsSideColour(ctx.neutralColor)) ctx.neutralColor = ctx.paletteGreen;
-  if (ctx.lightSquareColor != ctx.paletteCyan && ctx.lightSquareColor != ctx.paletteWhite)
-    ctx.lightSquareColor = ctx.paletteWhite;
-  if (ctx.lightSquareColor == ctx.whiteColor)
-    ctx.lightSquareColor =
-        ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
+  if (!IsSideColour(ctx.blackColour)) ctx.blackColour = ctx.palette->red;
+  if (!IsSideColour(ctx.whiteColour)) ctx.whiteColour = ctx.palette->cyan;
+  if (!IsSideColour(ctx.neutralColour)) ctx.neutralColour = ctx.palette->green;
+  if (ctx.lightSquareColour != ctx.palette->cyan && ctx.lightSquareColour != ctx.palette->white)
+    ctx.lightSquareColour = ctx.palette->white;
+  if (ctx.lightSquareColour == ctx.whiteColour)
+    ctx.lightSquareColour =
+        ctx.lightSquareColour == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
 }
 
 namespace {
@@ -74,8 +74,8 @@ bool ReadSettingsItems(TextFile& f) {
   double flipped = 0;
   if (!ReadNumber(f, flipped)) return false;
   ctx.boardFlipped = std::round(flipped) != 0;
-  int16_t* colours[4] = {&ctx.whiteColor, &ctx.blackColor, &ctx.neutralColor,
-                         &ctx.lightSquareColor};
+  int16_t* colours[4] = {&ctx.whiteColour, &ctx.blackColour, &ctx.neutralColour,
+                         &ctx.lightSquareColour};
   for (int16_t* colour : colours) {
     if (!ReadInt16(f, *colour)) return false;
   }
@@ -102,17 +102,17 @@ void SaveSettings() {
   const GameContext& g = ctx;
   TextFile f;
   if (!BeginStateWrite(f, kSettingsFile, g.settingsHold)) return;
-  ZoneInteger(f, g.playerType[1]);
-  ZoneInteger(f, g.playerType[2]);
+  ZoneInteger(f, g.playerType[kWhite]);
+  ZoneInteger(f, g.playerType[kBlack]);
   ZoneSingle(f, g.moveDelay);
   ZoneInteger(f, g.level);
   EndLine(f);
   ZoneFlag(f, g.boardFlipped);
   EndLine(f);
-  ZoneInteger(f, g.whiteColor);
-  ZoneInteger(f, g.blackColor);
-  ZoneInteger(f, g.neutralColor);
-  ZoneInteger(f, g.lightSquareColor);
+  ZoneInteger(f, g.whiteColour);
+  ZoneInteger(f, g.blackColour);
+  ZoneInteger(f, g.neutralColour);
+  ZoneInteger(f, g.lightSquareColour);
   EndLine(f);
   EndStateWrite(f, kSettingsFile);
 }
@@ -123,7 +123,7 @@ void ReadScores(TextFile& f) {
     double v = 0;
     if (!ReadNumber(f, v)) return;
     v = std::round(v);
-    ctx.matchTally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > 32767 ? 32767 : v));
+    ctx.matchTally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > kCounterMax ? kCounterMax : v));
   }
 }
 

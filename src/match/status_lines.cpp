@@ -1,11 +1,14 @@
 // The function keys and cursor keys as events, and the status lines on rows 23 to 25.
 #include "match/status_lines.h"
 
-#include "interface/disphelp.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/colours.h"
+#include "interface/help_viewer.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
+#include "interface/mouse.h"
+#include "interface/screen_lines.h"
 #include "match/clocks.h"
-#include "match/game_context.h"
 #include "match/quit_dialog.h"
 #include "platform/platform.h"
 #include "rules/board.h"
@@ -14,149 +17,157 @@ namespace zanthe {
 
 namespace {
 
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
+// Where each field stands on the status lines.
+constexpr int kSoundKeyCol = 9;
+constexpr int kPlayerKeysCol = 18;
+constexpr int kHelpKeyCol = 36;
+constexpr int kLevelCol = 46;
+constexpr int kWhiteColourKeyCol = 45;
+constexpr int kBlackColourKeyCol = 50;
+constexpr int kPlayersCol = 55;
+constexpr int kMoveDelayCol = 77;
+// The neutral colour is drawn from 2..7 until no side has it.
+constexpr int kNeutralChoices = kLastSideColour - kFirstSideColour + 1;
 
 void SoundKeyHandler() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.soundOn = !ctx.soundOn;
   ShowSoundKey();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void WhitePlayerHandler() {
-  ctx.playerType[1] = static_cast<int16_t>(3 - ctx.playerType[1]);
+  ctx.playerType[kWhite] = OtherPlayerType(ctx.playerType[kWhite]);
   ShowPlayers();
 }
 
 void BlackPlayerHandler() {
-  ctx.playerType[2] = static_cast<int16_t>(3 - ctx.playerType[2]);
+  ctx.playerType[kBlack] = OtherPlayerType(ctx.playerType[kBlack]);
   ShowPlayers();
 }
 
 void HelpKeyHandler() {
-  KeyEvents(5, false);
-  KeyEvents(1, false);
+  KeyEvents(TrapKey::kF5, false);
+  KeyEvents(TrapKey::kF1, false);
   bool pointerWasShown = ctx.mouseCursorShown;
   if (pointerWasShown) MouseHide();
   SaveCursor(ctx.helpHandlerCursor);
   ShowHelp(ctx.helpSettingsReady);
   RestoreCursor(ctx.helpHandlerCursor);
   if (pointerWasShown) MouseShow();
-  KeyEvents(1, true);
-  KeyEvents(5, true);
+  KeyEvents(TrapKey::kF1, true);
+  KeyEvents(TrapKey::kF5, true);
 }
 
 // F6 and F9: the side's colour, with the colour and player keys off meanwhile.
-void ColourKeyHandler(int ownKey, int otherKey, void (*cycle)()) {
-  if (!ctx.colorDisplay) return;
-  const int keys[4] = {ownKey, otherKey, 3, 4};
-  for (int k : keys) KeyEvents(k, false);
-  CursorSnapshot(1);
+void ColourKeyHandler(TrapKey ownKey, TrapKey otherKey, void (*cycle)()) {
+  if (!ctx.colourDisplay) return;
+  const TrapKey keys[4] = {ownKey, otherKey, TrapKey::kF3, TrapKey::kF4};
+  for (TrapKey k : keys) KeyEvents(k, false);
+  SaveCursor(ctx.snapshot);
   cycle();
   ShowMatchLine();
   ShowPlayers();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
   for (int i = 3; i >= 0; --i) KeyEvents(keys[i], true);
 }
 
 void WhiteColourHandler() {
-  ColourKeyHandler(6, 9, CycleWhiteColor);
+  ColourKeyHandler(TrapKey::kF6, TrapKey::kF9, CycleWhiteColour);
 }
 void BlackColourHandler() {
-  ColourKeyHandler(9, 6, CycleBlackColor);
+  ColourKeyHandler(TrapKey::kF9, TrapKey::kF6, CycleBlackColour);
 }
 
 void LevelDownHandler() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.level = static_cast<int16_t>(ctx.level - 1);
   ShowLevel();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void LevelUpHandler() {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.level = static_cast<int16_t>(ctx.level + 1);
   ShowLevel();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void BorderHandler() {
-  if (!ctx.colorDisplay) {
-    ctx.borderColor = 0;
+  if (!ctx.colourDisplay) {
+    ctx.borderColour = 0;
     return;
   }
-  ctx.borderColor = static_cast<int16_t>(ctx.borderColor + 1);
-  if (ctx.borderColor < 0 || ctx.borderColor > 7) ctx.borderColor = 0;
-  SetColour(ctx.paletteWhite, ctx.bgColor, ctx.borderColor);
+  ctx.borderColour = static_cast<int16_t>(ctx.borderColour + 1);
+  if (ctx.borderColour < 0 || ctx.borderColour > text_colour::kGrey) ctx.borderColour = 0;
+  SetColour(ctx.palette->white, ctx.bgColour, ctx.borderColour);
 }
 
 void ChangeMoveDelay(float step) {
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   ctx.moveDelay += step;
-  if (ctx.moveDelay < 0.1f) ctx.moveDelay = 0.1f;
-  if (ctx.moveDelay > 9.9f) ctx.moveDelay = 9.9f;
+  if (ctx.moveDelay < kMinMoveDelay) ctx.moveDelay = kMinMoveDelay;
+  if (ctx.moveDelay > kMaxMoveDelay) ctx.moveDelay = kMaxMoveDelay;
   ShowMoveDelay();
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
 }
 
 void DelayUpHandler() {
-  ChangeMoveDelay(0.1f);
+  ChangeMoveDelay(kMoveDelayStep);
 }
 void DelayDownHandler() {
-  ChangeMoveDelay(-0.1f);
+  ChangeMoveDelay(-kMoveDelayStep);
 }
 void ConsumeKeyHandler() {}
 
 void ShowColourKey(int col, std::string_view label, uint8_t glyph, int colour) {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-  MoveCursor(24, col);
+  SetColour(ctx.palette->white, ctx.bgColour);
+  MoveCursor(kMatchLine, col);
   Write(label);
-  SetColour(colour, colour == ctx.bgColor ? ctx.paletteBlack : ctx.bgColor);
+  SetColour(colour, colour == ctx.bgColour ? ctx.palette->black : ctx.bgColour);
   WriteChar(glyph);
   Normal();
 }
 
 void SetMonochromeSideColours() {
-  ctx.whiteColor = ctx.paletteCyan;
-  ctx.blackColor = ctx.paletteRed;
-  ctx.neutralColor = ctx.paletteGreen;
+  ctx.whiteColour = ctx.palette->cyan;
+  ctx.blackColour = ctx.palette->red;
+  ctx.neutralColour = ctx.palette->green;
 }
 
 }  // namespace
 
 void InstallEventHandlers() {
-  OnKey(1, QuitKeyHandler);
-  OnKey(2, SoundKeyHandler);
-  OnKey(3, WhitePlayerHandler);
-  OnKey(4, BlackPlayerHandler);
-  OnKey(5, HelpKeyHandler);
-  OnKey(6, WhiteColourHandler);
-  OnKey(7, LevelDownHandler);
-  OnKey(8, LevelUpHandler);
-  OnKey(9, BlackColourHandler);
-  OnKey(10, BorderHandler);
-  OnKey(11, DelayUpHandler);
-  OnKey(12, ConsumeKeyHandler);
-  OnKey(13, ConsumeKeyHandler);
-  OnKey(14, DelayDownHandler);
+  OnKey(TrapKey::kF1, QuitKeyHandler);
+  OnKey(TrapKey::kF2, SoundKeyHandler);
+  OnKey(TrapKey::kF3, WhitePlayerHandler);
+  OnKey(TrapKey::kF4, BlackPlayerHandler);
+  OnKey(TrapKey::kF5, HelpKeyHandler);
+  OnKey(TrapKey::kF6, WhiteColourHandler);
+  OnKey(TrapKey::kF7, LevelDownHandler);
+  OnKey(TrapKey::kF8, LevelUpHandler);
+  OnKey(TrapKey::kF9, BlackColourHandler);
+  OnKey(TrapKey::kF10, BorderHandler);
+  OnKey(TrapKey::kUp, DelayUpHandler);
+  OnKey(TrapKey::kLeft, ConsumeKeyHandler);
+  OnKey(TrapKey::kRight, ConsumeKeyHandler);
+  OnKey(TrapKey::kDown, DelayDownHandler);
   OnTimer(1.0, ClockTick);
 }
 
 void DrawGameScreen() {
   MouseHide();
-  SetColour(ctx.paletteWhite, ctx.bgColor, ctx.borderColor);
+  SetColour(ctx.palette->white, ctx.bgColour, ctx.borderColour);
   ClearScreen();
-  MoveCursor(25, 1);
+  MoveCursor(kKeysLine, 1);
   Write("F1=QUIT ");
   ShowSoundKey();
   Normal();
-  MoveCursor(25, 18);
+  MoveCursor(kKeysLine, kPlayerKeysCol);
   Write("F3/F4=WHITE/BLACK");
   ShowPlayers();
   Normal();
-  MoveCursor(25, 36);
+  MoveCursor(kKeysLine, kHelpKeyCol);
   Write("  F5=HELP  ");
   ShowMoveDelay();
   ShowLevel();
@@ -167,24 +178,24 @@ void DrawGameScreen() {
 
 void ShowSoundKey() {
   Normal();
-  MoveCursor(25, 9);
+  MoveCursor(kKeysLine, kSoundKeyCol);
   Write(ctx.soundOn ? "F2=MUTE " : "F2=SOUND");
 }
 
 void ShowPlayers() {
-  MoveCursor(24, 55);
-  SetColour(ctx.whiteColor, ctx.bgColor);
+  MoveCursor(kMatchLine, kPlayersCol);
+  SetColour(ctx.whiteColour, ctx.bgColour);
   Write("F3:WHITE=");
-  Write(ctx.playerTypeLabel[ctx.playerType[1] == kCmp ? 2 : 1]);
-  SetColour(ctx.blackColor, ctx.bgColor);
+  Write(kPlayerTypeLabels[ctx.playerType[kWhite] == kCmp ? kCmp : kKbd]);
+  SetColour(ctx.blackColour, ctx.bgColour);
   Write(" F4:BLACK=");
-  Write(ctx.playerTypeLabel[ctx.playerType[2] == kCmp ? 2 : 1]);
+  Write(kPlayerTypeLabels[ctx.playerType[kBlack] == kCmp ? kCmp : kKbd]);
   Normal();
 }
 
 void ShowMoveDelay() {
   Normal();
-  MoveCursor(23, 77);
+  MoveCursor(kClockLine, kMoveDelayCol);
   WriteFormatted("#.#", {static_cast<double>(ctx.moveDelay)});
 }
 
@@ -192,37 +203,37 @@ void ShowLevel() {
   if (ctx.level < 1) ctx.level = 1;
   if (ctx.level > ctx.maxLevel) ctx.level = ctx.maxLevel;
   Normal();
-  MoveCursor(25, 46);
+  MoveCursor(kKeysLine, kLevelCol);
   WriteFormatted("F7/F8=LEVEL (#)", {static_cast<double>(ctx.level)});
 }
 
 void ShowMatchLine() {
-  MoveCursor(24, 1);
-  SetColour(ctx.paletteMagenta, ctx.bgColor);
+  MoveCursor(kMatchLine, 1);
+  SetColour(ctx.palette->magenta, ctx.bgColour);
   Write("MATCHES: ");
-  SetColour(ctx.neutralColor, ctx.bgColor);
-  WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[0])});
-  SetColour(ctx.whiteColor, ctx.bgColor);
-  WriteFormatted("  WHITE:####", {static_cast<double>(ctx.matchTally[1])});
-  SetColour(ctx.blackColor, ctx.bgColor);
-  WriteFormatted("  BLACK:####", {static_cast<double>(ctx.matchTally[2])});
+  SetColour(ctx.neutralColour, ctx.bgColour);
+  WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[kNoSide])});
+  SetColour(ctx.whiteColour, ctx.bgColour);
+  WriteFormatted("  WHITE:####", {static_cast<double>(ctx.matchTally[kWhite])});
+  SetColour(ctx.blackColour, ctx.bgColour);
+  WriteFormatted("  BLACK:####", {static_cast<double>(ctx.matchTally[kBlack])});
   Normal();
 }
 
 void ShowWhiteColourKey() {
-  if (!ctx.colorDisplay) {
+  if (!ctx.colourDisplay) {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(45, "F6=", 2, ctx.whiteColor);
+  ShowColourKey(kWhiteColourKeyCol, "F6=", kWhiteFace, ctx.whiteColour);
 }
 
 void ShowBlackColourKey() {
-  if (!ctx.colorDisplay) {
+  if (!ctx.colourDisplay) {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(50, "F9=", 1, ctx.blackColor);
+  ShowColourKey(kBlackColourKeyCol, "F9=", kBlackFace, ctx.blackColour);
 }
 
 namespace {
@@ -231,30 +242,30 @@ namespace {
 void CycleSideColour(int16_t& colour, int16_t other) {
   do {
     colour = static_cast<int16_t>(colour + 1);
-    if (colour < 2) colour = 7;
-    if (colour > 7) colour = 2;
+    if (colour < kFirstSideColour) colour = kLastSideColour;
+    if (colour > kLastSideColour) colour = kFirstSideColour;
   } while (colour == other);
-  SettleColors();
+  SettleColours();
 }
 
 }  // namespace
 
-void CycleWhiteColor() {
-  CycleSideColour(ctx.whiteColor, ctx.blackColor);
+void CycleWhiteColour() {
+  CycleSideColour(ctx.whiteColour, ctx.blackColour);
   ShowWhiteColourKey();
 }
 
-void CycleBlackColor() {
-  CycleSideColour(ctx.blackColor, ctx.whiteColor);
+void CycleBlackColour() {
+  CycleSideColour(ctx.blackColour, ctx.whiteColour);
   ShowBlackColourKey();
 }
 
-void SettleColors() {
-  if (ctx.lightSquareColor == ctx.whiteColor)
-    ctx.lightSquareColor =
-        ctx.lightSquareColor == ctx.paletteWhite ? ctx.paletteCyan : ctx.paletteWhite;
-  while (ctx.neutralColor == ctx.whiteColor || ctx.neutralColor == ctx.blackColor)
-    ctx.neutralColor = static_cast<int16_t>(RandomInt(6) + 1);
+void SettleColours() {
+  if (ctx.lightSquareColour == ctx.whiteColour)
+    ctx.lightSquareColour =
+        ctx.lightSquareColour == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
+  while (ctx.neutralColour == ctx.whiteColour || ctx.neutralColour == ctx.blackColour)
+    ctx.neutralColour = static_cast<int16_t>(RandomInt(kNeutralChoices) + 1);
 }
 
 }  // namespace zanthe

@@ -12,8 +12,8 @@ void ShowLevel();
 void ShowMatchLine();
 void ShowWhiteColourKey();
 void ShowBlackColourKey();
-void CycleWhiteColor();
-void CycleBlackColor();
-void SettleColors();
+void CycleWhiteColour();
+void CycleBlackColour();
+void SettleColours();
 
 }  // namespace zanthe

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/sounds.h"
 #include "platform/platform.h"
 
 namespace zanthe {
@@ -19,7 +20,10 @@ void WaitForTick() {
 
 void SpinnerStep(int& index) {
   index = index >= 4 ? 1 : index + 1;
-  if (ctx.colorDisplay) SetColour(static_cast<int>(Random() * 7 + 1) + 8);
+  // A bright colour other than black, drawn afresh for every step.
+  constexpr int kColours = 7;
+  if (ctx.colourDisplay)
+    SetColour(static_cast<int>(Random() * kColours + 1) + kColourPalette.bright);
   WriteChar(kSpinner[index]);
   MoveCursor(CursorRow(), CursorCol() - 1);
   WaitForTick();
@@ -28,19 +32,19 @@ void SpinnerStep(int& index) {
 }  // namespace
 
 void DetectDisplay() {
-  ctx.colorDisplay = (EquipmentByte() & 0x30) != 0x30;
-  if (CommandLineHas('M')) ctx.colorDisplay = false;
+  ctx.colourDisplay = !MonochromeScreen();
+  if (CommandLineHas('M')) ctx.colourDisplay = false;
   // C asks for colour; a terminal without colours is drawn in monochrome all the same.
-  if (CommandLineHas('C') && HostShowsColour()) ctx.colorDisplay = true;
-  SetColourMode(ctx.colorDisplay);
+  if (CommandLineHas('C') && HostShowsColour()) ctx.colourDisplay = true;
+  SetColourMode(ctx.colourDisplay);
   ctx.soundOn = !CommandLineHas('S');
 }
 
 void TitleScreen() {
-  if (ctx.colorDisplay)
-    SetColour(14, 1, 1);
+  if (ctx.colourDisplay)
+    SetColour(text_colour::kYellow, text_colour::kBlue, text_colour::kBlue);
   else
-    SetColour(7, 0, 0);
+    SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   ClearScreen();
   MoveCursor(1, 1);
   std::string_view title = "ZANTHE";
@@ -48,14 +52,12 @@ void TitleScreen() {
   if (title.back() != '.') Write(".");
   float start = Seconds();
   while (std::fabs(Seconds() - start) < 1.0f) IdleWait();
-  MoveCursor(6, 1);
+  constexpr int kPromptLine = 6;
+  MoveCursor(kPromptLine, 1);
   Write("PRESS SPACE BAR TO BEGIN-");
   int index = 0;
   SpinnerStep(index);
-  if (ctx.soundOn) {
-    Tone(50, 0.1);
-    Tone(0, 0.1);
-  }
+  Beep(kTitleTone, kToneGap);
   DiscardKeys();
   while (PollKey().Empty()) SpinnerStep(index);
 }

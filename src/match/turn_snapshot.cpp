@@ -1,17 +1,17 @@
 #include "match/turn_snapshot.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe {
 
 void RememberTurnStart() {
-  CopyTurnFields(ctx.turnStart, ctx);
+  ctx.turnStart = static_cast<const TurnState&>(ctx);
   ctx.moveInProgress = false;
 }
 
 void RestoreTurnStartIfMidMove() {
   if (!ctx.moveInProgress) return;
-  CopyTurnFields(ctx, ctx.turnStart);
+  static_cast<TurnState&>(ctx) = ctx.turnStart;
   ctx.moveInProgress = false;
 }
 

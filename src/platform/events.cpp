@@ -25,7 +25,8 @@ int TrapKeyOfScan(uint8_t scan) {
 
 void QueueEvent(int kind) {
   if (plat.eventCount >= static_cast<int>(sizeof plat.events)) return;
-  plat.events[(plat.eventHead + plat.eventCount) % sizeof plat.events] = static_cast<uint8_t>(kind);
+  plat.events[static_cast<size_t>(plat.eventHead + plat.eventCount) % sizeof plat.events] =
+      static_cast<uint8_t>(kind);
   ++plat.eventCount;
 }
 
@@ -100,7 +101,7 @@ void Dispatch() {
     // The first queued event whose handler is not running; disabled ones are dropped.
     int found = -1;
     for (int i = 0; i < plat.eventCount; ++i) {
-      int kind = plat.events[(plat.eventHead + i) % sizeof plat.events];
+      int kind = plat.events[static_cast<size_t>(plat.eventHead + i) % sizeof plat.events];
       if (!EventEnabled(kind) || !plat.running[kind]) {
         found = i;
         break;
@@ -145,10 +146,6 @@ void PresentScreen() {
   plat.screenChanged = false;
 }
 
-uint8_t TrapScanCode(int key) {
-  return key >= 1 && key <= kTrapKeys ? kTrapScan[key] : 0;
-}
-
 KeyPress PollKeySlow() {
   if (poll_detail::keysWaiting == 0) Service(false);
   KeyPress p;
@@ -170,16 +167,19 @@ void DiscardKeys() {
   plat.pointerLatch = 0;
 }
 
-void OnKey(int key, void (*handler)()) {
-  if (key >= 1 && key <= kTrapKeys) plat.keyHandler[key] = handler;
+void OnKey(TrapKey key, void (*handler)()) {
+  const int k = static_cast<int>(key);
+  if (k >= 1 && k <= kTrapKeys) plat.keyHandler[k] = handler;
 }
 
-void KeyEvents(int key, bool on) {
-  if (key >= 1 && key <= kTrapKeys) plat.keyEnabled[key] = on;
+void KeyEvents(TrapKey key, bool on) {
+  const int k = static_cast<int>(key);
+  if (k >= 1 && k <= kTrapKeys) plat.keyEnabled[k] = on;
 }
 
-bool KeyEventsOn(int key) {
-  return key >= 1 && key <= kTrapKeys && plat.keyEnabled[key];
+bool KeyEventsOn(TrapKey key) {
+  const int k = static_cast<int>(key);
+  return k >= 1 && k <= kTrapKeys && plat.keyEnabled[k];
 }
 
 void OnTimer(double seconds, void (*handler)()) {

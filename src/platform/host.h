@@ -10,11 +10,14 @@ namespace zanthe {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
 
+// White on black, the attribute of a cleared screen.
+inline constexpr uint8_t kPlainAttribute = 0x07;
+
 // One text cell: a code-page-437 character and a text-mode attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink).
 struct Cell {
-  uint8_t ch = 32;
-  uint8_t attr = 7;
+  uint8_t ch = ' ';
+  uint8_t attr = kPlainAttribute;
   bool operator==(const Cell&) const = default;
 };
 
@@ -65,8 +68,8 @@ struct Host {
   void (*exit)(int code) = nullptr;
   // The program has begun its orderly exit (the saves come next). May be null.
   void (*exitBegins)() = nullptr;
-  // Stand-in for the BIOS equipment byte: 0x30 for a monochrome adapter, 0x20 for colour.
-  uint8_t equipmentByte = 0x20;
+  // The screen shows no colours: the game starts in its monochrome look.
+  bool monochrome = false;
   // Whether the host can show colours at all (asking for colour cannot make it).
   bool canShowColour = true;
 };

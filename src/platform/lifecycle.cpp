@@ -59,8 +59,8 @@ bool CommandLineHas(char letter) {
   return false;
 }
 
-uint8_t EquipmentByte() {
-  return plat.host.equipmentByte;
+bool MonochromeScreen() {
+  return plat.host.monochrome;
 }
 
 bool HostShowsColour() {

@@ -59,10 +59,29 @@ void RestoreScreenRect(int row1, int col1, int row2, int col2, const Cell* buffe
 
 // ---- Keyboard and key events
 
-// Trappable keys: 1..10 = F1..F10, 11 up, 12 left, 13 right, 14 down.
+// The keys that can be trapped: a handler runs at the next dispatch point when one is pressed
+// while its events are on.
+enum class TrapKey : uint8_t {
+  kF1 = 1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kUp,
+  kLeft,
+  kRight,
+  kDown,
+};
 inline constexpr int kTrapKeys = 14;
-// Scan codes of the trappable keys, by key number.
-uint8_t TrapScanCode(int key);
+// The trap keys in order, kF1 first: TrapKeyAt(1) .. TrapKeyAt(kTrapKeys).
+inline constexpr TrapKey TrapKeyAt(int number) {
+  return static_cast<TrapKey>(number);
+}
 
 // What PollKey returns: nothing, one character, or code 0 followed by a scan code.
 struct KeyPress {
@@ -91,13 +110,12 @@ inline KeyPress PollKey() {
 // Calls PollKey until it returns nothing; keys still in the host's buffers are collected first.
 // A mouse press latched meanwhile is dropped with them.
 void DiscardKeys();
-void OnKey(int key, void (*handler)());
-void KeyEvents(int key, bool on);
-bool KeyEventsOn(int key);
+void OnKey(TrapKey key, void (*handler)());
+void KeyEvents(TrapKey key, bool on);
+bool KeyEventsOn(TrapKey key);
 
 // ---- Clock and timer
 
-inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight at clock-tick resolution.
 float Seconds();
 // The time of day as HH:MM:SS.
@@ -109,18 +127,20 @@ void IdleWait();
 
 // ---- Sound
 
+// A square wave of `frequency` Hz (0 = silence) lasting `ticks` clock ticks (18.2 a second).
 void Tone(double frequency, double ticks);
 void PlayMusic(std::string_view tune);
 int NotesPending();
 // Loops, with event dispatch, until no notes are pending.
 void WaitForSound();
 
-// ---- Random numbers, command line, machine configuration
+// ---- Random numbers, command line, the screen's kind
 
 double Random();  // uniform in [0, 1)
 void Seed(double x);
 bool CommandLineHas(char letter);
-uint8_t EquipmentByte();
+// Whether the host's screen shows no colours.
+bool MonochromeScreen();
 bool HostShowsColour();  // false where the host has no colours, whatever is asked
 
 // ---- Mouse source (the mouse layer of the player interface sits on top)

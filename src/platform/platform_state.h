@@ -9,6 +9,9 @@
 
 namespace zanthe {
 
+// The game's clock ticks 18.2 times a second: Seconds() moves in ticks, tones last ticks.
+inline constexpr double kTicksPerSecond = 18.2;
+
 inline constexpr int kTimerEvent = 15;  // event kinds 1..14 are the trappable keys
 inline constexpr int kEventKinds = 16;
 

@@ -1089,7 +1089,7 @@ bool StartTerminalHost(Host& out, std::string& error) {
   out.mousePointer = MousePointer;
   out.exit = Exit;
   out.exitBegins = ExitBegins;
-  out.equipmentByte = monochrome ? 0x30 : 0x20;
+  out.monochrome = monochrome;
   out.canShowColour = gTerm.hasColour;
   return true;
 }

@@ -18,7 +18,8 @@ struct Input {
   std::string_view bytes;
   int size() const { return pendingLength + static_cast<int>(bytes.size()); }
   uint8_t operator[](int i) const {
-    return i < pendingLength ? pending[i] : static_cast<uint8_t>(bytes[i - pendingLength]);
+    return i < pendingLength ? pending[i]
+                             : static_cast<uint8_t>(bytes[static_cast<size_t>(i - pendingLength)]);
   }
 };
 

@@ -41,7 +41,7 @@ class Text {
   bool operator==(std::string_view s) const { return view() == s; }
 
  private:
-  char data_[Capacity > 0 ? Capacity : 1] = {};
+  char data_[static_cast<size_t>(Capacity > 0 ? Capacity : 1)] = {};
   int length_ = 0;
 };
 

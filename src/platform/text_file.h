@@ -44,7 +44,7 @@ struct TextFile {
   int bufferLength = 0;
   bool atEnd = false;
   char finalName[64] = {};
-  char tempName[80] = {};
+  char tempName[sizeof finalName + 16] = {};  // the name and a unique suffix
   char buffer[4096] = {};
 };
 

@@ -605,7 +605,7 @@ bool StartWindowHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
-  out.equipmentByte = 0x20;  // a window shows colour; the M letter asks for monochrome
+  out.monochrome = false;  // a window shows colour; the M letter asks for monochrome
   return true;
 }
 

@@ -1,13 +1,13 @@
-// Playing a move in the real game: the move report, the placement under the oldest-piece rule,
-// the click and the redraw.
+// Making a move in the real game: the placement under the oldest-piece rule.
 #pragma once
 
-#include "rules/board.h"
+#include "game/types.h"
 
 namespace zanthe {
 
 void RecordPlacement(int side, int row, int col);
-// Plays bestMove for sideToMove; who is the mover's player type (1 KBD, 2 CMP).
-void PlayMove(Board& board, int who);
+// Places side's piece on (row, col) of the board, taking off its oldest piece when it has
+// pieceLimit of them, and records the placement in its queue. Leaves the plies loaded.
+void MakeMove(Board& board, int side, int row, int col);
 
 }  // namespace zanthe

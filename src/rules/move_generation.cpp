@@ -1,7 +1,8 @@
 // Legal placements: any empty square of the board, listed row by row, column by column.
 #include <bit>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "rules/board.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -15,10 +16,10 @@ bool CanPlace(int ply, int /*side*/, int row, int col) {
 
 void GenerateMoves(int side, int ply) {
   MoveList& list = ctx.plies.moveLists[ply];
-  list.m[0].kind = 0;
+  list.count = 0;
   // A decided position has no moves for either side.
-  if (LineScore(ply, side) == kWinScore) return;
-  if (LineScore(ply, Opponent(side)) == kWinScore) return;
+  if (LineScore(ply, side, 0) == kWinScore) return;
+  if (LineScore(ply, Opponent(side), 0) == kWinScore) return;
 
   const PlyPosition& pos = ctx.plies.ply[ply];
   // Increasing bit numbers are the scan order: row 1 to N, and within a row column 1 to N.
@@ -33,7 +34,7 @@ void GenerateMoves(int side, int ply) {
     m.col = static_cast<int16_t>(BitCol(bit));
     m.score = 0;
   }
-  list.m[0].kind = static_cast<int16_t>(count);
+  list.count = static_cast<int16_t>(count);
 }
 
 }  // namespace zanthe

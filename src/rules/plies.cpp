@@ -4,7 +4,8 @@
 
 #include <bit>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "rules/board.h"
 
 namespace zanthe {
 
@@ -16,16 +17,11 @@ PlyPosition& Ply(int ply) {
 
 }  // namespace
 
-void PlaceStone(int ply, int side, int row, int col) {
-  PlaceOnPly(Ply(ply), side, SquareBit(row, col), ctx.stoneLimit);
+void PlacePiece(int ply, int side, int row, int col) {
+  PlaceOnPly(Ply(ply), side, SquareBit(row, col), ctx.pieceLimit);
 }
 
 void CopyPly(int ply) {
-  Ply(ply) = Ply(ply - 1);
-}
-
-// The same content as CopyPly: the ply is exactly as it was before the tried move.
-void TakeBack(int ply) {
   Ply(ply) = Ply(ply - 1);
 }
 
@@ -36,7 +32,7 @@ void CountPieces(int ply) {
   pos.count[2] = static_cast<int16_t>(std::popcount(pos.pieces[2] & board));
 }
 
-void LoadGameIntoPlies(const Board& board) {
+void LoadGameIntoPlies(const Board& board, int side) {
   const int n = ctx.boardRows;
   PlyPosition& pos = Ply(0);
   pos = PlyPosition{};
@@ -48,7 +44,7 @@ void LoadGameIntoPlies(const Board& board) {
     }
   }
 
-  int16_t t = ctx.sideToMove;
+  auto t = static_cast<int16_t>(side);
   ctx.plies.plySide[0] = t;
   for (int p = 1; p < kPlies; ++p) {
     ctx.plies.plySide[p] = t;
@@ -57,19 +53,19 @@ void LoadGameIntoPlies(const Board& board) {
 
   CountPieces(0);
 
-  // The newest stoneLimit placements of each side, oldest first.
-  const int limit = ctx.stoneLimit;
+  // The newest pieceLimit placements of each side, oldest first.
+  const int limit = ctx.pieceLimit;
   for (int s = 1; s <= 2; ++s) {
     const PlacementQueue& q = ctx.placementQueue[s];
-    const int n = q.e[0][0];
-    const int length = n < limit ? n : limit;
+    const int placed = q.count;
+    const int length = placed < limit ? placed : limit;
     PieceRing& ring = pos.ring[s];
     ring.head = 0;
     ring.length = static_cast<uint8_t>(length);
     for (int i = 0; i < length; ++i) {
-      const int entry = n - length + 1 + i;
-      const int r = q.e[entry][1];
-      const int c = q.e[entry][2];
+      const int entry = placed - length + 1 + i;
+      const int r = q.entry[entry].row;
+      const int c = q.entry[entry].col;
       ring.square[i] = static_cast<uint8_t>(OnBoard(r, c) ? SquareBit(r, c) : 0);
     }
   }
@@ -92,10 +88,10 @@ void PlyToBoard(int ply, Board& out) {
   out.cell[0][2] = pos.count[2];
 }
 
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxStoneLimit + 1][2]) {
+void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]) {
   const PieceRing& ring = Ply(ply).ring[side];
-  const int limit = ctx.stoneLimit;
-  for (int i = 0; i <= kMaxStoneLimit; ++i) slot[i][0] = slot[i][1] = 0;
+  const int limit = ctx.pieceLimit;
+  for (int i = 0; i <= kMaxPieceLimit; ++i) slot[i][0] = slot[i][1] = 0;
   for (int i = 1; i <= ring.length; ++i) {
     int at = ring.head + ring.length - i;
     if (at >= limit) at -= limit;

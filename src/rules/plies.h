@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "game/ply_store.h"
 #include "rules/board.h"
 
 namespace zanthe {
 
 // Square (r, c), 1 <= r, c <= 6, is bit r * 7 + c. Column 0 and every column beyond N stay
 // empty, so that shifting a mask by 1, 6, 7 or 8 never carries a run from one line into another.
+inline constexpr int kBitStride = kGridSize;
 inline constexpr int SquareBit(int r, int c) {
-  return r * 7 + c;
+  return r * kBitStride + c;
 }
 
 // The squares of an n x n board.
@@ -34,10 +36,10 @@ inline int LongestRun(uint64_t m, int limit = kMaxN) {
   int length = 0;
   for (int step = 0; step < limit; ++step) {
     length += (a | b | c | d) != 0;
-    a &= a >> 1;
-    b &= b >> 7;
-    c &= c >> 8;
-    d &= d >> 6;
+    a &= a >> 1;                 // along a row
+    b &= b >> kBitStride;        // along a column
+    c &= c >> (kBitStride + 1);  // along a diagonal
+    d &= d >> (kBitStride - 1);  // along an anti-diagonal
   }
   return length;
 }
@@ -48,8 +50,8 @@ inline constexpr struct BitSquares {
   int8_t col[64] = {};
   constexpr BitSquares() {
     for (int bit = 0; bit < 64; ++bit) {
-      row[bit] = static_cast<int8_t>(bit / 7);
-      col[bit] = static_cast<int8_t>(bit % 7);
+      row[bit] = static_cast<int8_t>(bit / kBitStride);
+      col[bit] = static_cast<int8_t>(bit % kBitStride);
     }
   }
 } kBitSquares;
@@ -60,42 +62,23 @@ inline int LineScoreOfRun(int run, int mobility, int lineLength) {
   return run >= lineLength ? kWinScore : mobility + LineScores[run];
 }
 
-// A side's pieces on the board, oldest first, kept as a ring so that a placement does not shift.
-// A square of 0 is an entry that names no square of the board.
-struct PieceRing {
-  uint8_t square[kMaxStoneLimit] = {};  // bit numbers
-  uint8_t head = 0;                     // index of the oldest piece
-  uint8_t length = 0;
-};
-
-struct PlyPosition {
-  uint64_t pieces[3] = {};  // [1] WHITE, [2] BLACK
-  int16_t count[3] = {};    // the board's row-0 counters
-  PieceRing ring[3];
-};
-
-struct PlyStore {
-  PlyPosition ply[kPlies];
-  int16_t plySide[kPlies] = {};
-  MoveList moveLists[kPlies];
-};
-
 // Operations on the plies (the board argument of the game-level ones is gameBoard).
-void PlaceStone(int ply, int side, int row, int col);
+void PlacePiece(int ply, int side, int row, int col);
 void CopyPly(int ply);
-void TakeBack(int ply);
 void CountPieces(int ply);
-void LoadGameIntoPlies(const Board& board);
+// Ply 0 (and 1) is the game position with `side` to move.
+void LoadGameIntoPlies(const Board& board, int side);
 bool CanPlace(int ply, int side, int row, int col);
 void GenerateMoves(int side, int ply);
-int LineScore(int ply, int side);
+// The side's line score on the ply with the given mobility term.
+int LineScore(int ply, int side, int mobility);
 // The ply as a board grid (rows and columns 0..N, the counters in row 0).
 void PlyToBoard(int ply, Board& out);
-// A side's queue of the ply as slots 1..stoneLimit, slot 1 the newest piece, (0, 0) for a slot
+// A side's queue of the ply as slots 1..pieceLimit, slot 1 the newest piece, (0, 0) for a slot
 // without a piece; slot[i][0] is the row and slot[i][1] the column.
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxStoneLimit + 1][2]);
+void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]);
 
-// The placement on a ply's position, with the oldest-piece rule; shared by PlaceStone and the
+// The placement on a ply's position, with the oldest-piece rule; shared by PlacePiece and the
 // search. The caller has checked that the square is empty.
 inline int BitRow(int bit) {
   return kBitSquares.row[bit];
@@ -104,9 +87,9 @@ inline int BitCol(int bit) {
   return kBitSquares.col[bit];
 }
 
-inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int stoneLimit) {
+inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {
   PieceRing& ring = pos.ring[side];
-  if (pos.count[side] >= stoneLimit && ring.length >= stoneLimit) {
+  if (pos.count[side] >= pieceLimit && ring.length >= pieceLimit) {
     // The oldest entry of a side's queue is always one of its own pieces.
     const int oldest = ring.square[ring.head];
     if (oldest != 0) {
@@ -116,13 +99,13 @@ inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int stoneLimit) {
   }
   pos.pieces[side] |= uint64_t{1} << bit;
   ++pos.count[side];
-  if (ring.length >= stoneLimit) {
+  if (ring.length >= pieceLimit) {
     // The queue is full: the newest piece takes the oldest one's place.
     ring.square[ring.head] = static_cast<uint8_t>(bit);
-    if (++ring.head >= stoneLimit) ring.head = 0;
+    if (++ring.head >= pieceLimit) ring.head = 0;
   } else {
     int at = ring.head + ring.length;
-    if (at >= stoneLimit) at -= stoneLimit;
+    if (at >= pieceLimit) at -= pieceLimit;
     ring.square[at] = static_cast<uint8_t>(bit);
     ++ring.length;
   }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "computer/computer_player.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "reference_engine.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
@@ -24,7 +24,7 @@ TEST_F(ComputerGameTest, BothSidesPlayTheReferenceDecisionsToTheEnd) {
     reference::Game ref = reference::NewGame(g.n, g.pieces);
     int moves = 0;
     for (; moves < 40; ++moves) {
-      UpdateLineScores(ctx.gameBoard);
+      UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
       if (ctx.lineScore[1] == kWinScore || ctx.lineScore[2] == kWinScore) break;
       const reference::Decision expected = reference::Decide(ref, g.level);
       ComputerMove(ctx.gameBoard);

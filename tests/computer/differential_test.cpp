@@ -36,8 +36,6 @@ void ExpectSame(const Decision& fast, const Decision& ref, const std::string& wh
   EXPECT_EQ(fast.evals, ref.evals) << where;
   EXPECT_EQ(fast.iterations, ref.iterations) << where;
   EXPECT_EQ(fast.abortReason, ref.abortReason) << where;
-  EXPECT_EQ(fast.mobility[1], ref.mobility[1]) << where;
-  EXPECT_EQ(fast.mobility[2], ref.mobility[2]) << where;
   EXPECT_TRUE(fast.polls == ref.polls) << where << ": key polls differ (" << fast.polls.size()
                                        << " against " << ref.polls.size() << ")";
   EXPECT_TRUE(fast.commits == ref.commits) << where << ": commits differ (" << fast.commits.size()
@@ -109,7 +107,7 @@ TEST(Differential, FastEngineMatchesTheReference) {
   std::mt19937 rng(20261222);
   Coverage seen;
   for (int n = 3; n <= 6; ++n) {
-    for (int limit = LowestStoneLimit(n); limit <= HighestStoneLimit(n); ++limit) {
+    for (int limit = LowestPieceLimit(n); limit <= HighestPieceLimit(n); ++limit) {
       for (int level = 1; level <= MaxLevel(n); ++level) {
         const int positions = n == 3 ? 120 : n == 4 ? 40 : n == 5 ? 30 : 20;
         for (int i = 0; i < positions; ++i) {
@@ -136,8 +134,8 @@ TEST(Differential, DeeperLevelsOnLargerBoards) {
   } runs[] = {{4, 6, 6}, {4, 8, 2}, {5, 3, 6}, {5, 4, 2}, {6, 2, 6}, {6, 3, 2}};
   for (const auto& run : runs) {
     for (int i = 0; i < run.positions; ++i) {
-      const int limit = std::uniform_int_distribution<int>(LowestStoneLimit(run.n),
-                                                           HighestStoneLimit(run.n))(rng);
+      const int limit = std::uniform_int_distribution<int>(LowestPieceLimit(run.n),
+                                                           HighestPieceLimit(run.n))(rng);
       CompareOn(rng, run.n, limit, run.level, seen);
       if (HasFailure()) return;
     }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "computer/computer_player.h"
+#include "game/game_context.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
 #include "support/game_fixture.h"
 
 namespace zanthe {
@@ -61,8 +61,8 @@ TEST_F(DrawDecisionsTest, TheComputerRefusesOnlyWhenItLeadsByAtLeast150) {
     } else {
       EXPECT_EQ(ctx.drawSide, kBlack);
       EXPECT_EQ(ctx.drawRound, 17);
-      EXPECT_EQ(ctx.stonesAtRefusal[1], 2);
-      EXPECT_EQ(ctx.stonesAtRefusal[2], 1);
+      EXPECT_EQ(ctx.piecesAtRefusal[1], 2);
+      EXPECT_EQ(ctx.piecesAtRefusal[2], 1);
       EXPECT_TRUE(host->ScreenShows("DRAW IN"));
     }
   }

@@ -6,7 +6,7 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe::testing {
 
@@ -26,8 +26,8 @@ struct RecordingHooks {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
     if (abortPoll > 0 && static_cast<int>(recording->polls.size()) == abortPoll) {
-      ctx.search.abortReason = 1;
-      if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = 5;
+      ctx.search.abortReason = StopReason::kStopped;
+      if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = StopReason::kBestAccepted;
       ctx.search.abortSearch = true;
     }
   }
@@ -41,7 +41,6 @@ struct RecordingHooks {
 }  // namespace
 
 void SetUpGame(int n, int limit, const std::vector<Square>& moves) {
-  ReadTables();
   StartEmptyGame(n, limit);
   for (const Square& s : moves) PlaceOnGameBoard(s.row, s.col);
 }
@@ -60,18 +59,16 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   ctx.level = static_cast<int16_t>(level);
   ctx.traceMode = 0;
   ctx.search.abortSearch = false;
-  ctx.search.abortReason = 0;
+  ctx.search.abortReason = StopReason::kNone;
   ctx.bestMove = Move{};
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   RunSearch<RecordingHooks>();
   recording = nullptr;
   d.rootBest = RootBest();
   d.evals = ctx.search.evalCount;
   d.iterations = ctx.search.iterations;
-  d.abortReason = ctx.search.abortSearch ? ctx.search.abortReason : 0;
-  d.mobility[1] = ctx.mobility[1];
-  d.mobility[2] = ctx.mobility[2];
-  if (ctx.search.abortSearch && ctx.search.abortReason != 5) return d;
+  d.abortReason = ctx.search.abortSearch ? static_cast<int>(ctx.search.abortReason) : 0;
+  if (ctx.search.abortSearch && ctx.search.abortReason != StopReason::kBestAccepted) return d;
   ChooseFallbackMove();
   d.kind = ctx.bestMove.kind;
   d.row = ctx.bestMove.row;

@@ -6,7 +6,8 @@
 
 #include "computer/computer_player.h"
 #include "engine_fixture.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "rules/board.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -30,21 +31,20 @@ TEST(EvaluateLeaf, ScoresSeenFromTheSideToMove) {
        {{1, 1}, {1, 2}, {1, 3}, {1, 4}},
        {{2, 1}, {3, 1}, {4, 1}, {1, 1}},
        32767},
-      {"two in a row against one isolated stone", 3, kWhite, {{2, 1}, {2, 2}}, {{3, 3}}, 50},
+      {"two in a row against one isolated piece", 3, kWhite, {{2, 1}, {2, 2}}, {{3, 3}}, 50},
       {"the same for BLACK to move", 3, kBlack, {{3, 3}}, {{2, 1}, {2, 2}}, 50},
-      {"no stone of the side to move", 4, kWhite, {}, {{2, 2}, {3, 3}, {4, 4}}, -300},
+      {"no piece of the side to move", 4, kWhite, {}, {{2, 2}, {3, 3}, {4, 4}}, -300},
       {"equal longest runs", 5, kBlack, {{1, 1}, {2, 2}, {5, 5}}, {{4, 1}, {4, 2}}, 0},
   };
   for (const LeafCase& c : cases) {
-    testing::SetUpGame(c.n, HighestStoneLimit(c.n), {});
+    testing::SetUpGame(c.n, HighestPieceLimit(c.n), {});
     for (const auto& s : c.white) ctx.gameBoard.cell[s.row][s.col] = -1;
     for (const auto& s : c.black) ctx.gameBoard.cell[s.row][s.col] = 1;
     ctx.sideToMove = static_cast<int16_t>(c.toMove);
-    LoadGameIntoPlies(ctx.gameBoard);
+    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
     // Both sides' mobility as the search leaves it at a leaf: the same count for both.
     const int empty = c.n * c.n - static_cast<int>(c.white.size() + c.black.size());
-    ctx.mobility[1] = ctx.mobility[2] = static_cast<int16_t>(empty);
-    EXPECT_EQ(EvaluateLeaf(1), c.expected) << c.name;
+    EXPECT_EQ(EvaluateLeaf(1, empty), c.expected) << c.name;
   }
 }
 

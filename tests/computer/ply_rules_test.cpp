@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "reference_engine.h"
+#include "rules/board.h"
 #include "rules/plies.h"
 
 namespace zanthe {
@@ -17,10 +18,10 @@ using testing::Square;
 
 // Puts pieces straight onto the game board (WHITE's first, then BLACK's) and loads the plies.
 void LoadPosition(int n, const std::vector<Square>& white, const std::vector<Square>& black) {
-  SetUpGame(n, HighestStoneLimit(n), {});
+  SetUpGame(n, HighestPieceLimit(n), {});
   for (const Square& s : white) ctx.gameBoard.cell[s.row][s.col] = -1;
   for (const Square& s : black) ctx.gameBoard.cell[s.row][s.col] = 1;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
 }
 
 std::vector<Square> ListedSquares(int ply) {
@@ -66,7 +67,7 @@ TEST(GenerateMoves, NoMovesForEitherSideOnceALineIsComplete) {
 
 TEST(GenerateMoves, SquareOfTheMoversOldestPieceIsNotListed) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   GenerateMoves(kWhite, 1);
   for (const Square& s : ListedSquares(1)) EXPECT_FALSE(s.row == 1 && s.col == 1);
   EXPECT_EQ(ctx.plies.moveLists[1].Count(), 8);
@@ -110,26 +111,24 @@ TEST(LineScore, RunsInEveryDirectionFromAnyStart) {
   };
   for (const LineCase& c : cases) {
     LoadPosition(c.n, c.white, {});
-    ctx.mobility[kWhite] = static_cast<int16_t>(c.mobility);
-    EXPECT_EQ(LineScore(1, kWhite), c.expected) << c.name;
+    EXPECT_EQ(LineScore(1, kWhite, c.mobility), c.expected) << c.name;
     // The same pieces as BLACK's give BLACK the same score.
     LoadPosition(c.n, {}, c.white);
-    ctx.mobility[kBlack] = static_cast<int16_t>(c.mobility);
-    EXPECT_EQ(LineScore(1, kBlack), c.expected) << c.name;
+    EXPECT_EQ(LineScore(1, kBlack, c.mobility), c.expected) << c.name;
   }
 }
 
-TEST(PlaceStone, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
+TEST(PlacePiece, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
-  PlaceStone(1, kWhite, 4, 1);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  PlacePiece(1, kWhite, 4, 1);
   Board b;
   PlyToBoard(1, b);
   EXPECT_EQ(b.cell[1][1], 0);
   EXPECT_EQ(b.cell[4][1], -1);
   EXPECT_EQ(b.cell[0][1], 4);
   EXPECT_EQ(b.cell[0][2], 4);
-  int16_t slot[kMaxStoneLimit + 1][2];
+  int16_t slot[kMaxPieceLimit + 1][2];
   PlyQueueSlots(1, kWhite, slot);
   const int expected[5][2] = {{0, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 2}};
   for (int i = 1; i <= 4; ++i) {
@@ -140,16 +139,16 @@ TEST(PlaceStone, TheFifthPieceWithALimitOfFourRemovesTheFirst) {
   EXPECT_EQ(b.cell[4][4], 1);
 }
 
-TEST(PlaceStone, BelowTheLimitNothingIsRemoved) {
+TEST(PlacePiece, BelowTheLimitNothingIsRemoved) {
   SetUpGame(3, 3, testing::ParseMoves("1,1 3,3 1,2 3,2"));
-  LoadGameIntoPlies(ctx.gameBoard);
-  PlaceStone(1, kWhite, 2, 2);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  PlacePiece(1, kWhite, 2, 2);
   Board b;
   PlyToBoard(1, b);
   EXPECT_EQ(b.cell[0][1], 3);
   EXPECT_EQ(b.cell[1][1], -1);
   // The fourth WHITE piece takes the first off.
-  PlaceStone(1, kWhite, 2, 1);
+  PlacePiece(1, kWhite, 2, 1);
   PlyToBoard(1, b);
   EXPECT_EQ(b.cell[0][1], 3);
   EXPECT_EQ(b.cell[1][1], 0);
@@ -158,7 +157,7 @@ TEST(PlaceStone, BelowTheLimitNothingIsRemoved) {
 TEST(LoadGameIntoPlies, Ply0IsTheGameWithQueuesNewestFirst) {
   SetUpGame(5, 6, testing::ParseMoves("3,3 1,1 2,2 5,5 4,4"));
   ctx.gameBoard.cell[0][1] = 9;  // a stale counter is recounted
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   Board b0, b1;
   PlyToBoard(0, b0);
   PlyToBoard(1, b1);
@@ -167,7 +166,7 @@ TEST(LoadGameIntoPlies, Ply0IsTheGameWithQueuesNewestFirst) {
   EXPECT_EQ(b0.cell[3][3], -1);
   EXPECT_EQ(b0.cell[5][5], 1);
   EXPECT_EQ(b0, b1);
-  int16_t slot[kMaxStoneLimit + 1][2];
+  int16_t slot[kMaxPieceLimit + 1][2];
   PlyQueueSlots(0, kWhite, slot);
   EXPECT_EQ(slot[1][0], 4);
   EXPECT_EQ(slot[3][0], 3);
@@ -177,28 +176,28 @@ TEST(LoadGameIntoPlies, Ply0IsTheGameWithQueuesNewestFirst) {
   for (int p = 0; p < kPlies; ++p) EXPECT_EQ(ctx.plies.plySide[p], sides[p]) << p;
 }
 
-TEST(TakeBack, RestoresBoardCountersAndQueuesAfterARemoval) {
+TEST(CopyPly, TakesBackATriedMoveWithItsRemoval) {
   SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   CopyPly(2);
-  PlaceStone(2, kWhite, 4, 1);  // removes (1, 1)
-  PlaceStone(2, kBlack, 1, 1);  // removes (4, 4)
-  TakeBack(2);
+  PlacePiece(2, kWhite, 4, 1);  // removes (1, 1)
+  PlacePiece(2, kBlack, 1, 1);  // removes (4, 4)
+  CopyPly(2);
   Board b1, b2;
   PlyToBoard(1, b1);
   PlyToBoard(2, b2);
   EXPECT_EQ(b1, b2);
   for (int side = 1; side <= 2; ++side) {
-    int16_t q1[kMaxStoneLimit + 1][2], q2[kMaxStoneLimit + 1][2];
+    int16_t q1[kMaxPieceLimit + 1][2], q2[kMaxPieceLimit + 1][2];
     PlyQueueSlots(1, side, q1);
     PlyQueueSlots(2, side, q2);
-    for (int i = 1; i <= ctx.stoneLimit; ++i) {
+    for (int i = 1; i <= ctx.pieceLimit; ++i) {
       EXPECT_EQ(q1[i][0], q2[i][0]);
       EXPECT_EQ(q1[i][1], q2[i][1]);
     }
   }
   // A sibling placement after the take-back removes the same oldest piece again.
-  PlaceStone(2, kWhite, 4, 2);
+  PlacePiece(2, kWhite, 4, 2);
   PlyToBoard(2, b2);
   EXPECT_EQ(b2.cell[1][1], 0);
   EXPECT_EQ(b2.cell[0][1], 4);
@@ -206,7 +205,7 @@ TEST(TakeBack, RestoresBoardCountersAndQueuesAfterARemoval) {
 
 TEST(CountPieces, RecountsFromTheSquares) {
   SetUpGame(6, 17, testing::ParseMoves("1,1 2,2 3,3 4,4 5,5"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   ctx.plies.ply[0].count[1] = 0;
   ctx.plies.ply[0].count[2] = 7;
   CountPieces(0);

@@ -118,7 +118,7 @@ void GenerateMoves(Search& s, int side, int ply) {
   }
 }
 
-void PlaceStone(Search& s, int ply, int side, int row, int col) {
+void PlacePiece(Search& s, int ply, int side, int row, int col) {
   int16_t(*b)[7] = s.boards[ply];
   int16_t(*q)[2] = s.queues[ply][side];
   if (b[0][side] >= s.limit) {
@@ -254,7 +254,7 @@ void SearchNode(Search& s) {
       }
       const int row = s.moves[p][s.moveIndex[p]][1];
       const int col = s.moves[p][s.moveIndex[p]][2];
-      if (CanPlace(s, p, row, col)) PlaceStone(s, p, s.plySide[p], row, col);
+      if (CanPlace(s, p, row, col)) PlacePiece(s, p, s.plySide[p], row, col);
       SearchNode(s);
       s.plyScore[p] = -s.plyScore[p + 1];
       TakeBack(s, p);
@@ -307,7 +307,7 @@ void Play(Game& g, int row, int col) {
   s.limit = g.limit;
   s.sideToMove = g.sideToMove;
   LoadGameIntoPlies(s, g);
-  PlaceStone(s, 1, g.sideToMove, row, col);
+  PlacePiece(s, 1, g.sideToMove, row, col);
   for (int r = 0; r <= g.n; ++r)
     for (int c = 0; c <= g.n; ++c) g.board[r][c] = s.boards[1][r][c];
   int16_t(*q)[2] = g.queue[g.sideToMove];
@@ -350,8 +350,6 @@ Decision Decide(const Game& g, int level, int abortAtPoll, bool accept) {
   d.rootBest = s.bestScore[1];
   d.evals = s.evalCount;
   d.abortReason = s.abortReason;
-  d.mobility[1] = s.mobility[1];
-  d.mobility[2] = s.mobility[2];
   if (s.abortSearch && s.abortReason != 5) return d;
   if (s.bestKind < 1) {
     CopyPly(s, 1);

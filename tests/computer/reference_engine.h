@@ -41,8 +41,7 @@ struct Decision {
   int rootBest = 0;
   uint64_t evals = 0;
   int iterations = 0;
-  int mobility[3] = {};  // as stored last by the search
-  int abortReason = 0;   // 0: not stopped; 1: stopped, no move; 5: stopped, move accepted
+  int abortReason = 0;  // 0: not stopped; 1: stopped, no move; 5: stopped, move accepted
   std::vector<PollPoint> polls;
   std::vector<CommitPoint> commits;
 };

@@ -7,7 +7,7 @@
 
 #include "computer/search_core.h"
 #include "engine_fixture.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe {
 namespace {
@@ -71,7 +71,7 @@ TEST(SearchCases, LevelOneCommitsTheBestTwoPlacementMove) {
 TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   // WHITE is at its limit of 4: every placement in the search removes (1, 1) first.
   testing::SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   ctx.traceMode = 0;
   ctx.search.traceNow = 0;
   MoveList& list = ctx.plies.moveLists[1];
@@ -96,7 +96,7 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   EXPECT_EQ(after.cell[1][3], 0);
   EXPECT_EQ(after.cell[1][4], -1);
   EXPECT_EQ(after.cell[0][1], 4);
-  int16_t slot[kMaxStoneLimit + 1][2];
+  int16_t slot[kMaxPieceLimit + 1][2];
   PlyQueueSlots(1, kWhite, slot);
   EXPECT_EQ(slot[1][0], 1);
   EXPECT_EQ(slot[1][1], 4);

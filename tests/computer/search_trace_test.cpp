@@ -6,8 +6,9 @@
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "platform/platform.h"
+#include "rules/plies.h"
 #include "support/game_fixture.h"
 
 namespace zanthe {
@@ -18,7 +19,7 @@ using H = ScriptedHost;
 class SearchTraceTest : public testing::GameFixture {
  protected:
   void Search() {
-    LoadGameIntoPlies(ctx.gameBoard);
+    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
     ctx.search.abortSearch = false;
     ctx.bestMove = Move{};
     SearchBestMove();

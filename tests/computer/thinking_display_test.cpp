@@ -8,10 +8,12 @@
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
+#include "computer/search_keys.h"
+#include "game/game_context.h"
 #include "interface/message_line.h"
-#include "match/game_context.h"
 #include "platform/platform.h"
 #include "rules/lines.h"
+#include "rules/plies.h"
 #include "support/game_fixture.h"
 
 namespace zanthe {
@@ -28,7 +30,7 @@ class ThinkingDisplayTest : public testing::GameFixture {
     ctx.level = static_cast<int16_t>(level);
     SetupError error;
     ASSERT_TRUE(PlayMoveList(moves, error)) << error.view();
-    UpdateLineScores(ctx.gameBoard);
+    UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
   }
   bool Toned(double frequency) const {
     const auto& t = host->Tones();
@@ -96,7 +98,7 @@ TEST_F(ThinkingDisplayTest, BestMoveSlotsRunAlongTheBoardFromTheMessageLine) {
 TEST_F(ThinkingDisplayTest, ALevelThreeSearchShowsOneLineFromIterationTwoOnAndOneMorePerIteration) {
   ComputerGame(5, 5, "3,3", 3);
   ctx.sideToMove = kBlack;
-  LoadGameIntoPlies(ctx.gameBoard);
+  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
   ctx.search.abortSearch = false;
   ctx.bestMove = Move{};
   const int row = MessageLinePosition(kBlack).row;  // below the board: lines go up from column 12
@@ -129,7 +131,7 @@ TEST_F(ThinkingDisplayTest, EscAfterACommitAcceptedPlaysTheCommittedMoveAtOnce) 
   ComputerMove(ctx.gameBoard);
   const Move committed = ctx.bestMove;
   EXPECT_TRUE(host->ScriptDone());
-  EXPECT_EQ(ctx.search.abortReason, 5);
+  EXPECT_EQ(ctx.search.abortReason, StopReason::kBestAccepted);
   EXPECT_FALSE(ctx.search.abortSearch);
   EXPECT_TRUE(Toned(1900));
   EXPECT_TRUE(Toned(1666));
@@ -153,7 +155,7 @@ TEST_F(ThinkingDisplayTest, EscAnsweredNoStopsTheTurnWithoutAMove) {
   ComputerMove(ctx.gameBoard);
   EXPECT_TRUE(host->ScriptDone());
   EXPECT_TRUE(ctx.search.abortSearch);
-  EXPECT_EQ(ctx.search.abortReason, 1);
+  EXPECT_EQ(ctx.search.abortReason, StopReason::kStopped);
   EXPECT_EQ(Pieces(), before);
   EXPECT_TRUE(Toned(1666));
   EXPECT_FALSE(host->ScreenShows("ACCEPT CURRENT BEST MOVE"));
@@ -164,9 +166,9 @@ TEST_F(ThinkingDisplayTest, EscBeforeAnyCommitAsksNothing) {
   ctx.bestMove = Move{};
   ctx.search.abortSearch = false;
   host->At(0.01, {H::Key(27)});
-  for (int i = 0; i < 100000 && !ctx.search.abortSearch; ++i) PollSearchKeys();
+  for (int i = 0; i < 100000 && !ctx.search.abortSearch; ++i) PollSearchKeysNow();
   EXPECT_TRUE(ctx.search.abortSearch);
-  EXPECT_EQ(ctx.search.abortReason, 1);
+  EXPECT_EQ(ctx.search.abortReason, StopReason::kStopped);
   EXPECT_FALSE(Toned(1900));
   EXPECT_TRUE(Toned(1666));
   EXPECT_FALSE(host->ScreenShows("ACCEPT CURRENT BEST MOVE"));
@@ -183,7 +185,7 @@ TEST_F(ThinkingDisplayTest, AbandoningTheGameWithExclamationMark) {
     EXPECT_TRUE(host->ScriptDone());
     if (yes) {
       EXPECT_TRUE(ctx.search.abortSearch);
-      EXPECT_EQ(ctx.search.abortReason, 2);
+      EXPECT_EQ(ctx.search.abortReason, StopReason::kGameAbandoned);
       EXPECT_EQ(Pieces(), before);
     } else {
       // The search went on to the end and the move was played.
@@ -199,7 +201,7 @@ TEST_F(ThinkingDisplayTest, AConfirmedQuitStopsTheSearchAtItsFirstPoll) {
   ctx.quitRequested = true;
   ComputerMove(ctx.gameBoard);
   EXPECT_TRUE(ctx.search.abortSearch);
-  EXPECT_EQ(ctx.search.abortReason, 3);
+  EXPECT_EQ(ctx.search.abortReason, StopReason::kQuit);
   EXPECT_EQ(ctx.search.evalCount, 0u);
   EXPECT_EQ(Pieces(), 0);
 }

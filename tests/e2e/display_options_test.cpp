@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"letter_d", "d", "", true, true, false},
                       // No colours, no second screen, no mouse: C cannot make colours.
                       OptionCase{"vt100_with_C", "C", "TERM=vt100", false, true, false}),
-    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OptionCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace zanthe

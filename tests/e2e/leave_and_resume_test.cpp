@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"

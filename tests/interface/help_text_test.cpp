@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/disphelp.h"
+#include "interface/help_viewer.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "interface/disphelp.h"
+#include "interface/help_viewer.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 #include "support/setup_script.h"
@@ -178,7 +178,8 @@ TEST_F(HelpViewerTest, MissingOrEmptyFileClosesAtOnce) {
     ScreenImage before = host->Screen();
     ASSERT_TRUE(Show());
     EXPECT_EQ(TonesOf(2000), c.tones2000);
-    EXPECT_EQ(host->Tones().size(), 2u * c.tones2000);  // each followed by its short silence
+    EXPECT_EQ(host->Tones().size(),
+              2u * static_cast<unsigned>(c.tones2000));  // each followed by its short silence
     for (int r = 1; r <= 25; ++r)
       for (int col = 1; col <= 80; ++col)
         ASSERT_EQ(host->At(r, col), before.cells[r - 1][col - 1]) << r << "," << col;

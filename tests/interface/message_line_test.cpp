@@ -1,6 +1,7 @@
 // The message lines and the questions asked on them, and the small screen and time services.
 #include <gtest/gtest.h>
 
+#include "interface/colours.h"
 #include "interface/message_line.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
@@ -28,7 +29,7 @@ TEST_F(MessageLineTest, YesNoEchoDependsOnTheColumnLeft) {
     NewGame(4, 5);
     MoveCursor(7, c.col);
     host->At(0.1, H::Keys(c.key));
-    EXPECT_EQ(AskYesNo(), c.answer);
+    EXPECT_EQ(AskYesNo(ctx.sideToMove), c.answer);
     std::string shown = Text(7, c.col, static_cast<int>(std::string(c.echo).size()));
     EXPECT_EQ(shown, c.echo);
     EXPECT_EQ(At(7, c.col).attr, 0x1F);  // in WHITE's bright colour
@@ -41,14 +42,14 @@ TEST_F(MessageLineTest, KeysTypedBeforeTheQuestionAreDiscarded) {
   // The first key arrives before the question asks; it must not answer it.
   WaitSeconds(0.2);
   MoveCursor(7, 40);
-  EXPECT_EQ(AskYesNo(), 'N');
+  EXPECT_EQ(AskYesNo(ctx.sideToMove), 'N');
 }
 
 TEST_F(MessageLineTest, ShowMessageClearsTheRestOfTheLineAndClearMessageLineBlanksIt) {
   NewGame(6, 6);
   MoveCursor(22, 1);
   Write(std::string(80, 'x'));
-  ShowMessage(2, "HELLO", 1);
+  ShowMessage(2, "HELLO", SideColourMode::kBright);
   EXPECT_EQ(Text(22, 29, 6), "HELLO ");
   EXPECT_EQ(At(22, 29).attr, 0x1C);  // BLACK bright
   EXPECT_EQ(Text(22, 34, 47), std::string(47, ' '));
@@ -61,7 +62,7 @@ TEST_F(MessageLineTest, ShowMessageClearsTheRestOfTheLineAndClearMessageLineBlan
 
 TEST_F(MessageLineTest, AbortQuestionPutsTheLineBackColoursIncluded) {
   NewGame(4, 5);
-  ShowMessage(1, "YOUR MOVE? ", 1);
+  ShowMessage(1, "YOUR MOVE? ", SideColourMode::kBright);
   SetColour(14, 1);
   Write("2");
   Cell before[52];
@@ -90,15 +91,15 @@ TEST_F(MessageLineTest, OfferDrawAnsweredNoLeavesNoOffer) {
   EXPECT_FALSE(ctx.drawOfferPending);
 }
 
-TEST_F(MessageLineTest, CursorSnapshotRestoresPositionAndColour) {
+TEST_F(MessageLineTest, SavedCursorRestoresPositionAndColour) {
   NewGame(4, 5);
   SetColour(30, 5);
   MoveCursor(12, 34);
-  CursorSnapshot(1);
+  SaveCursor(ctx.snapshot);
   SetColour(2, 0);
   MoveCursor(1, 1);
   Write("abc");
-  CursorSnapshot(2);
+  RestoreCursor(ctx.snapshot);
   EXPECT_EQ(CursorRow(), 12);
   EXPECT_EQ(CursorCol(), 34);
   EXPECT_EQ(CurrentForeground(), 30);

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "interface/move_entry.h"
+#include "interface/mouse.h"
+#include "match/move_entry.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 #include "support/setup_script.h"
@@ -146,7 +147,7 @@ TEST_F(MouseTest, YesNoQuestionAnsweredByAClickOnYOrN) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MouseGame(4);
-    ShowMessage(1, "OFFER A DRAW (Y/N)? ", 1);
+    ShowMessage(1, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
     ASSERT_EQ(CursorCol(), 49);
     double at = 0.3;
     for (const auto& inputs : c.steps) {
@@ -155,7 +156,7 @@ TEST_F(MouseTest, YesNoQuestionAnsweredByAClickOnYOrN) {
     }
     char answer = 0;
     try {
-      answer = AskYesNo();
+      answer = AskYesNo(ctx.sideToMove);
     } catch (const ScriptedExit&) {
       ADD_FAILURE() << "stuck\n" << host->Dump();
     }
@@ -284,7 +285,7 @@ TEST(MouseInTheGameTest, SetUpAndAWholeGameByClicksAndTheNextGameStartedByAClick
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_FALSE(ctx.computerMayOfferDraws);
   EXPECT_FALSE(ctx.boardFlipped);
   EXPECT_EQ(ctx.level, 1);

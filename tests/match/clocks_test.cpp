@@ -2,8 +2,8 @@
 // game time on the status lines, and only the time of day between games.
 #include <gtest/gtest.h>
 
+#include "game/game_context.h"
 #include "match/clocks.h"
-#include "match/game_context.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 

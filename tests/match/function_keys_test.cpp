@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/status_lines.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
@@ -23,7 +23,7 @@ class FunctionKeysTest : public GameFixture {
     NewGame(4, 5, false, colour);
     InstallEventHandlers();
     DrawGameScreen();
-    for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(k, true);
+    for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), true);
   }
   // Delivers the keys and lets every handler run.
   void Press(const std::vector<HostInput>& keys) {
@@ -35,7 +35,7 @@ class FunctionKeysTest : public GameFixture {
 };
 
 std::vector<HostInput> Times(int n, HostInput key) {
-  return std::vector<HostInput>(n, key);
+  return std::vector<HostInput>(static_cast<size_t>(n), key);
 }
 
 const HostInput kUp = H::Extended(72), kDown = H::Extended(80);
@@ -52,14 +52,14 @@ struct KeyCase {
 TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
   auto colours = [](int white, int black, int light) {
     return [=] {
-      ctx.whiteColor = static_cast<int16_t>(white);
-      ctx.blackColor = static_cast<int16_t>(black);
-      ctx.lightSquareColor = static_cast<int16_t>(light);
+      ctx.whiteColour = static_cast<int16_t>(white);
+      ctx.blackColour = static_cast<int16_t>(black);
+      ctx.lightSquareColour = static_cast<int16_t>(light);
     };
   };
   auto whiteBecomes = [](int c) {
     return [c](const ScriptedHost& t) {
-      EXPECT_EQ(ctx.whiteColor, c);
+      EXPECT_EQ(ctx.whiteColour, c);
       EXPECT_EQ(t.At(24, 48).attr & 15, c);  // the face in WHITE's new colour
       EXPECT_EQ(t.At(24, 55).attr & 15, c);  // "F3:WHITE=" too
     };
@@ -103,45 +103,45 @@ TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
        colours(2, 4, 3),
        {H::FKey(6)},
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.whiteColor, 3);
-         EXPECT_EQ(ctx.lightSquareColor, 7);
+         EXPECT_EQ(ctx.whiteColour, 3);
+         EXPECT_EQ(ctx.lightSquareColour, 7);
        }},
       {"F9 skips WHITE's colour",
        true,
        colours(5, 4, 3),
        {H::FKey(9)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.blackColor, 6);
+         EXPECT_EQ(ctx.blackColour, 6);
          EXPECT_EQ(t.At(24, 53).attr & 15, 6);
        }},
       {"F9 keeps the neutral colour apart",
        true,
-       [] { ctx.neutralColor = 5; },
+       [] { ctx.neutralColour = 5; },
        {H::FKey(9)},
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.blackColor, 5);
-         EXPECT_NE(ctx.neutralColor, ctx.blackColor);
-         EXPECT_NE(ctx.neutralColor, ctx.whiteColor);
+         EXPECT_EQ(ctx.blackColour, 5);
+         EXPECT_NE(ctx.neutralColour, ctx.blackColour);
+         EXPECT_NE(ctx.neutralColour, ctx.whiteColour);
        }},
       {"F6 and F9 do nothing on a monochrome screen",
        false,
        nothing,
        {H::FKey(6), H::FKey(9)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.whiteColor, 7);
-         EXPECT_EQ(ctx.blackColor, 7);
+         EXPECT_EQ(ctx.whiteColour, 7);
+         EXPECT_EQ(ctx.blackColour, 7);
          EXPECT_EQ(t.Text(24, 45, 10), "          ");
        }},
       {"F10 cycles the border 2, 3, ..., 7, 0", true, nothing, Times(7, H::FKey(10)),
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.borderColor, 0);
+         EXPECT_EQ(ctx.borderColour, 0);
          EXPECT_EQ(BorderColour(), 0);
        }},
       {"F10 comes round to 1", true, nothing, Times(8, H::FKey(10)),
        [](const ScriptedHost&) { EXPECT_EQ(BorderColour(), 1); }},
       {"F10 on a monochrome screen keeps the border black", false, nothing, Times(3, H::FKey(10)),
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.borderColor, 0);
+         EXPECT_EQ(ctx.borderColour, 0);
          EXPECT_EQ(BorderColour(), 0);
        }},
       {"F7 at level 1 stays at 1",
@@ -241,7 +241,7 @@ TEST_F(FunctionKeysTest, StatusLinesShowEveryFieldInItsPlaceAndColour) {
   for (const auto& c : colours)
     EXPECT_EQ(host->At(c.row, c.col).attr, c.attr) << c.row << "," << c.col;
   // A side colour equal to the background is shown on black.
-  ctx.whiteColor = 1;
+  ctx.whiteColour = 1;
   ShowWhiteColourKey();
   EXPECT_EQ(host->At(24, 48).attr, 0x01);
 }

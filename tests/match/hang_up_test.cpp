@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/files_not_stored.h"
-#include "platform/scripted_host.h"
 #include "rules/making_moves.h"
 #include "support/game_fixture.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 
 namespace zanthe {

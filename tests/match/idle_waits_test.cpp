@@ -2,7 +2,7 @@
 // waiting loop polls over and over or idles without waiting (Run returns -2).
 #include <gtest/gtest.h>
 
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

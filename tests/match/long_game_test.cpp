@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
 #include "platform/text_file.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

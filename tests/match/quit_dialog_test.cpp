@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/quit_dialog.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
@@ -77,8 +77,8 @@ TEST_F(QuitDialogTest, YQAndEscQuitAndCtrlDCyclesTheDiagnosticsAndAnswersNo) {
     ASSERT_EQ(during.size(), 33u);
     EXPECT_EQ(during[0].ch, 177);  // the shaded box in bright white on red
     EXPECT_EQ(during[0].attr, 0x4F);
-    EXPECT_TRUE(KeyEventsOn(1));
-    EXPECT_TRUE(KeyEventsOn(5));
+    EXPECT_TRUE(KeyEventsOn(TrapKey::kF1));
+    EXPECT_TRUE(KeyEventsOn(TrapKey::kF5));
   }
 }
 

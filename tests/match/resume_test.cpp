@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 
@@ -151,7 +151,7 @@ TEST(ResumeTest, HangUpWhileAMoveIsBeingMadeStoresThePositionBeforeIt) {
   EXPECT_EQ(ctx.gameBoard.cell[0][2], 0);
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 4; ++c) EXPECT_LE(ctx.gameBoard.cell[r][c], 0);
-  EXPECT_EQ(ctx.placementQueue[2].e[0][0], 0);
+  EXPECT_EQ(ctx.placementQueue[2].count, 0);
   EXPECT_EQ(ctx.historySlot, 1);
 }
 
@@ -217,7 +217,7 @@ TEST(ResumeTest, AHostileSavedGameIsIgnoredAndANewGameIsSetUp) {
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   ASSERT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_EQ(ctx.sideToMove, 1);
   EXPECT_LT(ctx.gameTime, 20);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
@@ -40,10 +40,10 @@ std::string Join(const std::vector<std::string>& tokens) {
 
 // Item positions in the file of a 4 x 4 game.
 constexpr int kSideToMove = 3, kFirstSide = 4, kMoveNumber = 5, kRoundNumber = 6;
-constexpr int kLineLength = 7, kStoneLimit = 8, kBoardRows = 9, kBoardCols = 10;
+constexpr int kLineLength = 7, kPieceLimit = 8, kBoardRows = 9, kBoardCols = 10;
 constexpr int kBoard = 11;  // + row * 5 + col
 constexpr int kHistorySlot = 42, kHistory = 43, kQueue1 = 293, kQueue2 = 347;
-constexpr int kDrawPending = 401, kDrawSide = 402, kStonesAtRefusal = 404, kItems = 406;
+constexpr int kDrawPending = 401, kDrawSide = 402, kPiecesAtRefusal = 404, kItems = 406;
 
 class SavedGameTest : public GameFixture {
  protected:
@@ -87,7 +87,7 @@ TEST_F(SavedGameTest, FourRowGameHasItsLinesInZoneAndRunForm) {
   EXPECT_EQ(lines[8], " 0  0  0  0 -1 ");
   EXPECT_EQ(lines[9], " 1  0  0  0  0  0 ");
   EXPECT_EQ(lines[10], " 5 ");
-  for (int i = 11; i < 21; ++i) EXPECT_EQ(Tokens(lines[i]).size(), 25u) << "history line " << i;
+  for (size_t i = 11; i < 21; ++i) EXPECT_EQ(Tokens(lines[i]).size(), 25u) << "history line " << i;
   // The fifth slot holds the position after the fifth move: the board as it stands.
   EXPECT_EQ(lines[15], lines[4] + lines[5] + lines[6] + lines[7] + lines[8]);
   EXPECT_EQ(Tokens(lines[16]), std::vector<std::string>(25, "0"));
@@ -116,13 +116,13 @@ TEST_F(SavedGameTest, RoundTripRestoresTheGameWithItsRefusedDraw) {
   EXPECT_EQ(ctx.boardRows, 4);
   EXPECT_EQ(ctx.boardCols, 4);
   EXPECT_EQ(ctx.lineLength, 4);
-  EXPECT_EQ(ctx.stoneLimit, 5);
+  EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_EQ(ctx.reservedTable[1], 1);
   EXPECT_TRUE(ctx.drawPending);
   EXPECT_EQ(ctx.drawSide, 2);
   EXPECT_EQ(ctx.drawRound, 13);
-  EXPECT_EQ(ctx.stonesAtRefusal[1], 3);
-  EXPECT_EQ(ctx.stonesAtRefusal[2], 2);
+  EXPECT_EQ(ctx.piecesAtRefusal[1], 3);
+  EXPECT_EQ(ctx.piecesAtRefusal[2], 2);
   EXPECT_EQ(ctx.gameTime, 95);
   EXPECT_EQ(ctx.sideTime[1], 40);
   EXPECT_EQ(ctx.sideTime[2], 55);
@@ -149,7 +149,7 @@ void ExpectRejected(const std::string& text, const std::string& what) {
   LoadSavedGame();
   EXPECT_FALSE(ctx.resumedGame) << what;
   EXPECT_EQ(ctx.boardRows, before.boardRows) << what;
-  EXPECT_EQ(ctx.stoneLimit, before.stoneLimit) << what;
+  EXPECT_EQ(ctx.pieceLimit, before.pieceLimit) << what;
   EXPECT_EQ(ctx.sideToMove, before.sideToMove) << what;
   EXPECT_EQ(ctx.moveNumber, before.moveNumber) << what;
   EXPECT_EQ(ctx.gameTime, before.gameTime) << what;
@@ -194,8 +194,8 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
       {"board of 2 rows", kBoardRows, "2"},
       {"board not square", kBoardCols, "5"},
       {"line length not N", kLineLength, "3"},
-      {"piece limit above the board's", kStoneLimit, "8"},
-      {"piece limit below N", kStoneLimit, "3"},
+      {"piece limit above the board's", kPieceLimit, "8"},
+      {"piece limit below N", kPieceLimit, "3"},
       {"square code 2", kBoard + 3 * 5 + 3, "2"},
       {"square code -5", kBoard + 4 * 5 + 1, "-5"},
       {"piece counter off by one", kBoard + 1, "4"},
@@ -207,9 +207,12 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
       {"queue names the other side's piece", kQueue2 + 1 * 3 + 1, "1"},
       {"queue row off the board", kQueue2 + 5 * 3 + 1, "9"},
       {"queue names a square twice", kQueue1 + 2 * 3 + 2, "1"},
+      // The queue lines keep slots that always hold 0: beside the count, and before each square.
+      {"queue count slot's neighbour not 0", kQueue1 + 1, "1"},
+      {"queue entry's first slot not 0", kQueue2 + 4 * 3, "1"},
       {"draw flag 1", kDrawPending, "1"},
       {"draw side 3", kDrawSide, "3"},
-      {"pieces at refusal above the limit", kStonesAtRefusal, "40"},
+      {"pieces at refusal above the limit", kPiecesAtRefusal, "40"},
       // What no game can hold: more pieces on the board than the side has made moves.
       {"move 0 mended to 1, yet pieces on the board", kMoveNumber, "0"},
       {"WHITE's third piece before its third move", kMoveNumber, "5"},
@@ -293,7 +296,7 @@ TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
   LoadSavedGame();
   ASSERT_TRUE(ctx.resumedGame);
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 17);
-  EXPECT_EQ(ctx.placementQueue[2].e[0][0], 17);
+  EXPECT_EQ(ctx.placementQueue[2].count, 17);
   EXPECT_EQ(SavedText(), text);
 }
 
@@ -331,7 +334,7 @@ TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
     LoadSavedGame();
     EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
     if (c.adopted) {
-      EXPECT_EQ(ctx.stonesAtRefusal[2], 2) << c.what;
+      EXPECT_EQ(ctx.piecesAtRefusal[2], 2) << c.what;
     }
   }
 }

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/files_not_stored.h"
 #include "support/game_fixture.h"
@@ -30,10 +30,10 @@ class SettingsScoresTest : public GameFixture {
     ctx.playerType[1] = kKbd;
     ctx.playerType[2] = kCmp;
     ctx.boardFlipped = true;
-    ctx.whiteColor = ctx.paletteWhite;
-    ctx.blackColor = ctx.paletteRed;
-    ctx.neutralColor = ctx.paletteGreen;
-    ctx.lightSquareColor = ctx.paletteCyan;
+    ctx.whiteColour = ctx.palette->white;
+    ctx.blackColour = ctx.palette->red;
+    ctx.neutralColour = ctx.palette->green;
+    ctx.lightSquareColour = ctx.palette->cyan;
     ctx.settingsRead = true;
     ctx.scoresRead = true;
   }
@@ -70,16 +70,16 @@ TEST_F(SettingsScoresTest, SettingsRoundTripAndTheLimitsHoldOnSaving) {
   ctx.moveDelay = 12.0f;  // out of range in memory: written, then limited, as on loading
   ctx.level = 7;
   ctx.boardFlipped = false;
-  ctx.whiteColor = 5;
-  ctx.blackColor = 6;
-  ctx.neutralColor = 9;
-  ctx.lightSquareColor = 3;
+  ctx.whiteColour = 5;
+  ctx.blackColour = 6;
+  ctx.neutralColour = 9;
+  ctx.lightSquareColour = 3;
   // As the exit does it: the colour rules, the file, then the delay and level limits.
   LimitColours();
   SaveSettings();
   LimitDelayAndLevel();
   EXPECT_EQ(ctx.moveDelay, 9.9f);
-  EXPECT_EQ(ctx.neutralColor, 2);  // the colour rules run before line 3 is written
+  EXPECT_EQ(ctx.neutralColour, 2);  // the colour rules run before line 3 is written
   Defaults();
   LoadSettings();
   EXPECT_EQ(ctx.playerType[1], kCmp);
@@ -87,10 +87,10 @@ TEST_F(SettingsScoresTest, SettingsRoundTripAndTheLimitsHoldOnSaving) {
   EXPECT_EQ(ctx.moveDelay, 9.9f);
   EXPECT_EQ(ctx.level, 7);
   EXPECT_FALSE(ctx.boardFlipped);
-  EXPECT_EQ(ctx.whiteColor, 5);
-  EXPECT_EQ(ctx.blackColor, 6);
-  EXPECT_EQ(ctx.neutralColor, 2);
-  EXPECT_EQ(ctx.lightSquareColor, 3);
+  EXPECT_EQ(ctx.whiteColour, 5);
+  EXPECT_EQ(ctx.blackColour, 6);
+  EXPECT_EQ(ctx.neutralColour, 2);
+  EXPECT_EQ(ctx.lightSquareColour, 3);
 }
 
 struct SettingsCase {
@@ -137,10 +137,10 @@ TEST_F(SettingsScoresTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
     EXPECT_EQ(ctx.moveDelay, c.delay) << c.what;
     EXPECT_EQ(ctx.level, c.level) << c.what;
     EXPECT_EQ(ctx.boardFlipped, c.flipped) << c.what;
-    EXPECT_EQ(ctx.whiteColor, c.colours[0]) << c.what;
-    EXPECT_EQ(ctx.blackColor, c.colours[1]) << c.what;
-    EXPECT_EQ(ctx.neutralColor, c.colours[2]) << c.what;
-    EXPECT_EQ(ctx.lightSquareColor, c.colours[3]) << c.what;
+    EXPECT_EQ(ctx.whiteColour, c.colours[0]) << c.what;
+    EXPECT_EQ(ctx.blackColour, c.colours[1]) << c.what;
+    EXPECT_EQ(ctx.neutralColour, c.colours[2]) << c.what;
+    EXPECT_EQ(ctx.lightSquareColour, c.colours[3]) << c.what;
   }
 }
 

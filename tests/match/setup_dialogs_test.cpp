@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +32,7 @@ TEST(SetupDialogsTest, PiecesQuestionListsTheLimitsOfTheBoardAndThreeRowsAskNone
     const char* rows;
     const char* prompt;  // "" when no pieces question is asked
     const char* answer;
-    int stoneLimit;
+    int pieceLimit;
   } cases[] = {
       {"3", "", "", 3},
       {"4", "NO. OF PIECES (4,5,6,7)? ", "7", 7},
@@ -59,9 +59,9 @@ TEST(SetupDialogsTest, PiecesQuestionListsTheLimitsOfTheBoardAndThreeRowsAskNone
     EXPECT_EQ(ctx.boardRows, c.rows[0] - '0');
     EXPECT_EQ(ctx.boardCols, ctx.boardRows);
     EXPECT_EQ(ctx.lineLength, ctx.boardRows);
-    EXPECT_EQ(ctx.stoneLimit, c.stoneLimit);
+    EXPECT_EQ(ctx.pieceLimit, c.pieceLimit);
     // (the quit mark at column 77 covers the trailing blank of a two-digit limit)
-    const std::string options = "NO. PIECES: " + std::to_string(c.stoneLimit);
+    const std::string options = "NO. PIECES: " + std::to_string(c.pieceLimit);
     EXPECT_EQ(host.Text(1, 63, static_cast<int>(options.size())), options);
   }
 }
@@ -86,7 +86,7 @@ TEST(SetupDialogsTest, OnlyListedLabelsAreTakenAndLowerCaseLettersAreNot) {
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   ASSERT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 5);
-  EXPECT_EQ(ctx.stoneLimit, 10);
+  EXPECT_EQ(ctx.pieceLimit, 10);
   EXPECT_EQ(echo, pieces + "A");
 }
 
@@ -148,7 +148,7 @@ TEST(SetupDialogsTest, BothSidesComputerPickARandomSizeWithTheLowestPieceLimit) 
     EXPECT_GE(ctx.boardRows, 3);
     EXPECT_LE(ctx.boardRows, 6);
     EXPECT_EQ(ctx.boardCols, ctx.boardRows);
-    EXPECT_EQ(ctx.stoneLimit, ctx.boardRows);
+    EXPECT_EQ(ctx.pieceLimit, ctx.boardRows);
     sizes.insert(ctx.boardRows);
   }
   EXPECT_GE(sizes.size(), 2u);

@@ -1,8 +1,8 @@
 // The match loop driven through the scripted host from the title screen to the exit.
 #include <gtest/gtest.h>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/title_screen.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 namespace zanthe {
@@ -36,7 +36,7 @@ TEST(TitleScreenTest, LettersDecideColourAndSoundOverTheAdapter) {
     host.Attach(c.commandLine);
     ctx = GameContext{};
     DetectDisplay();
-    EXPECT_EQ(ctx.colorDisplay, c.colour);
+    EXPECT_EQ(ctx.colourDisplay, c.colour);
     EXPECT_EQ(ColourMode(), c.colour);
     EXPECT_EQ(ctx.soundOn, c.sound);
   }
@@ -92,12 +92,12 @@ TEST(TitleScreenTest, MonochromeAdapterGivesMonochromePaletteAndColours) {
       .OnScreen("QUIT?", H::Keys("Y"));
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_EQ(titleAttr, 0x07);
-  for (int16_t entry :
-       {ctx.paletteGreen, ctx.paletteCyan, ctx.paletteRed, ctx.paletteMagenta, ctx.paletteBrown,
-        ctx.paletteWhite, ctx.whiteColor, ctx.blackColor, ctx.neutralColor})
+  for (int16_t entry : {ctx.palette->green, ctx.palette->cyan, ctx.palette->red,
+                        ctx.palette->magenta, ctx.palette->brown, ctx.palette->white,
+                        ctx.whiteColour, ctx.blackColour, ctx.neutralColour})
     EXPECT_EQ(entry, 7);
-  EXPECT_EQ(ctx.bgColor, 0);
-  EXPECT_EQ(ctx.promptColor, 15);
+  EXPECT_EQ(ctx.bgColour, 0);
+  EXPECT_EQ(ctx.palette->prompt, 15);
 }
 
 }  // namespace

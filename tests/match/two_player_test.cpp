@@ -1,8 +1,8 @@
 // Two people play a whole game from the keyboard, through the real program, to the next game.
 #include <gtest/gtest.h>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 

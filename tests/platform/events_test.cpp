@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_state.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace zanthe {
 namespace {
@@ -30,12 +30,12 @@ TEST(KeysTest, TrappedKeyRunsItsHandlerInsteadOfReachingPollKey) {
   host.At(0.0, {ScriptedHost::FKey(1)}).At(0.5, {ScriptedHost::FKey(1)});
   host.Attach();
   f1Runs = 0;
-  OnKey(1, CountF1);
-  KeyEvents(1, true);
+  OnKey(TrapKey::kF1, CountF1);
+  KeyEvents(TrapKey::kF1, true);
   Spin(0.2);
   EXPECT_EQ(f1Runs, 1);
   EXPECT_TRUE(PollKey().Empty());
-  KeyEvents(1, false);
+  KeyEvents(TrapKey::kF1, false);
   Spin(0.5);
   EXPECT_EQ(f1Runs, 1);
   KeyPress k = PollKey();
@@ -71,8 +71,8 @@ TEST(KeysTest, EventOfTheKindBeingHandledWaitsWhileOthersRun) {
   host.At(0.0, {ScriptedHost::FKey(2)}).At(0.1, {ScriptedHost::FKey(2)});
   host.Attach();
   nested = maxNested = timerRuns = 0;
-  OnKey(2, SlowF2);
-  KeyEvents(2, true);
+  OnKey(TrapKey::kF2, SlowF2);
+  KeyEvents(TrapKey::kF2, true);
   OnTimer(1.0, CountTimer);
   TimerEvents(true);
   Spin(2.5);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace zanthe {
 namespace {

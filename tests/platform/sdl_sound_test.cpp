@@ -25,7 +25,7 @@ namespace {
 // Sets `sig` to its default action (the state in which SDL would take it over) and reports
 // later whether it was left that way.
 struct HandlerProbe {
-  explicit HandlerProbe(int sig) : sig(sig) {
+  explicit HandlerProbe(int signalNumber) : sig(signalNumber) {
     struct sigaction a {};
     a.sa_handler = SIG_DFL;
     sigaction(sig, &a, &old);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 #include "platform/tone_synth.h"
+#include "support/scripted_host.h"
 #include "support/square_wave.h"
 
 namespace zanthe {
@@ -66,7 +66,7 @@ TEST(ToneSynthTest, ClickPromptToneAndTuneInQueueOrder) {
   const double starts[6] = {0,          0.5 * tick, 0.6 * tick,
                             1.1 * tick, 1.2 * tick, 1.2 * tick + 7 * note};
   const bool sounding[6] = {true, false, true, false, true, false};
-  for (int i = 0; i < 6; ++i) {
+  for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(parts[i].sounding, sounding[i]);
     EXPECT_EQ(static_cast<int64_t>(parts[i].start), Samples(starts[i]));
@@ -95,7 +95,7 @@ TEST(ToneSynthTest, SquareWaveOfTheExactFrequencyOverALongTone) {
     EXPECT_NEAR(FrequencyIn(s, 0, kRate), f, f * 1e-4 + 0.02);
     // Half the time up, half down: a square wave, at one level each way.
     int up = 0;
-    for (int i = 0; i < kRate; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(kRate); ++i) {
       EXPECT_EQ(std::abs(s[i]), std::abs(s[0]));
       if (s[i] > 0) ++up;
     }
@@ -110,7 +110,7 @@ TEST(ToneSynthTest, LengthsKeepTheirExactTotalOverManyShortNotes) {
   int64_t total = 0;
   for (int i = 0; i < 1000; ++i) {
     int64_t n = SamplesFor(clock, note);
-    EXPECT_LE(std::fabs(n - note * 44100), 1.0);
+    EXPECT_LE(std::fabs(static_cast<double>(n) - note * 44100), 1.0);
     total += n;
   }
   EXPECT_EQ(total, std::llround(1000 * note * 44100));
@@ -124,7 +124,7 @@ TEST(ToneSynthTest, SilenceWhileNothingIsQueuedThenTheNextToneFromItsStart) {
   synth.sampleRate = kRate;
   std::vector<int16_t> s(2000, 777);
   RenderSamples(synth, ring, s.data(), 1000);
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(s[i], 0);
+  for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(s[i], 0);
   // A tone arriving later starts at the top of a period, and a zero frequency is silence.
   ASSERT_TRUE(RingPush(ring, SynthTone{1000, 520}));
   ASSERT_TRUE(RingPush(ring, SynthTone{0, 100}));

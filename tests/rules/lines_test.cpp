@@ -1,6 +1,7 @@
 // The position history, the repetition test and the draw countdown.
 #include <gtest/gtest.h>
 
+#include "interface/board_panels.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
 
@@ -54,10 +55,11 @@ TEST_F(LinesTest, CountdownPanelAfterARefusal) {
   Put(2, {{5, 5}});
   ctx.roundNumber = 7;
   RefuseDraw(2);  // BLACK refused WHITE's offer
+  ShowDrawCountdown();
   EXPECT_TRUE(ctx.drawPending);
   EXPECT_EQ(ctx.drawRound, 17);
-  EXPECT_EQ(ctx.stonesAtRefusal[1], 3);
-  EXPECT_EQ(ctx.stonesAtRefusal[2], 1);
+  EXPECT_EQ(ctx.piecesAtRefusal[1], 3);
+  EXPECT_EQ(ctx.piecesAtRefusal[2], 1);
   // Panel: two columns right of the board, at the middle square row, in the offerer's colour.
   EXPECT_EQ(Text(12, 55, 7), "DRAW IN");
   EXPECT_EQ(At(12, 55).attr, 0x17);

@@ -2,7 +2,7 @@
 // report and the position history.
 #include <gtest/gtest.h>
 
-#include "rules/board_display.h"
+#include "interface/board_display.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
 
@@ -21,10 +21,10 @@ TEST_F(MakingMovesTest, FifthPieceWithALimitOfFourRemovesTheOldest) {
   EXPECT_EQ(ctx.gameBoard.cell[4][4], -1);
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 4);
   const PlacementQueue& q = ctx.placementQueue[1];
-  EXPECT_EQ(q.e[0][0], 4);
-  EXPECT_EQ(q.e[1][1], 2);  // oldest is now (2, 2)
-  EXPECT_EQ(q.e[4][1], 4);
-  EXPECT_EQ(q.e[4][2], 4);
+  EXPECT_EQ(q.count, 4);
+  EXPECT_EQ(q.entry[1].row, 2);  // oldest is now (2, 2)
+  EXPECT_EQ(q.entry[4].row, 4);
+  EXPECT_EQ(q.entry[4].col, 4);
   EXPECT_EQ(Text(7, 29, 4), "4,4 ");
   EXPECT_EQ(ctx.historySlot, 1);
   EXPECT_EQ(ctx.positionHistory[1], ctx.gameBoard);
@@ -35,7 +35,7 @@ TEST_F(MakingMovesTest, ALineBrokenByTheMoversOwnRemovalDoesNotWin) {
   Put(1, {{1, 1}, {1, 2}, {2, 3}});
   Put(2, {{3, 1}, {3, 3}});
   Play(1, 3);  // completes row 1 but removes (1, 1) first
-  UpdateLineScores(ctx.gameBoard);
+  UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
   EXPECT_NE(ctx.lineScore[1], kWinScore);
   EXPECT_EQ(ctx.gameBoard.cell[1][1], 0);
 }
@@ -48,14 +48,14 @@ TEST_F(MakingMovesTest, ASquareVacatedByTheOpponentsRemovalCompletesALine) {
   Play(2, 2);  // BLACK's oldest piece (1, 1) goes
   ctx.sideToMove = 1;
   Play(1, 1);  // WHITE completes row 1 on the vacated square
-  UpdateLineScores(ctx.gameBoard);
+  UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
   EXPECT_EQ(ctx.lineScore[1], kWinScore);
   EXPECT_EQ(ctx.mobility[2], 0);
 }
 
 TEST_F(MakingMovesTest, ReportUsesScreenRowsAndAComputerMoveAddsItsScoreUnwrapped) {
   NewGame(5, 5, /*flipped=*/true);
-  UpdateLineScores(ctx.gameBoard);
+  UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
   Play(1, 2);
   EXPECT_EQ(Text(21, 29, 4), "5,2 ");  // WHITE's home row is drawn at the bottom
   EXPECT_EQ(At(21, 29).attr, 0x1F);    // bright WHITE

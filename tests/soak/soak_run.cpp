@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/platform.h"
-#include "platform/scripted_host.h"
 #include "soak/heap_probe.h"
+#include "support/scripted_host.h"
 #include "support/setup_script.h"
 #include "support/temp_dir.h"
 
@@ -134,7 +134,7 @@ class Monitor {
     if (n == 0 && (ctx.boardRows < 3 || ctx.boardRows > 6)) Fail("the board size is out of range");
     if (n != 0 && ctx.boardRows != n) Fail("the board size changed");
     int pieces = n == 0 ? ctx.boardRows : n == 3 ? 3 : settings_.pieces;
-    if (ctx.stoneLimit != pieces) Fail("the piece limit changed");
+    if (ctx.pieceLimit != pieces) Fail("the piece limit changed");
     if (ctx.level != settings_.level) Fail("the level changed");
     if (!baselineTaken_) TakeBaseline();
   }
@@ -202,7 +202,7 @@ SoakOutcome RunSoak(const SoakSettings& settings, int64_t moves) {
   SoakOutcome outcome = monitor.outcome;
   outcome.virtualSeconds = host.Elapsed();
   outcome.boardRows = ctx.boardRows;
-  outcome.pieces = ctx.stoneLimit;
+  outcome.pieces = ctx.pieceLimit;
   EXPECT_EQ(code, 0) << host.Dump();
   if (code != 0) return outcome;
   EXPECT_TRUE(host.ScriptDone());

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "match/game_context.h"
-#include "platform/scripted_host.h"
+#include "game/game_context.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 namespace zanthe::testing {
@@ -18,7 +18,7 @@ class GameFixture : public ::testing::Test {
  protected:
   // A fresh game of size n with the given piece limit; WHITE's home row at the bottom when
   // flipped; both sides played from the keyboard.
-  void NewGame(int n, int stoneLimit, bool flipped = false, bool colour = true,
+  void NewGame(int n, int pieceLimit, bool flipped = false, bool colour = true,
                ScriptedOptions options = {});
   // Places pieces straight on the game board (and in the placement queues, oldest first).
   void Put(int side, std::vector<std::pair<int, int>> squares);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace zanthe::testing {
 

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "match/game_context.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "platform/vga_font.h"

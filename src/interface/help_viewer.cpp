@@ -1,11 +1,13 @@
 // The help viewer: VORLIN.DOC twenty lines a page in a window over rows 1 to 22. Any key pages on,
 // Esc leaves; after the last page the text starts again. The screen under the window is saved
 // cell for cell and put back on the way out, whatever happened in between.
-#include "interface/disphelp.h"
+#include "interface/help_viewer.h"
 
 #include <cstdio>
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/colours.h"
+#include "interface/sounds.h"
 #include "platform/files_not_stored.h"
 #include "platform/platform.h"
 #include "platform/program_location.h"
@@ -24,8 +26,8 @@ constexpr uint8_t kBlock = 219;
 constexpr const char* kFileName = "VORLIN.DOC";
 
 struct HelpSettings {
-  int foreground = 15;
-  int background = 3;
+  int foreground = text_colour::kBrightWhite;
+  int background = text_colour::kCyan;
 };
 
 HelpSettings settings;
@@ -41,12 +43,6 @@ Cell savedWindow[kHeight * kWidth];  // one window at a time: F5 is off while it
 // look), the compiled-in data directory, the source tree.
 const char* fallbackDirs[3] = {nullptr, ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
 bool besideProgramSet = false;
-
-void QuietTone(double frequency, double ticks) {
-  if (!ctx.soundOn) return;
-  Tone(frequency, ticks);
-  Tone(0, 0.1);
-}
 
 // The current directory first; then the installation's data directory and the source tree, so
 // that the instructions are found wherever the game was started. Only a regular file counts: a
@@ -82,17 +78,17 @@ void CloseWindow() {
 
 // The text centred in a bar of solid blocks as wide as the window.
 void DrawBar(std::string_view text, int row, int col) {
-  if (ctx.colorDisplay) {
-    SetColour(4, 7);
+  if (ctx.colourDisplay) {
+    SetColour(text_colour::kRed, text_colour::kGrey);
   } else {
-    SetColour(15, 0);
+    SetColour(text_colour::kBrightWhite, text_colour::kBlack);
   }
   Text<kWidth> bar;
   bar.AddRepeated(kBlock, (kWidth - static_cast<int>(text.size())) / 2).Add(text);
   bar.AddRepeated(kBlock, kWidth - bar.size());
   MoveCursor(row, col);
   Write(bar);
-  SetColour(7, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack);
 }
 
 // Waits for a key, the clocks running meanwhile; true for Esc.
@@ -121,9 +117,9 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
       Write(line);
       WriteBlanks(kWidth - line.size());
     }
-    SetColour(7, 0);
+    SetColour(text_colour::kGrey, text_colour::kBlack);
     if (WaitForPageKey()) return PageEnd::kEsc;
-    QuietTone(55, 0.5);
+    Beep(kLowTone, kHalfTick);
   }
 }
 
@@ -138,7 +134,8 @@ void SetHelpDirectories(const char* installed, const char* source) {
 
 void ShowHelp(bool& settingsReady) {
   if (!settingsReady) {
-    settings = ctx.colorDisplay ? HelpSettings{15, 3} : HelpSettings{0, 7};
+    settings = ctx.colourDisplay ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
+                                 : HelpSettings{text_colour::kBlack, text_colour::kGrey};
     settingsReady = true;
   }
   OpenWindow(settings.foreground, settings.background);
@@ -151,7 +148,7 @@ void ShowHelp(bool& settingsReady) {
   bool found = false;
   while (OpenHelpFile(file, looked)) {
     found = true;
-    QuietTone(2000, 0.5);
+    Beep(kAlarmTone, kHalfTick);
     PageEnd end = ShowPages(file, pagesShown);
     // At the end of a file that showed a page the text starts again from the top.
     if (end != PageEnd::kFileEnded || pagesShown == 0) break;
@@ -161,9 +158,9 @@ void ShowHelp(bool& settingsReady) {
   if (!found)
     LogLine("zanthe: no help file %s in %.*s", kFileName, looked.size(), looked.view().data());
   CloseWindow();
-  QuietTone(2000, 0.5);
+  Beep(kAlarmTone, kHalfTick);
   Close(file);
-  SetColour(7, 0);
+  SetColour(text_colour::kGrey, text_colour::kBlack);
 }
 
 }  // namespace zanthe

@@ -1,4 +1,4 @@
-#include "platform/scripted_host.h"
+#include "support/scripted_host.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,7 +113,7 @@ Host ScriptedHost::MakeHost() {
   host.mouseStart = MouseStartFn;
   host.mousePointer = MousePointerFn;
   host.exit = ExitFn;
-  host.equipmentByte = options_.colour ? 0x20 : 0x30;
+  host.monochrome = !options_.colour;
   return host;
 }
 

@@ -7,7 +7,6 @@
 namespace zanthe {
 
 void MouseInit();
-void MouseSetTextCursor();
 void MouseShow();
 void MouseHide();
 void MouseRead();

@@ -2,9 +2,12 @@
 // every pass of a waiting loop, wait for the release after a press, map the click, and hide the
 // pointer before they write their answer. Without a pointer every operation does nothing, so the
 // callers' click branches are never taken.
-#include "interface/mouse7.h"
+#include "interface/mouse.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/board_geometry.h"
+#include "interface/screen_lines.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 
@@ -16,12 +19,7 @@ void MouseInit() {
   ctx.mouseButtons = 0;
   if (ctx.mouseDisabled) return;
   ctx.mousePresent = PointerStart();
-  if (ctx.mousePresent) MouseSetTextCursor();
 }
-
-// The host draws the pointer as a bright white diamond keeping the cell's background; there is
-// nothing to choose here beyond what the pointer source does already.
-void MouseSetTextCursor() {}
 
 void MouseShow() {
   if (!ctx.mousePresent) return;
@@ -44,8 +42,8 @@ void MouseRead() {
     // The readout leaves the cursor and colour as they were, so the caller's echo lands right.
     int row = CursorRow(), col = CursorCol();
     int foreground = CurrentForeground(), background = CurrentBackground();
-    MoveCursor(23, 1);
-    SetColour(15, 0);
+    MoveCursor(kClockLine, 1);
+    SetColour(text_colour::kBrightWhite, text_colour::kBlack);
     WriteNumber(ctx.mouseButtons);
     WriteNumber(ctx.mouseCol);
     WriteNumber(ctx.mouseRow);
@@ -77,8 +75,11 @@ SquarePick SquareAtMouse() {
 
 void YesNoClick(Text<2>& answer, int qr, int qc) {
   if (ctx.mouseRow != qr) return;
-  if (ctx.mouseCol == qc - 6) answer = Text<2>("Y");
-  if (ctx.mouseCol == qc - 4) answer = Text<2>("N");
+  // "(Y/N)? " ends the question: Y stands six columns before the answer, N four.
+  constexpr int kYBack = 6;
+  constexpr int kNBack = 4;
+  if (ctx.mouseCol == qc - kYBack) answer = Text<2>("Y");
+  if (ctx.mouseCol == qc - kNBack) answer = Text<2>("N");
 }
 
 void PickLabelAtMouse(Text<2>& answer, int row, int colAfter, int lo, int hi) {

@@ -1,4 +1,4 @@
-#include "match/game_context.h"
+#include "game/game_context.h"
 
 namespace zanthe {
 

@@ -1,19 +1,14 @@
 // The board: checkered squares of 5 x 3 characters, the pieces, and each side's piece count on
 // the edge nearer its home row.
-#include "rules/board_display.h"
+#include "interface/board_display.h"
 
-#include "match/game_context.h"
+#include "game/game_context.h"
+#include "interface/board_geometry.h"
+#include "interface/colours.h"
 #include "platform/platform.h"
+#include "rules/board.h"
 
 namespace zanthe {
-
-namespace {
-
-void Normal() {
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-}
-
-}  // namespace
 
 int SideAtTop() {
   return ctx.boardFlipped ? 2 : 1;
@@ -22,28 +17,28 @@ int SideAtTop() {
 int DrawSquare(Board& board, int row, int col) {
   int code = board.cell[row][col];
   int t = SquareTop(DisplayRow(row));
-  int l = SquareLeft(DisplayCol(col));
+  int l = SquareLeft(col);
   bool light = (row + col) % 2 == 0;
-  int fg = light ? ctx.paletteBlack : ctx.paletteWhite;
-  int bg = light ? ctx.lightSquareColor : ctx.paletteBlack;
-  uint8_t fill = static_cast<uint8_t>(light && !ctx.colorDisplay ? 177 : ctx.fillCharCode);
+  int fg = light ? ctx.palette->black : ctx.palette->white;
+  int bg = light ? ctx.lightSquareColour : ctx.palette->black;
+  uint8_t fill = static_cast<uint8_t>(light && !ctx.colourDisplay ? kShadeChar : ctx.fillCharCode);
   SetColour(fg, bg);
   for (int line = 0; line < 3; ++line) {
     MoveCursor(t + line, l);
     if (line == 1 && code != kEmptyCode) {
       WriteChar(fill);
       WriteChar(fill);
-      if (ctx.colorDisplay) {
-        WriteChar(code < 0 ? 2 : 1);
+      if (ctx.colourDisplay) {
+        WriteChar(code < 0 ? kWhiteFace : kBlackFace);
       } else {
-        SetColour(code < 0 ? ctx.paletteWhite + ctx.paletteBright : ctx.paletteBlue, bg);
+        SetColour(code < 0 ? ctx.palette->white + ctx.palette->bright : ctx.palette->blue, bg);
         WriteChar('P');
         SetColour(fg, bg);
       }
       WriteChar(fill);
       WriteChar(fill);
     } else {
-      for (int i = 0; i < 5; ++i) WriteChar(fill);
+      for (int i = 0; i < kSquareWidth; ++i) WriteChar(fill);
     }
   }
   Normal();
@@ -51,45 +46,24 @@ int DrawSquare(Board& board, int row, int col) {
 }
 
 void DrawBoard(Board& board) {
-  board.cell[0][1] = 0;
-  board.cell[0][2] = 0;
+  board.cell[0][kWhite] = 0;
+  board.cell[0][kBlack] = 0;
   int n = ctx.boardRows;
   for (int row = 1; row <= n; ++row) {
     for (int col = 1; col <= n; ++col) {
       int code = DrawSquare(board, row, col);
-      if (code < 0) ++board.cell[0][1];
-      if (code > 0) ++board.cell[0][2];
+      if (code < 0) ++board.cell[0][kWhite];
+      if (code > 0) ++board.cell[0][kBlack];
     }
   }
   EdgeRows edges = BoardEdgeRows();
   for (int side = 1; side <= 2; ++side) {
     int line = side == SideAtTop() ? edges.a - 1 : edges.b + 1;
     MoveCursor(line, SquareLeft(1) - 3);
-    SetSideColour(side, 0);
+    SetSideColour(side, SideColourMode::kPlain);
     WriteFormatted("##", {static_cast<double>(board.cell[0][side])});
   }
   Normal();
-}
-
-void RedrawBoard(Board& board) {
-  DrawBoard(board);
-}
-
-void SetSideColour(int side, int mode) {
-  int colour = side == 1 ? ctx.whiteColor : ctx.blackColor;
-  switch (mode) {
-    case 0:
-      SetColour(colour, ctx.bgColor);
-      break;
-    case 1:
-      SetColour(colour + ctx.paletteBright, ctx.bgColor);
-      break;
-    case 2:
-      SetColour(colour + ctx.paletteBright + 16, ctx.bgColor);
-      break;
-    default:
-      break;
-  }
 }
 
 EdgeRows BoardEdgeRows() {

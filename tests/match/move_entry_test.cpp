@@ -2,7 +2,7 @@
 // with the square played or the game-ending command handled.
 #include <gtest/gtest.h>
 
-#include "interface/move_entry.h"
+#include "match/move_entry.h"
 #include "match/status_lines.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
@@ -140,7 +140,7 @@ TEST_F(MoveEntryTest, DrawRefusedStartsTheCountdownAndDCannotOfferAgain) {
 TEST_F(MoveEntryTest, SwitchingTheSideToTheComputerEndsTheEntryWithoutAMove) {
   NewGame(4, 5);
   InstallEventHandlers();
-  for (int k = 1; k <= 14; ++k) KeyEvents(k, true);
+  for (int k = 1; k <= kTrapKeys; ++k) KeyEvents(TrapKeyAt(k), true);
   host->OnText(7, 29, kFresh, {H::Key('3'), H::FKey(3)});
   bool moveDone = true;
   EnterMove(ctx.gameBoard, moveDone);

@@ -2,9 +2,11 @@
 // and both orientations, on a colour and on a monochrome screen.
 #include <gtest/gtest.h>
 
+#include "interface/board_display.h"
+#include "interface/board_panels.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
 
@@ -33,7 +35,8 @@ TEST_F(BoardDisplayTest, SquaresCountsScoresAndMessageLinesForEverySizeAndOrient
       Put(1, {{1, 1}});
       Put(2, {{1, 2}});
       DrawBoard(ctx.gameBoard);
-      UpdateLineScores(ctx.gameBoard);
+      UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
+      ShowLineScores();
       int right = 28 + 5 * g.n;
       // Board row 1 is at the top unless flipped; its square (1, 1) is always light.
       int row1Top = flipped ? g.bottom - 2 : g.top;
@@ -91,14 +94,14 @@ TEST_F(BoardDisplayTest, DrawBoardRecountsTheCounters) {
 
 TEST_F(BoardDisplayTest, SideColourModes) {
   NewGame(4, 4);
-  ctx.whiteColor = 5;
-  SetSideColour(1, 0);
+  ctx.whiteColour = 5;
+  SetSideColour(1, SideColourMode::kPlain);
   EXPECT_EQ(CurrentAttribute(), 0x15);
-  SetSideColour(2, 1);
+  SetSideColour(2, SideColourMode::kBright);
   EXPECT_EQ(CurrentAttribute(), 0x1C);
-  SetSideColour(1, 2);
+  SetSideColour(1, SideColourMode::kBrightBlinking);
   EXPECT_EQ(CurrentAttribute(), 0x9D);
-  SetSideColour(2, 7);  // any other mode changes nothing
+  SetSideColour(2, static_cast<SideColourMode>(7));  // any other mode changes nothing
   EXPECT_EQ(CurrentAttribute(), 0x9D);
 }
 

@@ -1,13 +1,20 @@
 // The move dialogue of a keyboard side: a row digit and a column digit, or a click on a square,
 // on the mover's message line; Esc or "0" cancel, "D" offers a draw, "R"/"F" resign, "!" aborts.
-#include "interface/move_entry.h"
+#include "match/move_entry.h"
 
 #include "computer/computer_player.h"
+#include "game/game_context.h"
+#include "interface/board_display.h"
+#include "interface/board_geometry.h"
+#include "interface/colours.h"
 #include "interface/message_line.h"
-#include "interface/mouse7.h"
-#include "match/game_context.h"
+#include "interface/mouse.h"
+#include "interface/move_report.h"
+#include "interface/screen_lines.h"
+#include "interface/sounds.h"
+#include "interface/text_forms.h"
 #include "platform/platform.h"
-#include "rules/board_display.h"
+#include "rules/board.h"
 #include "rules/making_moves.h"
 #include "rules/plies.h"
 
@@ -15,13 +22,13 @@ namespace zanthe {
 
 namespace {
 
-void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
-}
-
-void Bright() {
-  SetColour(ctx.paletteWhite + ctx.paletteBright, ctx.bgColor);
-}
+// The click of an entered move: one of four pitches.
+constexpr int kClickBase = 49;
+constexpr int kClickStep = 8;
+constexpr int kClickSteps = 4;
+// How long an entered square stays on the line before the move is made.
+constexpr double kClickEchoSeconds = 0.25;
+constexpr double kTypedEchoSeconds = 0.5;
 
 enum class ReadResult { kSquare, kCancel, kLeave };
 
@@ -35,15 +42,14 @@ void ShowPrompt(Prompt& prompt) {
   ClearMessageLine(ctx.sideToMove);
   prompt.at = MessageLinePosition(ctx.sideToMove);
   MoveCursor(prompt.at.row, prompt.at.col);
-  SetSideColour(ctx.sideToMove, 1);
+  SetSideColour(ctx.sideToMove, SideColourMode::kBright);
   Write("YOUR MOVE? ");
   prompt.inputStartCol = prompt.echoCol = CursorCol();
-  SetColour(ctx.paletteWhite, ctx.bgColor);
-  WriteBlanks(81 - prompt.inputStartCol);
+  SetColour(ctx.palette->white, ctx.bgColour);
+  WriteBlanks(ColumnsFrom(prompt.inputStartCol));
   // The cursor waits where the first digit will show, not on the next row.
   MoveCursor(prompt.at.row, prompt.inputStartCol);
-  QuietTone(100, 0.5);
-  QuietTone(0, 0.1);
+  Beep(kPromptTone, kHalfTick);
   WaitForSound();
   DiscardKeys();
 }
@@ -67,7 +73,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
         WriteChar(static_cast<uint8_t>(DigitChar(pick.row)));
         WriteChar(',');
         WriteChar(static_cast<uint8_t>(DigitChar(pick.col)));
-        WaitSeconds(0.25);
+        WaitSeconds(kClickEchoSeconds);
         row = pick.row;
         col = pick.col;
         MouseHide();
@@ -75,9 +81,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
       }
     }
     KeyPress press = PollKey();
-    Text<2> key;
-    if (press.length == 1) key.AddChar(press.code);
-    if (press.length == 2) key.AddChar(0).AddChar(press.scan);
+    Text<2> key = KeyText(press);
     if (IsLowerLetter(key)) key = ToUpperLetter(key);
     if (key == "\x1b" || key == "0") {
       MouseHide();
@@ -118,7 +122,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
         Write(key);
         prompt.echoCol = CursorCol();
         if (entered.size() == 2) {
-          WaitSeconds(0.5);
+          WaitSeconds(kTypedEchoSeconds);
           row = entered[0] - '0';
           col = entered[1] - '0';
           MouseHide();
@@ -135,7 +139,7 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
 
 void EnterMove(Board& board, bool& moveDone) {
   moveDone = false;
-  LoadGameIntoPlies(board);
+  LoadGameIntoPlies(board, ctx.sideToMove);
   ctx.bestMove = Move{};
   for (;;) {
     Prompt prompt;
@@ -155,8 +159,7 @@ void EnterMove(Board& board, bool& moveDone) {
       continue;
     }
     MouseHide();
-    QuietTone(8 * RandomInt(4) + 49, 0.5);
-    QuietTone(0, 0.1);
+    Beep(kClickStep * RandomInt(kClickSteps) + kClickBase, kHalfTick);
     WaitForSound();
     PlayMove(board, kKbd);
     moveDone = true;

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "computer/search_state.h"
+#include "game/ply_store.h"
+#include "game/search_state.h"
+#include "game/types.h"
 #include "platform/host.h"
-#include "rules/board.h"
-#include "rules/plies.h"
 
 namespace zanthe {
 
@@ -19,41 +19,39 @@ struct StateFileHold {
   int error = 0;
 };
 
-// Storage the F1 and F5 handlers keep apart from the single cursor snapshot.
+// Storage for the cursor position and colour (SaveCursor / RestoreCursor).
 struct SavedCursor {
   int row = 1;
   int col = 1;
-  uint8_t attr = 7;
+  uint8_t attr = kPlainAttribute;
 };
 
-// The game as it stood at the start of the current turn.
-struct TurnSnapshot {
+// The game as it stands at the start of a turn: what a hang-up in the middle of a move restores
+// and what the saved game holds besides the board's size and the clocks. The context is one of
+// these plus everything else, so that the turn is copied whole.
+struct TurnState {
   Board gameBoard;
   PlacementQueue placementQueue[3];
-  Board positionHistory[11];
+  Board positionHistory[kHistorySlots + 1];  // slots 1..10
   int16_t historySlot = 0;
-  int16_t sideToMove = 1;
+  int16_t sideToMove = kWhite;
   int16_t moveNumber = 0;
   int16_t roundNumber = 0;
   bool drawPending = false;
-  int16_t drawSide = 0;
+  int16_t drawSide = kNoSide;
   int16_t drawRound = 0;
-  int16_t stonesAtRefusal[3] = {};
+  int16_t piecesAtRefusal[3] = {};
 };
 
-struct GameContext {
+struct GameContext : TurnState {
   // ---- Sides and players
-  int16_t sideToMove = 1;
-  int16_t firstSide = 1;
+  int16_t firstSide = kWhite;
   int16_t playerType[3] = {0, kKbd, kCmp};
-  const char* playerTypeLabel[3] = {"", "KBD", "CMP"};
   int16_t level = 0;
-  int16_t maxLevel = 9;
+  int16_t maxLevel = kMaxLevel;
 
   // ---- Counters and results
   int16_t gameNumber = 0;
-  int16_t roundNumber = 0;
-  int16_t moveNumber = 0;
   bool gameOver = false;
   bool resultCounted = false;  // the ended game is in the match tally
   int16_t winner = 0;
@@ -63,53 +61,36 @@ struct GameContext {
   bool clocksRunning = false;
 
   // ---- Settings and display state
-  bool colorDisplay = true;
+  bool colourDisplay = true;
   bool soundOn = true;
   bool mouseDisabled = false;
   int16_t traceMode = 0;
   float moveDelay = 1.0f;
   bool boardFlipped = true;
   bool computerMayOfferDraws = false;
-  int16_t fillCharCode = 32;
+  int16_t fillCharCode = ' ';
 
-  // ---- Palette
-  int16_t paletteBlack = 0;
-  int16_t paletteBlue = 1;
-  int16_t paletteGreen = 2;
-  int16_t paletteCyan = 3;
-  int16_t paletteRed = 4;
-  int16_t paletteMagenta = 5;
-  int16_t paletteBrown = 6;
-  int16_t paletteWhite = 7;
-  int16_t paletteBright = 8;
-  int16_t promptColor = 14;
-  int16_t bgColor = 1;
-  int16_t borderColor = 1;
-  int16_t whiteColor = 7;
-  int16_t blackColor = 4;
-  int16_t neutralColor = 2;
-  int16_t lightSquareColor = 3;
+  // ---- Colours: the palette for the screen, and the colours the settings choose
+  const Palette* palette = &kColourPalette;
+  int16_t bgColour = kColourPalette.blue;
+  int16_t borderColour = kColourPalette.blue;
+  int16_t whiteColour = kColourPalette.white;
+  int16_t blackColour = kColourPalette.red;
+  int16_t neutralColour = kColourPalette.green;
+  int16_t lightSquareColour = kColourPalette.cyan;
 
   // ---- Board
   int16_t boardRows = 0;
   int16_t boardCols = 0;
   int16_t lineLength = 0;
-  int16_t stoneLimit = 0;
-  Board gameBoard;
-  PlacementQueue placementQueue[3];
-  int16_t reservedTable[7] = {};  // [1..6], stored in the saved-state file
+  int16_t pieceLimit = 0;
+  int16_t reservedTable[kMaxN + 1] = {};  // [1..6], stored in the saved-state file
   PlyStore plies;
   Move bestMove;
 
   // ---- Lines, wins and draws
   int16_t mobility[3] = {};
   int16_t lineScore[3] = {};
-  bool drawPending = false;
-  int16_t drawSide = 0;
-  int16_t drawRound = 0;
-  int16_t stonesAtRefusal[3] = {};
-  Board positionHistory[11];  // slots 1..10
-  int16_t historySlot = 0;
   bool drawOfferPending = false;
 
   // ---- Clocks (whole seconds)
@@ -130,12 +111,12 @@ struct GameContext {
   // ---- Event handlers and help viewer
   SavedCursor quitHandlerCursor;
   SavedCursor helpHandlerCursor;
-  SavedCursor snapshot;  // the single CursorSnapshot slot
+  SavedCursor snapshot;  // shared by the status-line writers
   bool helpSettingsReady = false;
 
   // ---- Turn bookkeeping: the game as it stood at the start of the current turn, kept so that
   // a hang-up in the middle of a move stores a consistent game.
-  TurnSnapshot turnStart;
+  TurnState turnStart;
   bool moveInProgress = false;  // set while a placement is being made in the real game
 
   // ---- State files: the settings and the tally are written back only once they were read in

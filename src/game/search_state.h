@@ -1,0 +1,46 @@
+// The search's own state, part of the one GameContext.
+#pragma once
+
+#include <cstdint>
+
+#include "game/types.h"
+
+namespace zanthe {
+
+// Why the search stopped before its last iteration (abortSearch set).
+enum class StopReason : int16_t {
+  kNone = 0,
+  kStopped = 1,        // Esc: the user stopped it; the turn starts again
+  kGameAbandoned = 2,  // "!": the game ends without a winner
+  kQuit = 3,           // a confirmed quit: the program leaves
+  kBestAccepted = 5,   // Esc, and the best move so far was accepted
+};
+
+struct SearchState {
+  int16_t maxDepth = 0;
+  int16_t iterDepth = 0;
+  int16_t searchPly = 0;
+  // Plies 0..10 (the root is ply 1); plyScore also has the leaf beside the last ply.
+  int16_t alphaBound[kPlies - 1] = {};
+  int16_t betaBound[kPlies - 1] = {};
+  int16_t bestScore[kPlies - 1] = {};  // bestScore[1] is the root's best (rootBest)
+  int16_t plyScore[kPlies] = {};
+  int16_t moveIndex[kPlies - 1] = {};
+  Move principalMoves[kPlies - 1];
+  // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
+  // would stop at 16,777,216.
+  uint64_t evalCount = 0;
+  // Set while the counter on the screen waits for its deferred write.
+  bool countPending = false;
+  int16_t pollCountdown = 0;
+  float searchStart = 0;
+  bool abortSearch = false;
+  StopReason abortReason = StopReason::kNone;
+  int16_t traceNow = 0;
+  int16_t iterations = 0;  // iterations completed by the last SearchBestMove
+  // Longest run of each side in the position of the node at each ply, so that a node measures
+  // only the side that has just moved.
+  int8_t runs[kPlies][3] = {};
+};
+
+}  // namespace zanthe
