@@ -112,7 +112,8 @@ class VirtualDisplay {
 std::map<std::string, std::string> GameEnvironment(const VirtualDisplay& display) {
   return {{"DISPLAY", display.name()},
           {"SDL_AUDIODRIVER", "dummy"},
-          {"LSAN_OPTIONS", "suppressions=" ZANTHE_TEST_DATA "/e2e/system_leaks.supp"}};
+          {"LSAN_OPTIONS",
+           "print_suppressions=0:suppressions=" ZANTHE_TEST_DATA "/e2e/system_leaks.supp"}};
 }
 
 // Reads the text screen back from a screenshot: each cell's two colours and the glyph whose
