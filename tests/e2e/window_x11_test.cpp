@@ -3,180 +3,36 @@
 // with keys sent by xdotool.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/text_mode_image.h"
 #include "platform/vga_font.h"
 #include "support/temp_dir.h"
-#include "support/x_display.h"
+#include "support/x_session.h"
 
 namespace zanthe {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::GameEnvironment;
+using testing::Installed;
+using testing::Output;
 using testing::Picture;
+using testing::ScreenReader;
+using testing::Spawn;
+using testing::VirtualDisplay;
+using testing::WaitUntil;
 
-bool Installed(const char* program) {
-  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const std::string& log) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int ms) {
-  const auto until = std::chrono::steady_clock::now() + milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(milliseconds(50));
-  }
-  return condition();
-}
-
-// A virtual X server on a display number of its own, for the life of the object.
-class VirtualDisplay {
- public:
-  // The server picks a free display number itself and writes it to the pipe (-displayfd), so
-  // that tests running at the same time never share a server.
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x900x24",
-                  "-nolisten", "tcp"},
-                 {}, "/dev/null");
-    close(fds[1]);
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = -1;
-};
-
-// The game's environment: the display, no sound device, and the leak checker of the sanitizer
-// build told about what system libraries keep to the end.
-std::map<std::string, std::string> GameEnvironment(const VirtualDisplay& display) {
-  return {{"DISPLAY", display.name()},
-          {"SDL_AUDIODRIVER", "dummy"},
-          {"LSAN_OPTIONS",
-           "print_suppressions=0:suppressions=" ZANTHE_TEST_DATA "/e2e/system_leaks.supp"}};
-}
-
-// Reads the text screen back from a screenshot: each cell's two colours and the glyph whose
-// bits they make.
-class ScreenReader {
- public:
-  ScreenReader() {
-    std::string error;
-    loaded_ = LoadVgaFont(FontPaths(), font_, error);
-  }
-  bool loaded() const { return loaded_; }
-  void Take(const Picture& picture, int x, int y, int width, int height) {
-    picture_ = picture;
-    x_ = x;
-    y_ = y;
-    layout_ = LayoutFor(width, height);
-  }
-  uint32_t Pixel(int row, int col, int px, int py) const {
-    const int s = layout_.scale;
-    return picture_.At(x_ + layout_.left + ((col - 1) * kGlyphWidth + px) * s,
-                       y_ + layout_.top + ((row - 1) * kGlyphHeight + py) * s);
-  }
-  // The character in the cell, '?' when no glyph matches, with its colours.
-  char Char(int row, int col, uint32_t* fg = nullptr, uint32_t* bg = nullptr) const {
-    const uint32_t back = Pixel(row, col, 0, 0);
-    uint32_t fore = back;
-    uint8_t bits[kGlyphHeight] = {};
-    for (int py = 0; py < kGlyphHeight; ++py)
-      for (int px = 0; px < kGlyphWidth; ++px) {
-        const uint32_t p = Pixel(row, col, px, py);
-        if (p == back) continue;
-        fore = p;
-        bits[py] |= static_cast<uint8_t>(0x80 >> px);
-      }
-    if (fg != nullptr) *fg = fore;
-    if (bg != nullptr) *bg = back;
-    if (fore == back) return ' ';
-    for (int ch = 33; ch < 127; ++ch) {
-      bool same = true;
-      for (int py = 0; py < kGlyphHeight && same; ++py) same = font_.rows[ch][py] == bits[py];
-      if (same) return static_cast<char>(ch);
-    }
-    return '?';
-  }
-  std::string Row(int row) const {
-    std::string out;
-    for (int col = 1; col <= kScreenCols; ++col) out += Char(row, col);
-    return out;
-  }
-  bool Shows(const std::string& text) const {
-    for (int row = 1; row <= kScreenRows; ++row)
-      if (Row(row).find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  VgaFont font_;
-  bool loaded_ = false;
-  Picture picture_;
-  FrameLayout layout_;
-  int x_ = 0;
-  int y_ = 0;
-};
+const char* const kSuppressions = ZANTHE_TEST_DATA "/e2e/system_leaks.supp";
 
 TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosingStoresTheGame) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
@@ -185,8 +41,8 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosing
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
   testing::TempDir dir;
-  const pid_t game =
-      Spawn({ZANTHE_BINARY, "--window"}, GameEnvironment(display), dir.path() + "/game.log");
+  const pid_t game = Spawn({ZANTHE_BINARY, "--window"}, GameEnvironment(display, kSuppressions),
+                           dir.path() + "/game.log");
   // Whatever happens below, the game does not outlive the test.
   struct Reaper {
     pid_t pid;
@@ -296,7 +152,7 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
   testing::TempDir dir;
-  const std::map<std::string, std::string> env = GameEnvironment(display);
+  const std::map<std::string, std::string> env = GameEnvironment(display, kSuppressions);
   pid_t game = Spawn({ZANTHE_BINARY}, env, dir.path() + "/game.log");
   const std::string search = "DISPLAY=" + display.name() + " xdotool search --name '^ZANTHE$'";
   EXPECT_TRUE(WaitUntil([&] { return !Output(search + " 2>/dev/null").empty(); }, 15000))
