@@ -380,5 +380,22 @@ TEST(WindowGameTest, QuittingOrClosingTheWindowDuringAGameStoresIt) {
   }
 }
 
+// Closed on the title screen or at a set-up question, before any game: the program leaves in
+// order without waiting for a key, and there is no game to store.
+TEST(WindowGameTest, ClosingTheWindowBeforeAnyGameLeavesInOrder) {
+  for (const char* screen : {"PRESS SPACE BAR TO BEGIN-", "NO. OF BOARD ROWS (3,4,5,6)? "}) {
+    SCOPED_TRACE(screen);
+    testing::TempDir dir;
+    WindowDriver run;
+    if (std::string(screen) != "PRESS SPACE BAR TO BEGIN-") {
+      run.OnScreen("PRESS SPACE BAR TO BEGIN-", [] { WindowDriver::Type(" "); });
+    }
+    run.OnScreen(screen, [] { WindowDriver::CloseWindow(); });
+    EXPECT_EQ(run.Run(""), 0);
+    EXPECT_TRUE(run.ScriptDone());
+    EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+  }
+}
+
 }  // namespace
 }  // namespace zanthe
