@@ -6,10 +6,6 @@
 namespace zanthe {
 namespace {
 
-// Alt + a..z as a PC keyboard reports them.
-constexpr uint8_t kAltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 WindowKey Key(uint8_t ch) {
   WindowKey out;
   out.action = WindowKey::kGameKey;
