@@ -307,7 +307,7 @@ TEST(WindowGameTest, AWholeGameAgainstTheComputerWithClicksThenTheBlinkingResult
   run.OnScreen("QUIT?", [] { WindowDriver::Type("y"); });
   EXPECT_EQ(run.Run(""), 0);
   EXPECT_TRUE(run.ScriptDone()) << WindowDriver::Dump();
-  EXPECT_TRUE(over || moves > 0);
+  EXPECT_TRUE(over) << "the game came to its end";
   EXPECT_EQ(resultShown.size(), 2u) << "the result blinks";
   EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
   // The game was counted: draws, WHITE's and BLACK's wins add up to one.
