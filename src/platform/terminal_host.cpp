@@ -190,6 +190,27 @@ void EmergencyRestore() {
   if (gSig.stderrSaved >= 0) dup2(gSig.stderrSaved, 2);
 }
 
+// Delivers the signal with its default action: the handler is removed and the signal unblocked
+// before it is raised. Async-signal-safe.
+void RaiseByDefault(int signal) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
+// Ends the process by the signal, so that its parent sees it was interrupted; 128 + signal, the
+// status a shell shows for it, in case the default action does not end it. Async-signal-safe.
+[[noreturn]] void DieBySignal(int signal) {
+  RaiseByDefault(signal);
+  _exit(128 + signal);
+}
+
 void OnHangUpSignal(int signal) {
   gSig.hangUp = 1;
   if (gSig.exitSignal == 0) gSig.exitSignal = signal;
@@ -223,16 +244,7 @@ void OnStopSignal(int signal) {
   if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
   EmergencyRestore();
   RemoveTemporaryFileNow();
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  DieBySignal(signal);
 }
 
 void InstallSuspendHandler();
@@ -243,15 +255,10 @@ void OnSuspendSignal(int) {
   const int savedErrno = errno;
   const bool active = gSig.active != 0;
   if (active) LeaveTerminal();
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &action, nullptr);
+  RaiseByDefault(SIGTSTP);  // stops here until SIGCONT
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
   sigprocmask(SIG_BLOCK, &set, nullptr);
   InstallSuspendHandler();
   if (active && gSig.active) {
@@ -861,16 +868,7 @@ void ExitBegins() {
 // interrupted; everything has been stored and the terminal given back by now.
 [[noreturn]] void EndBySignal(int signal) {
   std::fflush(nullptr);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  DieBySignal(signal);
 }
 
 void Exit(int code) {
