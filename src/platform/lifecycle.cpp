@@ -1,5 +1,5 @@
-// Starting and leaving the platform layer; random numbers, the command line and the stand-in for
-// the machine's equipment byte.
+// Starting and leaving the platform layer; random numbers, the command line and whether the host
+// shows monochrome or colour.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-// Display detection from the equipment byte and the command-line letters, and the title screen
-// with its spinner, which any key ends.
+// Display detection from the host (monochrome or colour) and the command-line letters, and the
+// title screen with its spinner, which any key ends.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -18,7 +18,7 @@ namespace zanthe {
 struct ScriptedOptions {
   double startOfDay = 10 * 3600.0;  // virtual time of day at start
   double readQuantum = 0.0002;      // the clock moves this much on every read
-  bool colour = true;               // equipment byte: colour adapter
+  bool colour = true;               // the host shows colour (false: monochrome)
   bool mouse = true;                // the terminal offers a pointer
   double timeLimit = 20000.0;       // virtual seconds before the run is stopped as stuck
   // A run is stopped as spinning after `zeroIdleLimit` idle calls in a row that asked for no
