@@ -1,4 +1,6 @@
-// The game's entry point: the terminal host, then the game.
+// The game's entry point: the terminal host (or the window host), then the game.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,19 +8,22 @@
 #include "match/main_loop.h"
 #include "platform/sdl_sound.h"
 #include "platform/terminal_host.h"
+#include "platform/window_host.h"
 
 namespace {
 
-// The terminal host's own exit, called after the sound device is closed.
-void (*terminalExit)(int) = nullptr;
+// The host's own exit, called after the sound device is closed (the window goes first: closing
+// the sound shuts SDL down).
+void (*hostExit)(int) = nullptr;
 void ExitClosingSound(int code) {
+  zanthe::StopWindowHost();
   zanthe::StopSdlSound();
-  terminalExit(code);
+  hostExit(code);
 }
 
 void PrintUsage() {
   std::printf(
-      "Usage: zanthe [letters]\n"
+      "Usage: zanthe [--window] [letters]\n"
       "\n"
       "ZANTHE, the n-in-a-row game with the oldest-piece rule, in this terminal (80 x 25 or\n"
       "larger). Letters anywhere on the command line, in either case:\n"
@@ -27,6 +32,8 @@ void PrintUsage() {
       "  S  no sound\n"
       "The game keeps VORLIN.SET, VORLIN.SCR and VORLIN.TMP in the current directory.\n"
       "\n"
+      "  --window   play in a window of its own (started from a desktop menu, without a\n"
+      "             terminal, the game opens one by itself)\n"
       "  --help     this text\n"
       "  --version  the version\n");
 }
@@ -36,7 +43,12 @@ void PrintUsage() {
 int main(int argc, char** argv) {
   zanthe::EnsureStandardDescriptors();
   std::string commandLine;
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--window") == 0) {  // a word of its own: its letters count not
+      window = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintUsage();
       return 0;
@@ -48,15 +60,19 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  // Started from a desktop menu there is no terminal, but there is a display.
+  if (!isatty(0) && zanthe::DisplayAvailable()) window = true;
   zanthe::Host host;
   std::string error;
-  if (!zanthe::StartTerminalHost(host, error)) {
+  const bool started =
+      window ? zanthe::StartWindowHost(host, error) : zanthe::StartTerminalHost(host, error);
+  if (!started) {
     std::fprintf(stderr, "zanthe: %s\n", error.c_str());
     return 1;
   }
   if (zanthe::StartSdlSound()) {
     host.sound = zanthe::SdlSoundPlay;
-    terminalExit = host.exit;
+    hostExit = host.exit;
     host.exit = ExitClosingSound;
   }
   zanthe::Main(host, commandLine);

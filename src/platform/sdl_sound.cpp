@@ -68,6 +68,12 @@ void FillBuffer(void*, Uint8* stream, int length) {
                 length / static_cast<int>(sizeof(int16_t)));
 }
 
+// Shuts SDL down with the audio, unless the window still uses it.
+void QuitAudio() {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 }  // namespace
 
 bool StartSdlSound() {
@@ -88,8 +94,7 @@ bool StartSdlSound() {
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(
       nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_Quit();
+    QuitAudio();
     return false;
   }
   ring.head.store(0);
@@ -117,8 +122,7 @@ void StopSdlSound() {
   if (device == 0) return;
   SDL_CloseAudioDevice(device);
   device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  SDL_Quit();
+  QuitAudio();
 }
 
 }  // namespace zanthe

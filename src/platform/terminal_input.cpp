@@ -7,10 +7,6 @@ namespace {
 
 constexpr uint8_t kEscape = 27;
 
-// Alt + a..z as a PC keyboard reports them.
-constexpr uint8_t kAltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // The bytes still pending from the last read followed by the bytes of this one.
 struct Input {
   const uint8_t* pending;

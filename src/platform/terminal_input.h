@@ -25,6 +25,9 @@ inline constexpr uint8_t kScanPageDown = 81;
 inline constexpr uint8_t kScanInsert = 82;
 inline constexpr uint8_t kScanDelete = 83;
 inline constexpr uint8_t kScanBackTab = 15;
+// Alt + a..z as a PC keyboard reports them.
+inline constexpr uint8_t kAltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The longest escape sequence the parser keeps when a read ends in the middle of it.
 inline constexpr int kMaxPendingInput = 32;

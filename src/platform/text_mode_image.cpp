@@ -1,0 +1,139 @@
+#include "platform/text_mode_image.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zanthe {
+namespace {
+
+constexpr uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kMonoNormal = 0xAAAAAA;
+constexpr uint32_t kMonoBright = 0xFFFFFF;
+constexpr int kCursorFirstLine = 14;  // the underline cursor's scan lines
+constexpr int kCursorLastLine = 15;
+constexpr int kUnderlineLine = 15;
+
+// The pixel at (x, y).
+uint32_t* PixelAt(Pixels out, int x, int y) {
+  return out.data + static_cast<ptrdiff_t>(y) * out.pitch + x;
+}
+
+void Fill(Pixels out, int x, int y, int width, int height, uint32_t colour) {
+  for (int j = 0; j < height; ++j) std::fill_n(PixelAt(out, x, y + j), width, colour);
+}
+
+}  // namespace
+
+int WindowWidthAt(int scale) {
+  return (kTextWidth + 2 * kOverscan) * scale;
+}
+int WindowHeightAt(int scale) {
+  return (kTextHeight + 2 * kOverscan) * scale;
+}
+
+FrameLayout LayoutFor(int width, int height) {
+  FrameLayout layout;
+  layout.width = width;
+  layout.height = height;
+  int scale =
+      std::min(width / (kTextWidth + 2 * kOverscan), height / (kTextHeight + 2 * kOverscan));
+  if (scale < 1) scale = std::min(width / kTextWidth, height / kTextHeight);
+  layout.scale = std::max(1, scale);
+  layout.left = std::max(0, (width - kTextWidth * layout.scale) / 2);
+  layout.top = std::max(0, (height - kTextHeight * layout.scale) / 2);
+  return layout;
+}
+
+bool CellAtPixel(const FrameLayout& layout, int x, int y, int& row, int& col) {
+  const int dx = x - layout.left;
+  const int dy = y - layout.top;
+  if (dx < 0 || dy < 0) return false;
+  col = dx / (kGlyphWidth * layout.scale) + 1;
+  row = dy / (kGlyphHeight * layout.scale) + 1;
+  return col <= kScreenCols && row <= kScreenRows;
+}
+
+uint32_t TextColour(int index) {
+  return kPalette[index & 15];
+}
+
+CellLook LookOf(uint8_t attribute, bool colour) {
+  const int foreground = attribute & 15;
+  const int background = (attribute >> 4) & 7;
+  CellLook look;
+  look.blinks = (attribute & 0x80) != 0;
+  if (colour) {
+    look.foreground = kPalette[foreground];
+    look.background = kPalette[background];
+    return look;
+  }
+  // A monochrome adapter knows normal, bright, underlined, reverse and invisible text only.
+  const int low = foreground & 7;
+  const bool bright = (foreground & 8) != 0;
+  if (low == 0 && background == 7) {
+    look.foreground = bright ? kMonoNormal : 0;  // reverse video
+    look.background = kMonoNormal;
+    return look;
+  }
+  look.background = 0;
+  if (low == 0) {
+    look.foreground = bright ? kMonoNormal : 0;  // black on black, unless bright
+    return look;
+  }
+  look.foreground = bright ? kMonoBright : kMonoNormal;
+  look.underline = low == 1;
+  return look;
+}
+
+uint32_t MarginColour(const ScreenImage& image) {
+  return image.colourMode ? kPalette[image.border & 7] : 0;
+}
+
+Cell ShownCell(const ScreenImage& image, const FrameState& state, int row, int col) {
+  const Cell cell = image.cells[row - 1][col - 1];
+  if (row == state.pointerRow && col == state.pointerCol) {
+    return Cell{4, static_cast<uint8_t>((cell.attr & 0x70) | 0x0F)};
+  }
+  return cell;
+}
+
+void DrawCell(Pixels out, const FrameLayout& layout, const VgaFont& font, const ScreenImage& image,
+              const FrameState& state, int row, int col) {
+  const Cell cell = ShownCell(image, state, row, col);
+  const CellLook look = LookOf(cell.attr, image.colourMode);
+  const bool glyphShown = !look.blinks || state.blinkOn;
+  const bool cursorHere = state.cursorOn && row == image.cursorRow && col == image.cursorCol;
+  const int s = layout.scale;
+  const int x0 = layout.left + (col - 1) * kGlyphWidth * s;
+  const int y0 = layout.top + (row - 1) * kGlyphHeight * s;
+  if (x0 + kGlyphWidth * s > layout.width || y0 + kGlyphHeight * s > layout.height) return;
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    uint8_t bits = glyphShown ? font.rows[cell.ch][y] : 0;
+    if (glyphShown && look.underline && y == kUnderlineLine) bits = 0xFF;
+    if (cursorHere && y >= kCursorFirstLine && y <= kCursorLastLine) bits = 0xFF;
+    uint32_t* line = PixelAt(out, x0, y0 + y * s);
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      const uint32_t colour = (bits & (0x80 >> x)) != 0 ? look.foreground : look.background;
+      std::fill_n(line + static_cast<ptrdiff_t>(x) * s, s, colour);
+    }
+    for (int j = 1; j < s; ++j) {
+      std::copy_n(line, kGlyphWidth * s, line + static_cast<ptrdiff_t>(j) * out.pitch);
+    }
+  }
+}
+
+void DrawMargin(Pixels out, const FrameLayout& layout, const ScreenImage& image) {
+  const uint32_t colour = MarginColour(image);
+  const int areaWidth = std::min(layout.width - layout.left, kTextWidth * layout.scale);
+  const int areaHeight = std::min(layout.height - layout.top, kTextHeight * layout.scale);
+  const int bottom = layout.top + areaHeight;
+  const int right = layout.left + areaWidth;
+  Fill(out, 0, 0, layout.width, layout.top, colour);
+  Fill(out, 0, bottom, layout.width, layout.height - bottom, colour);
+  Fill(out, 0, layout.top, layout.left, areaHeight, colour);
+  Fill(out, right, layout.top, layout.width - right, areaHeight, colour);
+}
+
+}  // namespace zanthe

@@ -1,0 +1,683 @@
+#include "platform/window_host.h"
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/files_not_stored.h"
+#include "platform/temporary_file.h"
+#include "platform/window_keys.h"
+
+namespace zanthe {
+namespace {
+
+// ---- Signals: the same ways out as in the terminal --------------------------------------------
+
+volatile sig_atomic_t gHangUpSignal = 0;   // SIGHUP seen
+volatile sig_atomic_t gStopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
+volatile sig_atomic_t gExitSignal = 0;     // the first stop signal of any kind: re-raised at exit
+volatile sig_atomic_t gStopSecond = 0;     // when the first stop signal came
+volatile sig_atomic_t gStopCollected = 0;  // the game has been told to stop
+volatile sig_atomic_t gExiting = 0;        // the host's exit has begun
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+struct sigaction gOldStop[4];
+
+sig_atomic_t MonotonicSecond() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
+}
+
+// A game that has not looked at a stop signal for this long is stuck.
+constexpr sig_atomic_t kStuckSeconds = 2;
+
+[[noreturn]] void EndBySignal(int signal) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void OnHangUpSignal(int signal) {
+  gHangUpSignal = 1;
+  if (gExitSignal == 0) gExitSignal = signal;
+}
+
+// The first request to stop is passed to the game. A further one waits while the game is on its
+// way out (nothing interrupts the saves) or has just been asked; only a game stuck for a while
+// is left at once, without the file it may be writing.
+void OnStopSignal(int signal) {
+  if (gExitSignal == 0) gExitSignal = signal;
+  if (gStopSignal == 0) {
+    gStopSecond = MonotonicSecond();
+    gStopSignal = signal;
+    return;
+  }
+  if (gStopCollected || gExiting) return;
+  if (MonotonicSecond() - gStopSecond < kStuckSeconds) return;
+  RemoveTemporaryFileNow();
+  EndBySignal(signal);
+}
+
+void InstallSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int i = 0; i < 4; ++i) {
+    action.sa_handler = kStopSignals[i] == SIGHUP ? OnHangUpSignal : OnStopSignal;
+    sigaction(kStopSignals[i], &action, &gOldStop[i]);
+  }
+}
+
+void RemoveSignals() {
+  for (int i = 0; i < 4; ++i) sigaction(kStopSignals[i], &gOldStop[i], nullptr);
+}
+
+void BlockSignals(sigset_t& old) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kStopSignals) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, &old);
+}
+
+// ---- Time -------------------------------------------------------------------------------------
+
+double Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double SecondsSinceMidnight() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm local;
+  localtime_r(&ts.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// ---- State ------------------------------------------------------------------------------------
+
+bool gActive = false;
+SDL_Window* gWindow = nullptr;
+SDL_Surface* gCanvas = nullptr;  // what the window shows, drawn here and copied to the window
+VgaFont gFont;
+double gStartTime = 0;
+double gFrameInterval = 1.0 / 60.0;
+double gLastDraw = -1.0;
+double gLastPump = -1.0;
+
+ScreenImage gImage;
+bool gDirty = true;
+bool gFullRedraw = true;
+FrameLayout gLayout;
+uint32_t gDrawnMargin = 0xFFFFFFFF;
+struct DrawnCell {
+  Cell cell;
+  bool glyphShown = false;
+  bool cursor = false;
+  bool operator==(const DrawnCell&) const = default;
+};
+DrawnCell gDrawn[kScreenRows][kScreenCols];
+
+// The pointer.
+bool gPointerShown = false;   // the game shows its pointer
+bool gPointerInside = false;  // the real pointer is over the text area
+int gPointerRow = 1;
+int gPointerCol = 1;
+uint8_t gButtons = 0;         // buttons held that the game was told of
+uint8_t gIgnoredButtons = 0;  // buttons pressed in the margin, ignored until released
+
+// Input.
+constexpr int kQueueSize = 512;
+HostInput gQueue[kQueueSize];
+int gQueueHead = 0;
+int gQueueCount = 0;
+bool gHangUpReported = false;
+bool gDropText = false;  // the next text input belongs to a key already handled
+
+void PushBack(const HostInput& event) {
+  if (gQueueCount == kQueueSize) return;
+  gQueue[(gQueueHead + gQueueCount) % kQueueSize] = event;
+  ++gQueueCount;
+}
+
+void PushFront(const HostInput& event) {
+  if (gQueueCount == kQueueSize) --gQueueCount;
+  gQueueHead = (gQueueHead + kQueueSize - 1) % kQueueSize;
+  gQueue[gQueueHead] = event;
+  ++gQueueCount;
+}
+
+HostInput* LastQueued() {
+  if (gQueueCount == 0) return nullptr;
+  return &gQueue[(gQueueHead + gQueueCount - 1) % kQueueSize];
+}
+
+void ReportHangUp() {
+  if (gHangUpReported) return;
+  gHangUpReported = true;
+  HostInput event;
+  event.kind = HostInput::kHangUp;
+  PushFront(event);
+}
+
+void CollectSignals() {
+  if (gHangUpSignal) ReportHangUp();
+  if (gStopSignal != 0 && !gStopCollected) {
+    gStopCollected = 1;
+    HostInput event;
+    event.kind = HostInput::kInterrupt;
+    PushFront(event);
+  }
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+FrameState StateAt(double now) {
+  FrameState state;
+  const double phase = std::fmod(now - gStartTime, kBlinkPeriod) / kBlinkPeriod;
+  state.blinkOn = phase < 0.5;
+  state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
+  if (gPointerShown && gPointerInside) {
+    state.pointerRow = gPointerRow;
+    state.pointerCol = gPointerCol;
+  }
+  return state;
+}
+
+// Seconds until the cursor's or the characters' blink phase next turns.
+double UntilNextPhase(double now) {
+  const double quarter = kBlinkPeriod / 4;
+  const double into = std::fmod(now - gStartTime, quarter);
+  return quarter - into;
+}
+
+bool MakeCanvas() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(gWindow, &width, &height);
+  if (gCanvas != nullptr && gCanvas->w == width && gCanvas->h == height) return true;
+  if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
+  gCanvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  gLayout = LayoutFor(width, height);
+  gFullRedraw = true;
+  return gCanvas != nullptr;
+}
+
+void Draw() {
+  if (!gActive) return;
+  const double now = Now();
+  gLastDraw = now;
+  gDirty = false;
+  if (!MakeCanvas()) return;
+  const FrameState state = StateAt(now);
+  Pixels pixels{static_cast<uint32_t*>(gCanvas->pixels), gCanvas->pitch / 4};
+  const uint32_t margin = MarginColour(gImage);
+  if (margin != gDrawnMargin) gFullRedraw = true;
+  if (gFullRedraw) {
+    DrawMargin(pixels, gLayout, gImage);
+    gDrawnMargin = margin;
+  }
+  int top = kScreenRows + 1;
+  int bottom = 0;
+  int left = kScreenCols + 1;
+  int right = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      DrawnCell shown{};
+      shown.cell = ShownCell(gImage, state, row, col);
+      const bool blinking = (shown.cell.attr & 0x80) != 0;
+      shown.glyphShown = !blinking || state.blinkOn;
+      shown.cursor = state.cursorOn && row == gImage.cursorRow && col == gImage.cursorCol;
+      DrawnCell& drawn = gDrawn[row - 1][col - 1];
+      if (!gFullRedraw && drawn == shown) continue;
+      drawn = shown;
+      DrawCell(pixels, gLayout, gFont, gImage, state, row, col);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+      left = std::min(left, col);
+      right = std::max(right, col);
+    }
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
+  if (surface == nullptr) return;
+  SDL_Rect rect{0, 0, gCanvas->w, gCanvas->h};
+  if (!gFullRedraw) {
+    if (bottom == 0) return;
+    const int cellWidth = kGlyphWidth * gLayout.scale;
+    const int cellHeight = kGlyphHeight * gLayout.scale;
+    rect = SDL_Rect{gLayout.left + (left - 1) * cellWidth, gLayout.top + (top - 1) * cellHeight,
+                    (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight};
+  }
+  gFullRedraw = false;
+  SDL_Rect target = rect;
+  SDL_BlitSurface(gCanvas, &rect, surface, &target);
+  SDL_UpdateWindowSurfaceRects(gWindow, &rect, 1);
+}
+
+// Something to draw: a changed screen, or a blink phase that turned.
+bool DrawDue(double now) {
+  if (gDirty) return true;
+  const FrameState state = StateAt(now);
+  const int row = std::clamp(gImage.cursorRow, 1, kScreenRows);
+  const int col = std::clamp(gImage.cursorCol, 1, kScreenCols);
+  if (gDrawn[row - 1][col - 1].cursor != state.cursorOn) return true;
+  for (const auto& line : gDrawn) {
+    for (const DrawnCell& cell : line) {
+      if ((cell.cell.attr & 0x80) != 0 && cell.glyphShown != state.blinkOn) return true;
+    }
+  }
+  return false;
+}
+
+// ---- Events -----------------------------------------------------------------------------------
+
+void SetPointerCell(int x, int y) {
+  int row = 0;
+  int col = 0;
+  const bool inside = CellAtPixel(gLayout, x, y, row, col);
+  if (inside != gPointerInside) {
+    gPointerInside = inside;
+    SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);  // the game draws its own inside
+    if (gPointerShown) gDirty = true;
+  }
+  if (inside && (row != gPointerRow || col != gPointerCol)) {
+    gPointerRow = row;
+    gPointerCol = col;
+    if (gPointerShown) gDirty = true;
+  }
+}
+
+void PushMouse(bool motion) {
+  HostInput event;
+  event.kind = HostInput::kMouse;
+  event.buttons = gButtons;
+  event.row = static_cast<uint8_t>(gPointerRow);
+  event.col = static_cast<uint8_t>(gPointerCol);
+  event.motion = motion;
+  // A burst of motion only needs its last position.
+  HostInput* last = LastQueued();
+  if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
+      last->buttons == event.buttons) {
+    *last = event;
+    return;
+  }
+  PushBack(event);
+}
+
+uint8_t ButtonBit(uint8_t button) {
+  if (button == SDL_BUTTON_LEFT) return 1;
+  if (button == SDL_BUTTON_RIGHT) return 2;
+  return 0;
+}
+
+void ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(gWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  gDirty = gFullRedraw = true;
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      ReportHangUp();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        SDL_HideWindow(gWindow);  // the game stores itself and leaves; the window goes at once
+        ReportHangUp();
+      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        gDirty = gFullRedraw = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        if (gPointerInside && gPointerShown) gDirty = true;
+        gPointerInside = false;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const WindowKey key = MapKeyPress(event.key.keysym.sym, event.key.keysym.mod);
+      gDropText = key.dropText;
+      if (key.action == WindowKey::kFullScreen) ToggleFullScreen();
+      if (key.action == WindowKey::kGameKey) PushBack(key.input);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      if (gDropText) {
+        gDropText = false;
+        break;
+      }
+      HostInput keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+      const int count = MapText(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+      for (int i = 0; i < count; ++i) PushBack(keys[i]);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      SetPointerCell(event.motion.x, event.motion.y);
+      if (gPointerInside) PushMouse(true);
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      const uint8_t bit = ButtonBit(event.button.button);
+      if (bit == 0) break;
+      SetPointerCell(event.button.x, event.button.y);
+      if (!gPointerInside) {
+        gIgnoredButtons |= bit;  // a click in the margin is no click on the screen
+        break;
+      }
+      gButtons |= bit;
+      PushMouse(false);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      const uint8_t bit = ButtonBit(event.button.button);
+      if ((gIgnoredButtons & bit) != 0) {
+        gIgnoredButtons &= static_cast<uint8_t>(~bit);
+        break;
+      }
+      if ((gButtons & bit) == 0) break;
+      // Released in the margin: the PC's pointer would have stopped at the screen's edge.
+      SetPointerCell(event.button.x, event.button.y);
+      if (!gPointerInside) {
+        const int dx = event.button.x - gLayout.left;
+        const int dy = event.button.y - gLayout.top;
+        gPointerCol = std::clamp(dx / (kGlyphWidth * gLayout.scale) + 1, 1, kScreenCols);
+        gPointerRow = std::clamp(dy / (kGlyphHeight * gLayout.scale) + 1, 1, kScreenRows);
+      }
+      gButtons &= static_cast<uint8_t>(~bit);
+      PushMouse(false);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TakeEvents() {
+  const double now = Now();
+  if (now - gLastPump >= 0.002) {  // the search polls often; the display need not be asked
+    gLastPump = now;
+    SDL_PumpEvents();
+  }
+  SDL_Event events[64];
+  int count = 0;
+  do {
+    count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) HandleEvent(events[i]);
+  } while (count == 64);
+}
+
+// ---- Host operations --------------------------------------------------------------------------
+
+void Present(const ScreenImage& image, bool changed) {
+  if (!gActive) return;
+  if (changed) {
+    if (image.colourMode != gImage.colourMode) gFullRedraw = true;
+    gImage = image;
+    gDirty = true;
+  }
+  const double now = Now();
+  if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
+}
+
+bool Poll(HostInput& input) {
+  if (!gActive) return false;
+  CollectSignals();
+  if (gQueueCount == 0) TakeEvents();
+  if (gQueueCount == 0) return false;
+  input = gQueue[gQueueHead];
+  gQueueHead = (gQueueHead + 1) % kQueueSize;
+  --gQueueCount;
+  return true;
+}
+
+void Idle(double seconds) {
+  if (!gActive) return;
+  double now = Now();
+  if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
+  if (gQueueCount > 0 || (gHangUpSignal && !gHangUpReported) ||
+      (gStopSignal != 0 && !gStopCollected)) {
+    return;
+  }
+  // Wake for the next blink phase, the next frame of a change, or a signal.
+  double wait = std::min(seconds, UntilNextPhase(now));
+  if (gDirty) wait = std::min(wait, gLastDraw + gFrameInterval - now);
+  wait = std::min(wait, 0.1);
+  if (wait <= 0) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(wait * 1000))))) {
+    HandleEvent(event);
+  }
+}
+
+bool MouseStart() {
+  return gActive;
+}
+
+void MousePointer(bool shown) {
+  if (shown != gPointerShown && gPointerInside) gDirty = true;
+  gPointerShown = shown;
+}
+
+void Exit(int code) {
+  // Stop signals that come now wait: the game is stored already.
+  gExiting = 1;
+  sigset_t old;
+  BlockSignals(old);
+  const int signal = gExitSignal;
+  StopWindowHost();
+  // Which files could not be stored: on standard error, as from the terminal.
+  PrintFilesNotStored(stderr);
+  // The process ends by the signal that asked for it, else with the code.
+  if (signal != 0) EndBySignal(signal);
+  std::exit(code);
+}
+
+void StopAtExit() {
+  StopWindowHost();
+}
+
+void SetIcon() {
+  std::vector<uint32_t> pixels;
+  int size = 0;
+  RenderIcon(gFont, 2, pixels, size);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_RGB888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(gWindow, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+bool StartWindowHost(Host& out, std::string& error) {
+  if (gActive) {
+    error = "the window host is already running";
+    return false;
+  }
+  if (!LoadVgaFont(FontPaths(), gFont, error)) return false;
+  // Without a display SDL would settle for drawing into memory: a game nobody can see.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = driver != nullptr && driver[0] != '\0';
+  if (!driverChosen && !DisplayAvailable()) {
+    error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
+  // With only an X display named, only X is tried (a Wayland library would complain first).
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!driverChosen && (wayland == nullptr || wayland[0] == '\0')) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  // The game handles SIGINT and SIGTERM itself and leaves in order; SDL must not take them over.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The screen changes a few cells at a time: the plain window surface is all it needs, where a
+  // texture would bring up a whole OpenGL stack (and its threads) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const char* used = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && used != nullptr &&
+      (std::strcmp(used, "offscreen") == 0 || std::strcmp(used, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open a window: the display cannot be reached";
+    return false;
+  }
+  // Twice the text mode's size when the desktop has room, else once.
+  int scale = 2;
+  SDL_Rect desktop{};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0 &&
+      (desktop.w < WindowWidthAt(2) || desktop.h < WindowHeightAt(2))) {
+    scale = 1;
+  }
+  SDL_DisplayMode mode{};
+  gFrameInterval = 1.0 / 60.0;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+    gFrameInterval = 1.0 / mode.refresh_rate;
+  }
+  gWindow = SDL_CreateWindow("ZANTHE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             WindowWidthAt(scale), WindowHeightAt(scale), SDL_WINDOW_RESIZABLE);
+  if (gWindow == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_SetWindowMinimumSize(gWindow, kTextWidth, kTextHeight);
+  SetIcon();
+  SDL_StartTextInput();
+
+  gImage = ScreenImage{};
+  gDirty = gFullRedraw = true;
+  gDrawnMargin = 0xFFFFFFFF;
+  gLastDraw = gLastPump = -1.0;
+  gStartTime = Now();
+  gPointerShown = gPointerInside = false;
+  gPointerRow = gPointerCol = 1;
+  gButtons = gIgnoredButtons = 0;
+  gQueueHead = gQueueCount = 0;
+  gHangUpReported = gDropText = false;
+  gHangUpSignal = 0;
+  gStopSignal = 0;
+  gExitSignal = 0;
+  gStopCollected = 0;
+  gExiting = 0;
+  InstallSignals();
+  gActive = true;
+  if (!MakeCanvas()) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    StopWindowHost();
+    return false;
+  }
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    std::atexit(StopAtExit);
+    atExitRegistered = true;
+  }
+
+  out = Host{};
+  out.now = Now;
+  out.secondsSinceMidnight = SecondsSinceMidnight;
+  out.poll = Poll;
+  out.idle = Idle;
+  out.present = Present;
+  out.sound = nullptr;
+  out.mouseStart = MouseStart;
+  out.mousePointer = MousePointer;
+  out.exit = Exit;
+  out.monochrome = false;  // a window shows colour; the M letter asks for monochrome
+  return true;
+}
+
+void StopWindowHost() {
+  if (!gActive) return;
+  gActive = false;
+  RemoveSignals();
+  if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
+  gCanvas = nullptr;
+  SDL_DestroyWindow(gWindow);
+  gWindow = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t WindowHostId() {
+  return gWindow != nullptr ? SDL_GetWindowID(gWindow) : 0;
+}
+
+FrameLayout WindowHostLayout() {
+  return gLayout;
+}
+
+bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!gActive) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
+  if (surface == nullptr) return false;
+  SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+  if (copy == nullptr) return false;
+  width = copy->w;
+  height = copy->h;
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  SDL_LockSurface(copy);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * copy->pitch);
+    const size_t start = static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width; ++x) pixels[start + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
+  }
+  SDL_UnlockSurface(copy);
+  SDL_FreeSurface(copy);
+  return true;
+}
+
+void WindowHostDrawNow() {
+  if (gActive) Draw();
+}
+
+void RenderIcon(const VgaFont& font, int scale, std::vector<uint32_t>& pixels, int& size) {
+  // A corner of a board: light (cyan) and dark (blue) squares, with WHITE's and BLACK's pieces.
+  ScreenImage image;
+  for (int row = 1; row <= 2; ++row) {
+    for (int col = 1; col <= 4; ++col) {
+      const bool light = (row + col) % 2 == 0;
+      const bool white = light;
+      image.cells[row - 1][col - 1] =
+          Cell{static_cast<uint8_t>(white ? 2 : 1),
+               static_cast<uint8_t>((light ? 0x30 : 0x10) | (white ? 0x0F : 0x0C))};
+    }
+  }
+  image.cursorRow = 25;  // no cursor in the icon
+  size = 4 * kGlyphWidth * scale;
+  pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+  FrameLayout layout;
+  layout.width = layout.height = size;
+  layout.scale = scale;
+  FrameState state;
+  state.cursorOn = false;
+  for (int row = 1; row <= 2; ++row) {
+    for (int col = 1; col <= 4; ++col) {
+      DrawCell(Pixels{pixels.data(), size}, layout, font, image, state, row, col);
+    }
+  }
+}
+
+}  // namespace zanthe
