@@ -27,8 +27,8 @@ struct SavedCursor {
 };
 
 // The game as it stands at the start of a turn: what a hang-up in the middle of a move restores
-// and what the saved game holds besides the board's size and the clocks. The context is one of
-// these plus everything else, so that the turn is copied whole.
+// and what the saved game holds besides its set-up. The context is one of these plus everything
+// else, so that the turn is copied whole.
 struct TurnState {
   Board gameBoard;
   PlacementQueue placementQueue[3];
@@ -43,9 +43,21 @@ struct TurnState {
   int16_t piecesAtRefusal[3] = {};
 };
 
-struct GameContext : TurnState {
-  // ---- Sides and players
+// The game as it was set up, and its clocks: the rest of what the saved game holds. The context
+// and the saved-game record each are one of these, so that it is copied whole.
+struct GameSetUp {
   int16_t firstSide = kWhite;
+  int16_t boardRows = 0;
+  int16_t boardCols = 0;
+  int16_t lineLength = 0;
+  int16_t pieceLimit = 0;
+  int16_t reservedTable[kMaxN + 1] = {};  // [1..6], stored in the saved-state file
+  double gameTime = 0;                    // whole seconds
+  double sideTime[3] = {};
+};
+
+struct GameContext : TurnState, GameSetUp {
+  // ---- Sides and players
   int16_t playerType[3] = {0, kKbd, kCmp};
   int16_t level = 0;
   int16_t maxLevel = kMaxLevel;
@@ -79,12 +91,7 @@ struct GameContext : TurnState {
   int16_t neutralColour = kColourPalette.green;
   int16_t lightSquareColour = kColourPalette.cyan;
 
-  // ---- Board
-  int16_t boardRows = 0;
-  int16_t boardCols = 0;
-  int16_t lineLength = 0;
-  int16_t pieceLimit = 0;
-  int16_t reservedTable[kMaxN + 1] = {};  // [1..6], stored in the saved-state file
+  // ---- Board (its size and rules are in GameSetUp)
   PlyStore plies;
   Move bestMove;
 
@@ -93,9 +100,7 @@ struct GameContext : TurnState {
   int16_t lineScore[3] = {};
   bool drawOfferPending = false;
 
-  // ---- Clocks (whole seconds)
-  double gameTime = 0;
-  double sideTime[3] = {};
+  // ---- Clocks (whole seconds; the game's and the sides' are in GameSetUp)
   double moveTime[3] = {};
 
   // ---- Computer player

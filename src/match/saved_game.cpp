@@ -14,17 +14,8 @@ namespace {
 // The clock fields show seven digits; a longer time is not one this program wrote.
 constexpr double kMaxSeconds = 9999999;
 
-// The turn as the file holds it, and what else the file stores about the game.
-struct SavedGameRecord : TurnState {
-  double gameTime = 0;
-  double sideTime[3] = {};
-  int16_t firstSide = kWhite;
-  int16_t lineLength = 0;
-  int16_t pieceLimit = 0;
-  int16_t boardRows = 0;
-  int16_t boardCols = 0;
-  int16_t reservedTable[kMaxN + 1] = {};
-};
+// The turn and the game's set-up, as the file holds them.
+struct SavedGameRecord : TurnState, GameSetUp {};
 
 bool ReadTime(TextFile& f, double& t) {
   if (!ReadSeconds(f, kMaxSeconds, t)) return false;
@@ -92,15 +83,7 @@ bool SoundQueue(const PlacementQueue& q, const Board& b, int side, int n) {
 // Adopts a record that was read whole and found sound.
 void Adopt(const SavedGameRecord& g) {
   static_cast<TurnState&>(ctx) = g;
-  ctx.gameTime = g.gameTime;
-  ctx.sideTime[kWhite] = g.sideTime[kWhite];
-  ctx.sideTime[kBlack] = g.sideTime[kBlack];
-  ctx.firstSide = g.firstSide;
-  ctx.lineLength = g.lineLength;
-  ctx.pieceLimit = g.pieceLimit;
-  ctx.boardRows = g.boardRows;
-  ctx.boardCols = g.boardCols;
-  for (int i = 1; i <= kMaxN; ++i) ctx.reservedTable[i] = g.reservedTable[i];
+  static_cast<GameSetUp&>(ctx) = g;
   ctx.resumedGame = true;
 }
 
@@ -363,15 +346,7 @@ void WriteLines(TextFile& f, const Line& line, Record& g) {
 SavedGameRecord RecordOfGame() {
   SavedGameRecord g;
   static_cast<TurnState&>(g) = ctx;
-  g.gameTime = ctx.gameTime;
-  g.sideTime[kWhite] = ctx.sideTime[kWhite];
-  g.sideTime[kBlack] = ctx.sideTime[kBlack];
-  g.firstSide = ctx.firstSide;
-  g.lineLength = ctx.lineLength;
-  g.pieceLimit = ctx.pieceLimit;
-  g.boardRows = ctx.boardRows;
-  g.boardCols = ctx.boardCols;
-  for (int i = 1; i <= kMaxN; ++i) g.reservedTable[i] = ctx.reservedTable[i];
+  static_cast<GameSetUp&>(g) = ctx;
   return g;
 }
 

@@ -1,5 +1,5 @@
-// Starting and leaving the platform layer; random numbers, the command line and the stand-in for
-// the machine's equipment byte.
+// Starting and leaving the platform layer; random numbers, the command line and whether the host
+// shows monochrome or colour.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +17,9 @@ void PlatformStart(const Host& host, std::string_view commandLine) {
   poll_detail::countdown = 0;
   poll_detail::keysWaiting = 0;
   plat.host = host;
+  // Until the game chooses, the screen is drawn as the host prefers, so that not even the first
+  // frame of a monochrome terminal carries colours.
+  plat.screen.colourMode = !host.monochrome;
   plat.commandLine = Text<256>(commandLine);
   if (host.secondsSinceMidnight != nullptr)
     plat.dayOffset = host.secondsSinceMidnight() - HostNow();

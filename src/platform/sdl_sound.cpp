@@ -2,7 +2,14 @@
 #include "platform/sdl_sound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files_not_stored.h"
 #include "platform/tone_synth.h"
 
 namespace zanthe {
@@ -15,6 +22,46 @@ Synth synth;              // audio thread only, once the device runs
 SampleClock sampleClock;  // game thread only
 
 void NoLog(void*, int, SDL_LogPriority, const char*) {}
+
+// The audio libraries below SDL write to standard error while a device opens (a dozen lines on
+// a machine without a sound card). While one of these lives, standard error is held in memory;
+// at its end each line goes to the log as a dated line of its own, like every line there.
+class StandardErrorToLog {
+ public:
+  StandardErrorToLog() {
+    std::fflush(stderr);
+    capture_ = memfd_create("zanthe-sound-messages", MFD_CLOEXEC);
+    if (capture_ < 0) return;
+    saved_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (saved_ < 0 || dup2(capture_, 2) < 0) {
+      if (saved_ >= 0) close(saved_);
+      close(capture_);
+      capture_ = -1;
+    }
+  }
+  StandardErrorToLog(const StandardErrorToLog&) = delete;
+  StandardErrorToLog& operator=(const StandardErrorToLog&) = delete;
+  ~StandardErrorToLog() {
+    if (capture_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    constexpr size_t kKept = 4096;  // the first lines say what went wrong; the rest is dropped
+    char text[kKept + 1];
+    const ssize_t length = pread(capture_, text, kKept, 0);
+    close(capture_);
+    if (length <= 0) return;
+    text[length] = '\0';
+    char* rest = nullptr;
+    for (char* line = strtok_r(text, "\n", &rest); line != nullptr;
+         line = strtok_r(nullptr, "\n", &rest))
+      LogLine("zanthe: sound device: %s", line);
+  }
+
+ private:
+  int capture_ = -1;
+  int saved_ = -1;
+};
 
 void FillBuffer(void*, Uint8* stream, int length) {
   RenderSamples(synth, ring, reinterpret_cast<int16_t*>(stream),
@@ -34,6 +81,7 @@ bool StartSdlSound() {
   // The game handles SIGINT and SIGTERM itself and leaves in order; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(NoLog, nullptr);
+  const StandardErrorToLog messages;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
 
   SDL_AudioSpec want{};

@@ -63,6 +63,8 @@ constexpr int kMaxRows = 1000;
 constexpr int kMaxCols = 1000;
 
 constexpr int kQueueSize = 1024;
+// Room for the sequence that gives the terminal back.
+constexpr int kSequenceSize = 256;
 constexpr double kFrameInterval = 1.0 / 60.0;
 // How long a lone Esc at the end of a read waits for the rest of a function key's sequence that a
 // slow line cut in two (50 ms apart over ssh is common); short enough that Esc feels instant.
@@ -87,9 +89,9 @@ struct SignalState {
 // Everything else the host keeps between calls. Reset by ResetState.
 struct TerminalState {
   // Set up at start, used by the signal handlers too.
-  struct termios shellModes {};  // the terminal's modes before we started
-  struct termios gameModes {};   // the modes the game runs in
-  char leaveSequence[256] = {};  // gives the terminal's screen back (terminfo)
+  struct termios shellModes {};            // the terminal's modes before we started
+  struct termios gameModes {};             // the modes the game runs in
+  char leaveSequence[kSequenceSize] = {};  // gives the terminal's screen back (terminfo)
   int leaveLength = 0;
   char enterSequence[64] = {};  // takes it again after a suspend
   int enterLength = 0;
@@ -190,6 +192,27 @@ void EmergencyRestore() {
   if (gSig.stderrSaved >= 0) dup2(gSig.stderrSaved, 2);
 }
 
+// Delivers the signal with its default action: the handler is removed and the signal unblocked
+// before it is raised. Async-signal-safe.
+void RaiseByDefault(int signal) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
+// Ends the process by the signal, so that its parent sees it was interrupted; 128 + signal, the
+// status a shell shows for it, in case the default action does not end it. Async-signal-safe.
+[[noreturn]] void DieBySignal(int signal) {
+  RaiseByDefault(signal);
+  _exit(128 + signal);
+}
+
 void OnHangUpSignal(int signal) {
   gSig.hangUp = 1;
   if (gSig.exitSignal == 0) gSig.exitSignal = signal;
@@ -223,16 +246,7 @@ void OnStopSignal(int signal) {
   if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
   EmergencyRestore();
   RemoveTemporaryFileNow();
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  DieBySignal(signal);
 }
 
 void InstallSuspendHandler();
@@ -243,15 +257,10 @@ void OnSuspendSignal(int) {
   const int savedErrno = errno;
   const bool active = gSig.active != 0;
   if (active) LeaveTerminal();
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &action, nullptr);
+  RaiseByDefault(SIGTSTP);  // stops here until SIGCONT
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
   sigprocmask(SIG_BLOCK, &set, nullptr);
   InstallSuspendHandler();
   if (active && gSig.active) {
@@ -350,12 +359,24 @@ const char* Capability(const char* name) {
   return ValidString(value) ? value : nullptr;
 }
 
+// Appends a capability as the terminal is to receive it. The sequences are written directly,
+// also from signal handlers, not through the padding routine: a padding mark such as the
+// "$<50>" in vt100's clear is left out, since it would otherwise appear on the screen.
 void AddCapability(char* sequence, int& length, int size, const char* name) {
   const char* value = Capability(name);
   if (value == nullptr) return;
-  const int n = static_cast<int>(std::strlen(value));
+  char shown[kSequenceSize];
+  int n = 0;
+  for (const char* p = value; *p != '\0' && n < kSequenceSize; ++p) {
+    const char* close = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
+    if (close != nullptr) {
+      p = close;
+      continue;
+    }
+    shown[n++] = *p;
+  }
   if (length + n >= size) return;
-  std::memcpy(sequence + length, value, static_cast<size_t>(n));
+  std::memcpy(sequence + length, shown, static_cast<size_t>(n));
   length += n;
 }
 
@@ -861,16 +882,7 @@ void ExitBegins() {
 // interrupted; everything has been stored and the terminal given back by now.
 [[noreturn]] void EndBySignal(int signal) {
   std::fflush(nullptr);
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  DieBySignal(signal);
 }
 
 void Exit(int code) {
@@ -1108,8 +1120,10 @@ void StopTerminalHost() {
   gSig.mouseOn = 0;
   endwin();
   if (gTerm.clearAtExit) {
-    const char* clear = Capability("clear");
-    if (clear != nullptr) WriteAll(1, clear, std::strlen(clear));
+    char clear[kSequenceSize];
+    int length = 0;
+    AddCapability(clear, length, kSequenceSize, "clear");
+    WriteAll(1, clear, static_cast<size_t>(length));
   }
   tcsetattr(0, TCSADRAIN, &gTerm.shellModes);
   delscreen(gTerm.screen);

@@ -67,6 +67,8 @@ TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
   ASSERT_TRUE(term.WaitFor("EXITED=0")) << term.Capture();
   // Nothing of the game stays on the shell's screen, with or without a second screen.
   EXPECT_EQ(term.Capture().find("F1=QUIT"), std::string::npos) << term.Capture();
+  // Nor any of the terminal description's padding marks ("$<50>" in vt100's clear).
+  EXPECT_EQ(term.Capture().find("$<"), std::string::npos) << term.Capture();
 }
 
 INSTANTIATE_TEST_SUITE_P(

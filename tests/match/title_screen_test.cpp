@@ -1,5 +1,5 @@
-// Display detection from the equipment byte and the command-line letters, and the title screen
-// with its spinner, which any key ends.
+// Display detection from the host (monochrome or colour) and the command-line letters, and the
+// title screen with its spinner, which any key ends.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -91,6 +91,8 @@ TEST(TitleScreenTest, MonochromeAdapterGivesMonochromePaletteAndColours) {
       .OnScreen("NO. OF BOARD ROWS", {H::FKey(1)})
       .OnScreen("QUIT?", H::Keys("Y"));
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
+  // Not even the first frame, drawn before the game has looked at the display, is in colour.
+  EXPECT_FALSE(host.PresentedInColour());
   EXPECT_EQ(titleAttr, 0x07);
   for (int16_t entry : {ctx.palette->green, ctx.palette->cyan, ctx.palette->red,
                         ctx.palette->magenta, ctx.palette->brown, ctx.palette->white,

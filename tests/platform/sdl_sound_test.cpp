@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +124,20 @@ TEST(SdlSoundTest, WithoutAUsableDriverTheGameRunsSilently) {
   EXPECT_FALSE(started);
   EXPECT_EQ(SdlSoundRate(), 0);
   EXPECT_EQ(err, "");
+}
+
+// Whatever the libraries below SDL print while the default device opens (on a machine without a
+// sound card, a dozen lines) reaches the log as dated lines.
+TEST(SdlSoundTest, WhatTheAudioLibrariesPrintIsLoggedAsDatedLines) {
+  unsetenv("SDL_AUDIODRIVER");
+  ::testing::internal::CaptureStderr();
+  StartSdlSound();
+  StopSdlSound();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  const std::regex dated(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d zanthe: .*)");
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(std::regex_match(line, dated)) << line;
 }
 
 }  // namespace

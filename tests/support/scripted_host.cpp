@@ -25,8 +25,10 @@ void IdleFn(double s) {
   active->HostIdleImpl(s);
 }
 uint64_t* generationCounter = nullptr;
-void PresentFn(const ScreenImage&, bool changed) {
+bool* colourPresentedFlag = nullptr;
+void PresentFn(const ScreenImage& image, bool changed) {
   if (changed && generationCounter != nullptr) ++*generationCounter;
+  if (image.colourMode && colourPresentedFlag != nullptr) *colourPresentedFlag = true;
 }
 void SoundFn(double f, double s) {
   active->HostSoundImpl(f, s);
@@ -103,6 +105,7 @@ Host ScriptedHost::MakeHost() {
   pointerAvailable = options_.mouse;
   pointerShownFlag = &pointerShown_;
   generationCounter = &generation_;
+  colourPresentedFlag = &colourPresented_;
   Host host;
   host.now = NowFn;
   host.secondsSinceMidnight = MidnightFn;

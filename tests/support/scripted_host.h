@@ -18,7 +18,7 @@ namespace zanthe {
 struct ScriptedOptions {
   double startOfDay = 10 * 3600.0;  // virtual time of day at start
   double readQuantum = 0.0002;      // the clock moves this much on every read
-  bool colour = true;               // equipment byte: colour adapter
+  bool colour = true;               // the host shows colour (false: monochrome)
   bool mouse = true;                // the terminal offers a pointer
   double timeLimit = 20000.0;       // virtual seconds before the run is stopped as stuck
   // A run is stopped as spinning after `zeroIdleLimit` idle calls in a row that asked for no
@@ -86,6 +86,8 @@ class ScriptedHost {
   double Now() const { return clock_; }
   double Elapsed() const { return clock_ - start_; }
   bool PointerShown() const { return pointerShown_; }
+  // Whether any frame handed to the host was to be drawn in colour.
+  bool PresentedInColour() const { return colourPresented_; }
   // Why the run was stopped as spinning (empty when it was not).
   const std::string& SpinReport() const { return spinReport_; }
   std::string Dump() const;  // the whole screen as text, for failure messages
@@ -132,6 +134,7 @@ class ScriptedHost {
   std::vector<HostInput> pending_;
   std::vector<ToneRecord> tones_;
   bool pointerShown_ = false;
+  bool colourPresented_ = false;
   uint64_t generation_ = 0;  // counts screen changes and tones
   bool running_ = false;
   int zeroIdles_ = 0;         // idle calls in a row that did not wait
