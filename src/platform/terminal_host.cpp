@@ -20,11 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
-#include "platform/temporary_file.h"
+#include "platform/host_clock.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_type.h"
 
@@ -52,9 +53,6 @@ constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 // The standard window-size request: asks the terminal emulator to become 25 rows of 80.
 constexpr char kResizeRequest[] = "\033[8;25;80t";
 
-// Signals that end the game in order; SIGHUP says the terminal is gone as well.
-constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-constexpr int kStopSignalCount = 4;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kCrashSignalCount = 5;
 
@@ -74,16 +72,10 @@ constexpr double kEscapeWait = 0.075;
 
 // What the signal handlers read and write. Reset by ResetState.
 struct SignalState {
-  volatile sig_atomic_t active = 0;         // the terminal is ours and must be given back
-  volatile sig_atomic_t mouseOn = 0;        // mouse reporting is switched on
-  volatile sig_atomic_t hangUp = 0;         // SIGHUP seen
-  volatile sig_atomic_t stopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
-  volatile sig_atomic_t exitSignal = 0;     // the first stop signal of any kind: re-raised at exit
-  volatile sig_atomic_t stopCollected = 0;  // the game was told of the stop signal
-  volatile sig_atomic_t stopSecond = 0;     // when the first one came (monotonic seconds)
-  volatile sig_atomic_t exiting = 0;        // the orderly exit has begun: signals wait for it
-  volatile sig_atomic_t resized = 0;        // SIGWINCH seen, or the terminal must be redrawn
-  volatile sig_atomic_t stderrSaved = -1;   // the original stderr while fd 2 is the log
+  volatile sig_atomic_t active = 0;        // the terminal is ours and must be given back
+  volatile sig_atomic_t mouseOn = 0;       // mouse reporting is switched on
+  volatile sig_atomic_t resized = 0;       // SIGWINCH seen, or the terminal must be redrawn
+  volatile sig_atomic_t stderrSaved = -1;  // the original stderr while fd 2 is the log
 };
 
 // Everything else the host keeps between calls. Reset by ResetState.
@@ -99,7 +91,6 @@ struct TerminalState {
   char logPath[1024] = {};
   char crashNote[1100] = {};  // told on the real stderr after a sanitizer report
   int crashNoteLength = 0;
-  struct sigaction oldStop[kStopSignalCount] = {};
   struct sigaction oldCrash[kCrashSignalCount] = {};
   struct sigaction oldResize {};
   struct sigaction oldSuspend {};
@@ -151,12 +142,6 @@ void ResetState() {
   gTerm = TerminalState{};
   gSig.active = 0;
   gSig.mouseOn = 0;
-  gSig.hangUp = 0;
-  gSig.stopSignal = 0;
-  gSig.exitSignal = 0;
-  gSig.stopCollected = 0;
-  gSig.stopSecond = 0;
-  gSig.exiting = 0;
   gSig.resized = 1;  // take the size from the terminal itself at the first draw
   gSig.stderrSaved = -1;
 }
@@ -192,61 +177,8 @@ void EmergencyRestore() {
   if (gSig.stderrSaved >= 0) dup2(gSig.stderrSaved, 2);
 }
 
-// Delivers the signal with its default action: the handler is removed and the signal unblocked
-// before it is raised. Async-signal-safe.
-void RaiseByDefault(int signal) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-}
-
-// Ends the process by the signal, so that its parent sees it was interrupted; 128 + signal, the
-// status a shell shows for it, in case the default action does not end it. Async-signal-safe.
-[[noreturn]] void DieBySignal(int signal) {
-  RaiseByDefault(signal);
-  _exit(128 + signal);
-}
-
-void OnHangUpSignal(int signal) {
-  gSig.hangUp = 1;
-  if (gSig.exitSignal == 0) gSig.exitSignal = signal;
-}
-
 void OnResizeSignal(int) {
   gSig.resized = 1;
-}
-
-sig_atomic_t MonotonicSecond() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
-}
-
-// A game that has not looked at a stop signal for this long is stuck.
-constexpr sig_atomic_t kStuckSeconds = 2;
-
-// The first request to stop is passed to the game. A further one waits while the game is on its
-// way out (it has been told, or its exit has begun: nothing interrupts the saves) or has just
-// not looked yet; only when the first has gone unseen for seconds is the game stuck elsewhere,
-// and then the terminal is given back and the process ends by the signal.
-void OnStopSignal(int signal) {
-  if (gSig.exitSignal == 0) gSig.exitSignal = signal;
-  if (gSig.stopSignal == 0) {
-    gSig.stopSecond = MonotonicSecond();
-    gSig.stopSignal = signal;
-    return;
-  }
-  if (gSig.stopCollected || gSig.exiting) return;
-  if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
-  EmergencyRestore();
-  RemoveTemporaryFileNow();
-  DieBySignal(signal);
 }
 
 void InstallSuspendHandler();
@@ -319,27 +251,7 @@ void RegisterWithSanitizers() {
   }
 }
 
-// ---- Time -------------------------------------------------------------------------------------
-
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double SecondsSinceMidnight() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm local;
-  localtime_r(&ts.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // ---- Terminal capabilities --------------------------------------------------------------------
-
-constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short PairFor(int foreground, int background) {
   short& pair = gTerm.pairs[foreground][background];
@@ -391,23 +303,6 @@ bool MouseCapable() {
     if (std::strncmp(term, family, std::strlen(family)) == 0) return true;
   }
   return false;
-}
-
-// The terminal colour numbers of the sixteen text colours: the terminal's own sixteen where it
-// has no more, else the VGA colours themselves, so the game looks the same under any theme.
-void ChooseColours() {
-  const bool direct = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
-  for (int c = 0; c < 16; ++c) {
-    const uint32_t rgb = VgaColour(c);
-    if (direct) {
-      gTerm.colourOf[c] = static_cast<int>(rgb);
-    } else if (COLORS >= 256) {
-      gTerm.colourOf[c] = Nearest256(rgb);
-    } else {
-      gTerm.colourOf[c] = c;
-    }
-  }
-  if (direct || COLORS >= 256) gTerm.bright16 = true;
 }
 
 // ---- The log file on fd 2 ---------------------------------------------------------------------
@@ -472,16 +367,13 @@ void RestoreStderr() {
 
 // ---- Signals ----------------------------------------------------------------------------------
 
+// A stuck game that is ended at once gives the terminal back first.
 void InstallSignals() {
+  InstallStopSignals(EmergencyRestore);
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < kStopSignalCount; ++i) {
-    const int signal = kStopSignals[i];
-    action.sa_handler = signal == SIGHUP ? OnHangUpSignal : OnStopSignal;
-    sigaction(signal, &action, &gTerm.oldStop[i]);
-  }
   action.sa_handler = OnResizeSignal;
   sigaction(SIGWINCH, &action, &gTerm.oldResize);
   sigaction(SIGTSTP, nullptr, &gTerm.oldSuspend);
@@ -497,7 +389,7 @@ void InstallSignals() {
 }
 
 void RemoveSignals() {
-  for (int i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i], &gTerm.oldStop[i], nullptr);
+  RemoveStopSignals();
   sigaction(SIGWINCH, &gTerm.oldResize, nullptr);
   sigaction(SIGTSTP, &gTerm.oldSuspend, nullptr);
   for (int i = 0; i < kCrashSignalCount; ++i) {
@@ -508,7 +400,7 @@ void RemoveSignals() {
 void BlockSignals(sigset_t& old) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kStopSignals) sigaddset(&set, signal);
+  AddStopSignals(set);
   sigaddset(&set, SIGWINCH);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_BLOCK, &set, &old);
@@ -544,9 +436,8 @@ void ReportHangUp() {
 }
 
 void CollectSignals() {
-  if (gSig.hangUp) ReportHangUp();
-  if (gSig.stopSignal != 0 && !gSig.stopCollected) {
-    gSig.stopCollected = 1;
+  if (HangUpSignalled()) ReportHangUp();
+  if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
     PushFront(event);
@@ -592,7 +483,7 @@ Cell ShownCell(int row, int col) {
 void DrawBorder(bool colour, int border) {
   cchar_t blank;
   CellStyle style;
-  style.background = kDosToCurses[border];
+  style.background = CursesColourOf(border);
   style.foreground = border == 0 ? COLOR_WHITE : COLOR_BLACK;
   MakeCell(blank, L' ', style, colour);
   for (int y = 0; y < LINES; ++y) {
@@ -664,7 +555,7 @@ void Draw() {
   if (!gSig.active) return;
   TakeResize();
   gTerm.dirty = false;
-  gTerm.lastDraw = Now();
+  gTerm.lastDraw = MonotonicNow();
   if (TooSmall()) {
     if (!gTerm.tooSmall || gTerm.fullRedraw) {
       DrawSizeMessage();
@@ -724,7 +615,7 @@ void Present(const ScreenImage& image, bool changed) {
     gTerm.image.cursorCol = image.cursorCol;
     gTerm.dirty = true;
   }
-  if ((gTerm.dirty || gSig.resized) && Now() - gTerm.lastDraw >= kFrameInterval) Draw();
+  if ((gTerm.dirty || gSig.resized) && MonotonicNow() - gTerm.lastDraw >= kFrameInterval) Draw();
 }
 
 // A mouse report in screen cells, or false when it is to be ignored: reports outside the
@@ -791,7 +682,7 @@ void ReadInput() {
   TakeResize();
   struct pollfd waiting = {0, POLLIN, 0};
   if (::poll(&waiting, 1, 0) <= 0) {
-    if (gTerm.escapeHeld && Now() >= gTerm.escapeDeadline) {
+    if (gTerm.escapeHeld && MonotonicNow() >= gTerm.escapeDeadline) {
       gTerm.escapeHeld = false;
       if (!TooSmall()) QueueEscapeKey();
     }
@@ -821,7 +712,7 @@ void ReadInput() {
   if (bytes[length - 1] == '\033') {
     --length;
     gTerm.escapeHeld = true;
-    gTerm.escapeDeadline = Now() + kEscapeWait;
+    gTerm.escapeDeadline = MonotonicNow() + kEscapeWait;
   }
   if (length > 0) QueueParsed(bytes, length);
 }
@@ -843,9 +734,10 @@ void Idle(double seconds) {
   if (gTerm.queueCount > 0) return;
   sigset_t old;
   BlockSignals(old);
-  const bool signalled = gSig.resized || (gSig.hangUp && !gTerm.hangUpReported) ||
-                         (gSig.stopSignal != 0 && !gSig.stopCollected);
-  if (gTerm.escapeHeld) seconds = std::min(seconds, std::max(0.0, gTerm.escapeDeadline - Now()));
+  const bool signalled =
+      gSig.resized || (HangUpSignalled() && !gTerm.hangUpReported) || StopRequestWaiting();
+  if (gTerm.escapeHeld)
+    seconds = std::min(seconds, std::max(0.0, gTerm.escapeDeadline - MonotonicNow()));
   if (!signalled && seconds > 0) {
     const double wait = std::min(seconds, 3600.0);
     timespec timeout;
@@ -875,7 +767,7 @@ void MousePointer(bool shown) {
 }
 
 void ExitBegins() {
-  gSig.exiting = 1;
+  StopSignalsExitBegins();
 }
 
 // After a stop signal the process ends by that signal, so that shells and scripts see it was
@@ -889,7 +781,7 @@ void Exit(int code) {
   // Stop signals that come now wait: the game is stored already, the terminal is given back.
   sigset_t old;
   BlockSignals(old);
-  const int signal = gSig.exitSignal;
+  const int signal = ExitSignal();
   // 1. The terminal is given back.
   StopTerminalHost();
   // 2. Only now, with the terminal given back, can the user read which files were not stored.
@@ -905,42 +797,6 @@ void StopAtExit() {
 
 }  // namespace
 
-uint32_t VgaColour(int cursesColour) {
-  // Curses order: black, red, green, yellow (VGA brown), blue, magenta, cyan, white (grey).
-  static constexpr uint32_t kVga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-  return kVga[cursesColour & 15];
-}
-
-int Nearest256(uint32_t rgb) {
-  // Colours 16..231 are a 6 x 6 x 6 cube, 232..255 a grey ramp; 0..15 follow the theme.
-  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  const int r = static_cast<int>((rgb >> 16) & 255);
-  const int g = static_cast<int>((rgb >> 8) & 255);
-  const int b = static_cast<int>(rgb & 255);
-  int best = 16;
-  long bestDistance = -1;
-  for (int index = 16; index < 256; ++index) {
-    int cr, cg, cb;
-    if (index < 232) {
-      cr = kLevels[(index - 16) / 36];
-      cg = kLevels[((index - 16) / 6) % 6];
-      cb = kLevels[(index - 16) % 6];
-    } else {
-      cr = cg = cb = 8 + 10 * (index - 232);
-    }
-    const long distance = static_cast<long>(r - cr) * (r - cr) +
-                          static_cast<long>(g - cg) * (g - cg) +
-                          static_cast<long>(b - cb) * (b - cb);
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 void EnsureStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -951,38 +807,6 @@ void EnsureStandardDescriptors() {
       close(opened);
     }
   }
-}
-
-CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16) {
-  const int foreground = attribute & 15;
-  const int background = (attribute >> 4) & 7;
-  const bool blink = (attribute & 0x80) != 0;
-  const bool bright = (foreground & 8) != 0;
-  CellStyle style;
-  if (colour) {
-    style.background = kDosToCurses[background];
-    if (foreground == background) {
-      // Text in its background colour cannot be seen: a blank, in a pair shared by all such.
-      style.invisible = true;
-      style.foreground = background == 0 ? COLOR_WHITE : COLOR_BLACK;
-      return style;
-    }
-    style.foreground = kDosToCurses[foreground & 7] + (bright && bright16 ? 8 : 0);
-    style.bold = bright && !bright16;
-    style.blink = blink;
-    return style;
-  }
-  // A monochrome adapter knows only normal, bright, underlined, reverse and invisible text.
-  const int low = foreground & 7;
-  if (low == 0 && background == 0) {
-    style.invisible = true;
-    return style;
-  }
-  style.reverse = low == 0 && background == 7;
-  style.underline = low == 1;
-  style.bold = bright;
-  style.blink = blink;
-  return style;
 }
 
 bool StartTerminalHost(Host& out, std::string& error) {
@@ -1054,7 +878,8 @@ bool StartTerminalHost(Host& out, std::string& error) {
     // Colour pair 0 and monochrome text use the terminal's own default colours.
     use_default_colors();
     gTerm.bright16 = COLORS >= 16 && COLOR_PAIRS > 16 * 8 - 8;
-    ChooseColours();
+    const bool direct = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
+    if (ChooseTerminalColours(direct, COLORS, gTerm.colourOf)) gTerm.bright16 = true;
   }
 
   // Leaving: normal text, the screen cleared (nothing of the game may stay behind), the cursor
@@ -1091,8 +916,8 @@ bool StartTerminalHost(Host& out, std::string& error) {
   const bool monochrome = !gTerm.hasColour || (noColour != nullptr && noColour[0] != '\0');
 
   out = Host{};
-  out.now = Now;
-  out.secondsSinceMidnight = SecondsSinceMidnight;
+  out.now = MonotonicNow;
+  out.secondsSinceMidnight = LocalSecondsSinceMidnight;
   out.poll = Poll;
   out.idle = Idle;
   out.present = Present;
@@ -1132,7 +957,7 @@ void StopTerminalHost() {
   RestoreStderr();
   RemoveSignals();
   // Signals that came during the exit wait for the caller, which ends by the first of them.
-  if (gSig.exitSignal == 0) sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (ExitSignal() == 0) sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace zanthe
