@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/files_not_stored.h"
 #include "platform/temporary_file.h"
 
 namespace zanthe {
@@ -109,6 +112,21 @@ void StopSignalsExitBegins() {
 
 int ExitSignal() {
   return gExitSignal;
+}
+
+void EndHostProcess(int code, void (*blockSignals)(sigset_t& old), void (*stopHost)()) {
+  StopSignalsExitBegins();
+  sigset_t old;
+  blockSignals(old);
+  const int signal = ExitSignal();
+  stopHost();
+  // Only now, with the terminal given back, can the user read which files were not stored.
+  PrintFilesNotStored(stderr);
+  if (signal != 0) {
+    std::fflush(nullptr);
+    DieBySignal(signal);
+  }
+  std::exit(code);
 }
 
 void RaiseByDefault(int signal) {

@@ -35,6 +35,13 @@ void StopSignalsExitBegins();
 // The first stop signal of any kind (SIGHUP included), or 0: the one the process ends by.
 int ExitSignal();
 
+// A host's exit, once the game is stored: the orderly exit begins and `blockSignals` blocks the
+// host's signals, the stop signals among them, so that one that comes now waits; `stopHost`
+// gives the terminal or window back; the files that could not be stored are told on stderr;
+// then the process ends by the first stop signal, so that shells and scripts see it was
+// interrupted, else with `code`.
+[[noreturn]] void EndHostProcess(int code, void (*blockSignals)(sigset_t& old), void (*stopHost)());
+
 // Delivers the signal with its default action: the handler is removed and the signal unblocked
 // before it is raised. Async-signal-safe.
 void RaiseByDefault(int signal);

@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
 #include "platform/host_clock.h"
+#include "platform/log_file.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_input.h"
@@ -307,44 +307,9 @@ bool MouseCapable() {
 
 // ---- The log file on fd 2 ---------------------------------------------------------------------
 
-// Creates every missing directory of `path` (not the last component).
-void MakeParents(char* path) {
-  for (char* p = path + 1; *p != '\0'; ++p) {
-    if (*p != '/') continue;
-    *p = '\0';
-    mkdir(path, 0700);
-    *p = '/';
-  }
-}
-
-int OpenLog() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
-  char* path = gTerm.logPath;
-  const size_t size = sizeof gTerm.logPath;
-  path[0] = '\0';
-  if (state != nullptr && state[0] == '/') {
-    std::snprintf(path, size, "%s/zanthe/zanthe.log", state);
-  } else if (home != nullptr && home[0] == '/') {
-    std::snprintf(path, size, "%s/.local/state/zanthe/zanthe.log", home);
-  }
-  if (path[0] != '\0') {
-    MakeParents(path);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-  }
-  std::snprintf(path, size, "/tmp/zanthe-%u.log", static_cast<unsigned>(getuid()));
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    std::snprintf(path, size, "/dev/null");
-    fd = open(path, O_WRONLY | O_CLOEXEC);
-  }
-  return fd;
-}
-
 void RedirectStderr() {
   std::fflush(stderr);
-  const int log = OpenLog();
+  const int log = OpenLogFile(gTerm.logPath, sizeof gTerm.logPath);
   if (log < 0) return;
   gSig.stderrSaved = fcntl(2, F_DUPFD_CLOEXEC, 3);
   dup2(log, 2);
@@ -770,25 +735,8 @@ void ExitBegins() {
   StopSignalsExitBegins();
 }
 
-// After a stop signal the process ends by that signal, so that shells and scripts see it was
-// interrupted; everything has been stored and the terminal given back by now.
-[[noreturn]] void EndBySignal(int signal) {
-  std::fflush(nullptr);
-  DieBySignal(signal);
-}
-
 void Exit(int code) {
-  // Stop signals that come now wait: the game is stored already, the terminal is given back.
-  sigset_t old;
-  BlockSignals(old);
-  const int signal = ExitSignal();
-  // 1. The terminal is given back.
-  StopTerminalHost();
-  // 2. Only now, with the terminal given back, can the user read which files were not stored.
-  PrintFilesNotStored(stderr);
-  // 3. The process ends: by the signal that asked for it, else with the code.
-  if (signal != 0) EndBySignal(signal);
-  std::exit(code);
+  EndHostProcess(code, BlockSignals, StopTerminalHost);
 }
 
 void StopAtExit() {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/files_not_stored.h"
 #include "platform/host_clock.h"
 #include "platform/stop_signals.h"
 #include "platform/window_keys.h"
@@ -376,17 +375,7 @@ void MousePointer(bool shown) {
 }
 
 void Exit(int code) {
-  // Stop signals that come now wait: the game is stored already.
-  StopSignalsExitBegins();
-  sigset_t old;
-  BlockStopSignals(old);
-  const int signal = ExitSignal();
-  StopWindowHost();
-  // Which files could not be stored: on standard error, as from the terminal.
-  PrintFilesNotStored(stderr);
-  // The process ends by the signal that asked for it, else with the code.
-  if (signal != 0) DieBySignal(signal);
-  std::exit(code);
+  EndHostProcess(code, BlockStopSignals, StopWindowHost);
 }
 
 void StopAtExit() {
