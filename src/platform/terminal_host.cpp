@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
 #include "platform/host_clock.h"
+#include "platform/input_queue.h"
 #include "platform/log_file.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal_colours.h"
@@ -105,9 +106,7 @@ struct TerminalState {
   int nextPair = 1;
 
   // Input.
-  HostInput queue[kQueueSize];
-  int queueHead = 0;
-  int queueCount = 0;
+  InputQueue<kQueueSize> queue;
   InputParser parser;
   uint8_t deliveredButtons = 0;  // the mouse buttons the game was last told of
   uint8_t ignoredButtons = 0;    // buttons pressed outside the screen: ignored until released
@@ -371,25 +370,7 @@ void BlockSignals(sigset_t& old) {
   sigprocmask(SIG_BLOCK, &set, &old);
 }
 
-// ---- Input queue ------------------------------------------------------------------------------
-
-void PushBack(const HostInput& event) {
-  if (gTerm.queueCount == kQueueSize) return;
-  gTerm.queue[(gTerm.queueHead + gTerm.queueCount) % kQueueSize] = event;
-  ++gTerm.queueCount;
-}
-
-void PushFront(const HostInput& event) {
-  if (gTerm.queueCount == kQueueSize) --gTerm.queueCount;
-  gTerm.queueHead = (gTerm.queueHead + kQueueSize - 1) % kQueueSize;
-  gTerm.queue[gTerm.queueHead] = event;
-  ++gTerm.queueCount;
-}
-
-HostInput* LastQueued() {
-  if (gTerm.queueCount == 0) return nullptr;
-  return &gTerm.queue[(gTerm.queueHead + gTerm.queueCount - 1) % kQueueSize];
-}
+// ---- Input ------------------------------------------------------------------------------
 
 void ReportHangUp() {
   gTerm.hungUp = true;
@@ -397,7 +378,7 @@ void ReportHangUp() {
   gTerm.hangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
-  PushFront(event);
+  PushFront(gTerm.queue, event);
 }
 
 void CollectSignals() {
@@ -405,7 +386,7 @@ void CollectSignals() {
   if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
-    PushFront(event);
+    PushFront(gTerm.queue, event);
   }
 }
 
@@ -605,13 +586,13 @@ void QueueEscapeKey() {
   HostInput event;
   event.kind = HostInput::kKey;
   event.ch = 27;
-  PushBack(event);
+  PushBack(gTerm.queue, event);
 }
 
 void QueueParsed(const char* bytes, size_t length) {
   HostInput events[kQueueSize];
   const int count = ParseInput(gTerm.parser, std::string_view(bytes, length), events,
-                               kQueueSize - gTerm.queueCount);
+                               kQueueSize - gTerm.queue.count);
   // While the size notice hides the screen, keys and clicks are read and dropped unseen.
   const bool hidden = TooSmall();
   for (int i = 0; i < count; ++i) {
@@ -629,7 +610,7 @@ void QueueParsed(const char* bytes, size_t length) {
         if (gTerm.pointerShown) gTerm.dirty = true;
       }
       // A burst of motion reports only needs its last position.
-      HostInput* last = LastQueued();
+      HostInput* last = LastQueued(gTerm.queue);
       if (event.motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
           last->buttons == event.buttons) {
         *last = event;
@@ -638,7 +619,7 @@ void QueueParsed(const char* bytes, size_t length) {
     } else if (hidden) {
       continue;
     }
-    PushBack(event);
+    PushBack(gTerm.queue, event);
   }
 }
 
@@ -685,18 +666,14 @@ void ReadInput() {
 bool Poll(HostInput& input) {
   if (!gSig.active) return false;
   CollectSignals();
-  if (gTerm.queueCount == 0) ReadInput();
-  if (gTerm.queueCount == 0) return false;
-  input = gTerm.queue[gTerm.queueHead];
-  gTerm.queueHead = (gTerm.queueHead + 1) % kQueueSize;
-  --gTerm.queueCount;
-  return true;
+  if (gTerm.queue.count == 0) ReadInput();
+  return PopFront(gTerm.queue, input);
 }
 
 void Idle(double seconds) {
   if (!gSig.active) return;
   if (gTerm.dirty || gSig.resized) Draw();
-  if (gTerm.queueCount > 0) return;
+  if (gTerm.queue.count > 0) return;
   sigset_t old;
   BlockSignals(old);
   const bool signalled =

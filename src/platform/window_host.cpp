@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/host_clock.h"
+#include "platform/input_queue.h"
 #include "platform/stop_signals.h"
 #include "platform/window_keys.h"
 
@@ -48,36 +49,16 @@ uint8_t gIgnoredButtons = 0;  // buttons pressed in the margin, ignored until re
 
 // Input.
 constexpr int kQueueSize = 512;
-HostInput gQueue[kQueueSize];
-int gQueueHead = 0;
-int gQueueCount = 0;
+InputQueue<kQueueSize> gQueue;
 bool gHangUpReported = false;
 bool gDropText = false;  // the next text input belongs to a key already handled
-
-void PushBack(const HostInput& event) {
-  if (gQueueCount == kQueueSize) return;
-  gQueue[(gQueueHead + gQueueCount) % kQueueSize] = event;
-  ++gQueueCount;
-}
-
-void PushFront(const HostInput& event) {
-  if (gQueueCount == kQueueSize) --gQueueCount;
-  gQueueHead = (gQueueHead + kQueueSize - 1) % kQueueSize;
-  gQueue[gQueueHead] = event;
-  ++gQueueCount;
-}
-
-HostInput* LastQueued() {
-  if (gQueueCount == 0) return nullptr;
-  return &gQueue[(gQueueHead + gQueueCount - 1) % kQueueSize];
-}
 
 void ReportHangUp() {
   if (gHangUpReported) return;
   gHangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
-  PushFront(event);
+  PushFront(gQueue, event);
 }
 
 void CollectSignals() {
@@ -85,7 +66,7 @@ void CollectSignals() {
   if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
-    PushFront(event);
+    PushFront(gQueue, event);
   }
 }
 
@@ -214,13 +195,13 @@ void PushMouse(bool motion) {
   event.col = static_cast<uint8_t>(gPointerCol);
   event.motion = motion;
   // A burst of motion only needs its last position.
-  HostInput* last = LastQueued();
+  HostInput* last = LastQueued(gQueue);
   if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
       last->buttons == event.buttons) {
     *last = event;
     return;
   }
-  PushBack(event);
+  PushBack(gQueue, event);
 }
 
 uint8_t ButtonBit(uint8_t button) {
@@ -256,7 +237,7 @@ void HandleEvent(const SDL_Event& event) {
       const WindowKey key = MapKeyPress(event.key.keysym.sym, event.key.keysym.mod);
       gDropText = key.dropText;
       if (key.action == WindowKey::kFullScreen) ToggleFullScreen();
-      if (key.action == WindowKey::kGameKey) PushBack(key.input);
+      if (key.action == WindowKey::kGameKey) PushBack(gQueue, key.input);
       break;
     }
     case SDL_TEXTINPUT: {
@@ -266,7 +247,7 @@ void HandleEvent(const SDL_Event& event) {
       }
       HostInput keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
       const int count = MapText(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-      for (int i = 0; i < count; ++i) PushBack(keys[i]);
+      for (int i = 0; i < count; ++i) PushBack(gQueue, keys[i]);
       break;
     }
     case SDL_MOUSEMOTION:
@@ -339,19 +320,15 @@ void Present(const ScreenImage& image, bool changed) {
 bool Poll(HostInput& input) {
   if (!gActive) return false;
   CollectSignals();
-  if (gQueueCount == 0) TakeEvents();
-  if (gQueueCount == 0) return false;
-  input = gQueue[gQueueHead];
-  gQueueHead = (gQueueHead + 1) % kQueueSize;
-  --gQueueCount;
-  return true;
+  if (gQueue.count == 0) TakeEvents();
+  return PopFront(gQueue, input);
 }
 
 void Idle(double seconds) {
   if (!gActive) return;
   double now = MonotonicNow();
   if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
-  if (gQueueCount > 0 || (HangUpSignalled() && !gHangUpReported) || StopRequestWaiting()) {
+  if (gQueue.count > 0 || (HangUpSignalled() && !gHangUpReported) || StopRequestWaiting()) {
     return;
   }
   // Wake for the next blink phase, the next frame of a change, or a signal.
@@ -468,7 +445,7 @@ bool StartWindowHost(Host& out, std::string& error) {
   gPointerShown = gPointerInside = false;
   gPointerRow = gPointerCol = 1;
   gButtons = gIgnoredButtons = 0;
-  gQueueHead = gQueueCount = 0;
+  gQueue.head = gQueue.count = 0;
   gHangUpReported = gDropText = false;
   InstallStopSignals(nullptr);
   gActive = true;
