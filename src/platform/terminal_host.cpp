@@ -708,10 +708,6 @@ void MousePointer(bool shown) {
   gTerm.pointerShown = shown;
 }
 
-void ExitBegins() {
-  StopSignalsExitBegins();
-}
-
 void Exit(int code) {
   EndHostProcess(code, BlockSignals, StopTerminalHost);
 }
@@ -850,7 +846,7 @@ bool StartTerminalHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
-  out.exitBegins = ExitBegins;
+  out.exitBegins = StopSignalsExitBegins;
   out.monochrome = monochrome;
   out.canShowColour = gTerm.hasColour;
   return true;

@@ -470,6 +470,7 @@ bool StartWindowHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
+  out.exitBegins = StopSignalsExitBegins;
   out.monochrome = false;  // a window shows colour; the M letter asks for monochrome
   return true;
 }
