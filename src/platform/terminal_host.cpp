@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,11 +19,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
-#include "platform/temporary_file.h"
+#include "platform/host_clock.h"
+#include "platform/input_queue.h"
+#include "platform/log_file.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_type.h"
 
@@ -52,9 +54,6 @@ constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 // The standard window-size request: asks the terminal emulator to become 25 rows of 80.
 constexpr char kResizeRequest[] = "\033[8;25;80t";
 
-// Signals that end the game in order; SIGHUP says the terminal is gone as well.
-constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-constexpr int kStopSignalCount = 4;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kCrashSignalCount = 5;
 
@@ -74,16 +73,10 @@ constexpr double kEscapeWait = 0.075;
 
 // What the signal handlers read and write. Reset by ResetState.
 struct SignalState {
-  volatile sig_atomic_t active = 0;         // the terminal is ours and must be given back
-  volatile sig_atomic_t mouseOn = 0;        // mouse reporting is switched on
-  volatile sig_atomic_t hangUp = 0;         // SIGHUP seen
-  volatile sig_atomic_t stopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
-  volatile sig_atomic_t exitSignal = 0;     // the first stop signal of any kind: re-raised at exit
-  volatile sig_atomic_t stopCollected = 0;  // the game was told of the stop signal
-  volatile sig_atomic_t stopSecond = 0;     // when the first one came (monotonic seconds)
-  volatile sig_atomic_t exiting = 0;        // the orderly exit has begun: signals wait for it
-  volatile sig_atomic_t resized = 0;        // SIGWINCH seen, or the terminal must be redrawn
-  volatile sig_atomic_t stderrSaved = -1;   // the original stderr while fd 2 is the log
+  volatile sig_atomic_t active = 0;        // the terminal is ours and must be given back
+  volatile sig_atomic_t mouseOn = 0;       // mouse reporting is switched on
+  volatile sig_atomic_t resized = 0;       // SIGWINCH seen, or the terminal must be redrawn
+  volatile sig_atomic_t stderrSaved = -1;  // the original stderr while fd 2 is the log
 };
 
 // Everything else the host keeps between calls. Reset by ResetState.
@@ -99,7 +92,6 @@ struct TerminalState {
   char logPath[1024] = {};
   char crashNote[1100] = {};  // told on the real stderr after a sanitizer report
   int crashNoteLength = 0;
-  struct sigaction oldStop[kStopSignalCount] = {};
   struct sigaction oldCrash[kCrashSignalCount] = {};
   struct sigaction oldResize {};
   struct sigaction oldSuspend {};
@@ -114,9 +106,7 @@ struct TerminalState {
   int nextPair = 1;
 
   // Input.
-  HostInput queue[kQueueSize];
-  int queueHead = 0;
-  int queueCount = 0;
+  InputQueue<kQueueSize> queue;
   InputParser parser;
   uint8_t deliveredButtons = 0;  // the mouse buttons the game was last told of
   uint8_t ignoredButtons = 0;    // buttons pressed outside the screen: ignored until released
@@ -151,12 +141,6 @@ void ResetState() {
   gTerm = TerminalState{};
   gSig.active = 0;
   gSig.mouseOn = 0;
-  gSig.hangUp = 0;
-  gSig.stopSignal = 0;
-  gSig.exitSignal = 0;
-  gSig.stopCollected = 0;
-  gSig.stopSecond = 0;
-  gSig.exiting = 0;
   gSig.resized = 1;  // take the size from the terminal itself at the first draw
   gSig.stderrSaved = -1;
 }
@@ -192,61 +176,8 @@ void EmergencyRestore() {
   if (gSig.stderrSaved >= 0) dup2(gSig.stderrSaved, 2);
 }
 
-// Delivers the signal with its default action: the handler is removed and the signal unblocked
-// before it is raised. Async-signal-safe.
-void RaiseByDefault(int signal) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-}
-
-// Ends the process by the signal, so that its parent sees it was interrupted; 128 + signal, the
-// status a shell shows for it, in case the default action does not end it. Async-signal-safe.
-[[noreturn]] void DieBySignal(int signal) {
-  RaiseByDefault(signal);
-  _exit(128 + signal);
-}
-
-void OnHangUpSignal(int signal) {
-  gSig.hangUp = 1;
-  if (gSig.exitSignal == 0) gSig.exitSignal = signal;
-}
-
 void OnResizeSignal(int) {
   gSig.resized = 1;
-}
-
-sig_atomic_t MonotonicSecond() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
-}
-
-// A game that has not looked at a stop signal for this long is stuck.
-constexpr sig_atomic_t kStuckSeconds = 2;
-
-// The first request to stop is passed to the game. A further one waits while the game is on its
-// way out (it has been told, or its exit has begun: nothing interrupts the saves) or has just
-// not looked yet; only when the first has gone unseen for seconds is the game stuck elsewhere,
-// and then the terminal is given back and the process ends by the signal.
-void OnStopSignal(int signal) {
-  if (gSig.exitSignal == 0) gSig.exitSignal = signal;
-  if (gSig.stopSignal == 0) {
-    gSig.stopSecond = MonotonicSecond();
-    gSig.stopSignal = signal;
-    return;
-  }
-  if (gSig.stopCollected || gSig.exiting) return;
-  if (MonotonicSecond() - gSig.stopSecond < kStuckSeconds) return;
-  EmergencyRestore();
-  RemoveTemporaryFileNow();
-  DieBySignal(signal);
 }
 
 void InstallSuspendHandler();
@@ -319,27 +250,7 @@ void RegisterWithSanitizers() {
   }
 }
 
-// ---- Time -------------------------------------------------------------------------------------
-
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double SecondsSinceMidnight() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm local;
-  localtime_r(&ts.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // ---- Terminal capabilities --------------------------------------------------------------------
-
-constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 short PairFor(int foreground, int background) {
   short& pair = gTerm.pairs[foreground][background];
@@ -393,63 +304,11 @@ bool MouseCapable() {
   return false;
 }
 
-// The terminal colour numbers of the sixteen text colours: the terminal's own sixteen where it
-// has no more, else the VGA colours themselves, so the game looks the same under any theme.
-void ChooseColours() {
-  const bool direct = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
-  for (int c = 0; c < 16; ++c) {
-    const uint32_t rgb = VgaColour(c);
-    if (direct) {
-      gTerm.colourOf[c] = static_cast<int>(rgb);
-    } else if (COLORS >= 256) {
-      gTerm.colourOf[c] = Nearest256(rgb);
-    } else {
-      gTerm.colourOf[c] = c;
-    }
-  }
-  if (direct || COLORS >= 256) gTerm.bright16 = true;
-}
-
 // ---- The log file on fd 2 ---------------------------------------------------------------------
-
-// Creates every missing directory of `path` (not the last component).
-void MakeParents(char* path) {
-  for (char* p = path + 1; *p != '\0'; ++p) {
-    if (*p != '/') continue;
-    *p = '\0';
-    mkdir(path, 0700);
-    *p = '/';
-  }
-}
-
-int OpenLog() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
-  char* path = gTerm.logPath;
-  const size_t size = sizeof gTerm.logPath;
-  path[0] = '\0';
-  if (state != nullptr && state[0] == '/') {
-    std::snprintf(path, size, "%s/zanthe/zanthe.log", state);
-  } else if (home != nullptr && home[0] == '/') {
-    std::snprintf(path, size, "%s/.local/state/zanthe/zanthe.log", home);
-  }
-  if (path[0] != '\0') {
-    MakeParents(path);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-  }
-  std::snprintf(path, size, "/tmp/zanthe-%u.log", static_cast<unsigned>(getuid()));
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    std::snprintf(path, size, "/dev/null");
-    fd = open(path, O_WRONLY | O_CLOEXEC);
-  }
-  return fd;
-}
 
 void RedirectStderr() {
   std::fflush(stderr);
-  const int log = OpenLog();
+  const int log = OpenLogFile(gTerm.logPath, sizeof gTerm.logPath);
   if (log < 0) return;
   gSig.stderrSaved = fcntl(2, F_DUPFD_CLOEXEC, 3);
   dup2(log, 2);
@@ -472,16 +331,13 @@ void RestoreStderr() {
 
 // ---- Signals ----------------------------------------------------------------------------------
 
+// A stuck game that is ended at once gives the terminal back first.
 void InstallSignals() {
+  InstallStopSignals(EmergencyRestore);
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < kStopSignalCount; ++i) {
-    const int signal = kStopSignals[i];
-    action.sa_handler = signal == SIGHUP ? OnHangUpSignal : OnStopSignal;
-    sigaction(signal, &action, &gTerm.oldStop[i]);
-  }
   action.sa_handler = OnResizeSignal;
   sigaction(SIGWINCH, &action, &gTerm.oldResize);
   sigaction(SIGTSTP, nullptr, &gTerm.oldSuspend);
@@ -497,7 +353,7 @@ void InstallSignals() {
 }
 
 void RemoveSignals() {
-  for (int i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i], &gTerm.oldStop[i], nullptr);
+  RemoveStopSignals();
   sigaction(SIGWINCH, &gTerm.oldResize, nullptr);
   sigaction(SIGTSTP, &gTerm.oldSuspend, nullptr);
   for (int i = 0; i < kCrashSignalCount; ++i) {
@@ -508,31 +364,13 @@ void RemoveSignals() {
 void BlockSignals(sigset_t& old) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kStopSignals) sigaddset(&set, signal);
+  AddStopSignals(set);
   sigaddset(&set, SIGWINCH);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_BLOCK, &set, &old);
 }
 
-// ---- Input queue ------------------------------------------------------------------------------
-
-void PushBack(const HostInput& event) {
-  if (gTerm.queueCount == kQueueSize) return;
-  gTerm.queue[(gTerm.queueHead + gTerm.queueCount) % kQueueSize] = event;
-  ++gTerm.queueCount;
-}
-
-void PushFront(const HostInput& event) {
-  if (gTerm.queueCount == kQueueSize) --gTerm.queueCount;
-  gTerm.queueHead = (gTerm.queueHead + kQueueSize - 1) % kQueueSize;
-  gTerm.queue[gTerm.queueHead] = event;
-  ++gTerm.queueCount;
-}
-
-HostInput* LastQueued() {
-  if (gTerm.queueCount == 0) return nullptr;
-  return &gTerm.queue[(gTerm.queueHead + gTerm.queueCount - 1) % kQueueSize];
-}
+// ---- Input ------------------------------------------------------------------------------
 
 void ReportHangUp() {
   gTerm.hungUp = true;
@@ -540,16 +378,15 @@ void ReportHangUp() {
   gTerm.hangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
-  PushFront(event);
+  PushFront(gTerm.queue, event);
 }
 
 void CollectSignals() {
-  if (gSig.hangUp) ReportHangUp();
-  if (gSig.stopSignal != 0 && !gSig.stopCollected) {
-    gSig.stopCollected = 1;
+  if (HangUpSignalled()) ReportHangUp();
+  if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
-    PushFront(event);
+    PushFront(gTerm.queue, event);
   }
 }
 
@@ -592,7 +429,7 @@ Cell ShownCell(int row, int col) {
 void DrawBorder(bool colour, int border) {
   cchar_t blank;
   CellStyle style;
-  style.background = kDosToCurses[border];
+  style.background = CursesColourOf(border);
   style.foreground = border == 0 ? COLOR_WHITE : COLOR_BLACK;
   MakeCell(blank, L' ', style, colour);
   for (int y = 0; y < LINES; ++y) {
@@ -664,7 +501,7 @@ void Draw() {
   if (!gSig.active) return;
   TakeResize();
   gTerm.dirty = false;
-  gTerm.lastDraw = Now();
+  gTerm.lastDraw = MonotonicNow();
   if (TooSmall()) {
     if (!gTerm.tooSmall || gTerm.fullRedraw) {
       DrawSizeMessage();
@@ -724,7 +561,7 @@ void Present(const ScreenImage& image, bool changed) {
     gTerm.image.cursorCol = image.cursorCol;
     gTerm.dirty = true;
   }
-  if ((gTerm.dirty || gSig.resized) && Now() - gTerm.lastDraw >= kFrameInterval) Draw();
+  if ((gTerm.dirty || gSig.resized) && MonotonicNow() - gTerm.lastDraw >= kFrameInterval) Draw();
 }
 
 // A mouse report in screen cells, or false when it is to be ignored: reports outside the
@@ -749,13 +586,13 @@ void QueueEscapeKey() {
   HostInput event;
   event.kind = HostInput::kKey;
   event.ch = 27;
-  PushBack(event);
+  PushBack(gTerm.queue, event);
 }
 
 void QueueParsed(const char* bytes, size_t length) {
   HostInput events[kQueueSize];
   const int count = ParseInput(gTerm.parser, std::string_view(bytes, length), events,
-                               kQueueSize - gTerm.queueCount);
+                               kQueueSize - gTerm.queue.count);
   // While the size notice hides the screen, keys and clicks are read and dropped unseen.
   const bool hidden = TooSmall();
   for (int i = 0; i < count; ++i) {
@@ -773,7 +610,7 @@ void QueueParsed(const char* bytes, size_t length) {
         if (gTerm.pointerShown) gTerm.dirty = true;
       }
       // A burst of motion reports only needs its last position.
-      HostInput* last = LastQueued();
+      HostInput* last = LastQueued(gTerm.queue);
       if (event.motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
           last->buttons == event.buttons) {
         *last = event;
@@ -782,7 +619,7 @@ void QueueParsed(const char* bytes, size_t length) {
     } else if (hidden) {
       continue;
     }
-    PushBack(event);
+    PushBack(gTerm.queue, event);
   }
 }
 
@@ -791,7 +628,7 @@ void ReadInput() {
   TakeResize();
   struct pollfd waiting = {0, POLLIN, 0};
   if (::poll(&waiting, 1, 0) <= 0) {
-    if (gTerm.escapeHeld && Now() >= gTerm.escapeDeadline) {
+    if (gTerm.escapeHeld && MonotonicNow() >= gTerm.escapeDeadline) {
       gTerm.escapeHeld = false;
       if (!TooSmall()) QueueEscapeKey();
     }
@@ -821,7 +658,7 @@ void ReadInput() {
   if (bytes[length - 1] == '\033') {
     --length;
     gTerm.escapeHeld = true;
-    gTerm.escapeDeadline = Now() + kEscapeWait;
+    gTerm.escapeDeadline = MonotonicNow() + kEscapeWait;
   }
   if (length > 0) QueueParsed(bytes, length);
 }
@@ -829,23 +666,20 @@ void ReadInput() {
 bool Poll(HostInput& input) {
   if (!gSig.active) return false;
   CollectSignals();
-  if (gTerm.queueCount == 0) ReadInput();
-  if (gTerm.queueCount == 0) return false;
-  input = gTerm.queue[gTerm.queueHead];
-  gTerm.queueHead = (gTerm.queueHead + 1) % kQueueSize;
-  --gTerm.queueCount;
-  return true;
+  if (gTerm.queue.count == 0) ReadInput();
+  return PopFront(gTerm.queue, input);
 }
 
 void Idle(double seconds) {
   if (!gSig.active) return;
   if (gTerm.dirty || gSig.resized) Draw();
-  if (gTerm.queueCount > 0) return;
+  if (gTerm.queue.count > 0) return;
   sigset_t old;
   BlockSignals(old);
-  const bool signalled = gSig.resized || (gSig.hangUp && !gTerm.hangUpReported) ||
-                         (gSig.stopSignal != 0 && !gSig.stopCollected);
-  if (gTerm.escapeHeld) seconds = std::min(seconds, std::max(0.0, gTerm.escapeDeadline - Now()));
+  const bool signalled =
+      gSig.resized || (HangUpSignalled() && !gTerm.hangUpReported) || StopRequestWaiting();
+  if (gTerm.escapeHeld)
+    seconds = std::min(seconds, std::max(0.0, gTerm.escapeDeadline - MonotonicNow()));
   if (!signalled && seconds > 0) {
     const double wait = std::min(seconds, 3600.0);
     timespec timeout;
@@ -874,29 +708,8 @@ void MousePointer(bool shown) {
   gTerm.pointerShown = shown;
 }
 
-void ExitBegins() {
-  gSig.exiting = 1;
-}
-
-// After a stop signal the process ends by that signal, so that shells and scripts see it was
-// interrupted; everything has been stored and the terminal given back by now.
-[[noreturn]] void EndBySignal(int signal) {
-  std::fflush(nullptr);
-  DieBySignal(signal);
-}
-
 void Exit(int code) {
-  // Stop signals that come now wait: the game is stored already, the terminal is given back.
-  sigset_t old;
-  BlockSignals(old);
-  const int signal = gSig.exitSignal;
-  // 1. The terminal is given back.
-  StopTerminalHost();
-  // 2. Only now, with the terminal given back, can the user read which files were not stored.
-  PrintFilesNotStored(stderr);
-  // 3. The process ends: by the signal that asked for it, else with the code.
-  if (signal != 0) EndBySignal(signal);
-  std::exit(code);
+  EndHostProcess(code, BlockSignals, StopTerminalHost);
 }
 
 void StopAtExit() {
@@ -904,42 +717,6 @@ void StopAtExit() {
 }
 
 }  // namespace
-
-uint32_t VgaColour(int cursesColour) {
-  // Curses order: black, red, green, yellow (VGA brown), blue, magenta, cyan, white (grey).
-  static constexpr uint32_t kVga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-  return kVga[cursesColour & 15];
-}
-
-int Nearest256(uint32_t rgb) {
-  // Colours 16..231 are a 6 x 6 x 6 cube, 232..255 a grey ramp; 0..15 follow the theme.
-  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  const int r = static_cast<int>((rgb >> 16) & 255);
-  const int g = static_cast<int>((rgb >> 8) & 255);
-  const int b = static_cast<int>(rgb & 255);
-  int best = 16;
-  long bestDistance = -1;
-  for (int index = 16; index < 256; ++index) {
-    int cr, cg, cb;
-    if (index < 232) {
-      cr = kLevels[(index - 16) / 36];
-      cg = kLevels[((index - 16) / 6) % 6];
-      cb = kLevels[(index - 16) % 6];
-    } else {
-      cr = cg = cb = 8 + 10 * (index - 232);
-    }
-    const long distance = static_cast<long>(r - cr) * (r - cr) +
-                          static_cast<long>(g - cg) * (g - cg) +
-                          static_cast<long>(b - cb) * (b - cb);
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
 
 void EnsureStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -951,38 +728,6 @@ void EnsureStandardDescriptors() {
       close(opened);
     }
   }
-}
-
-CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16) {
-  const int foreground = attribute & 15;
-  const int background = (attribute >> 4) & 7;
-  const bool blink = (attribute & 0x80) != 0;
-  const bool bright = (foreground & 8) != 0;
-  CellStyle style;
-  if (colour) {
-    style.background = kDosToCurses[background];
-    if (foreground == background) {
-      // Text in its background colour cannot be seen: a blank, in a pair shared by all such.
-      style.invisible = true;
-      style.foreground = background == 0 ? COLOR_WHITE : COLOR_BLACK;
-      return style;
-    }
-    style.foreground = kDosToCurses[foreground & 7] + (bright && bright16 ? 8 : 0);
-    style.bold = bright && !bright16;
-    style.blink = blink;
-    return style;
-  }
-  // A monochrome adapter knows only normal, bright, underlined, reverse and invisible text.
-  const int low = foreground & 7;
-  if (low == 0 && background == 0) {
-    style.invisible = true;
-    return style;
-  }
-  style.reverse = low == 0 && background == 7;
-  style.underline = low == 1;
-  style.bold = bright;
-  style.blink = blink;
-  return style;
 }
 
 bool StartTerminalHost(Host& out, std::string& error) {
@@ -1054,7 +799,8 @@ bool StartTerminalHost(Host& out, std::string& error) {
     // Colour pair 0 and monochrome text use the terminal's own default colours.
     use_default_colors();
     gTerm.bright16 = COLORS >= 16 && COLOR_PAIRS > 16 * 8 - 8;
-    ChooseColours();
+    const bool direct = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
+    if (ChooseTerminalColours(direct, COLORS, gTerm.colourOf)) gTerm.bright16 = true;
   }
 
   // Leaving: normal text, the screen cleared (nothing of the game may stay behind), the cursor
@@ -1091,8 +837,8 @@ bool StartTerminalHost(Host& out, std::string& error) {
   const bool monochrome = !gTerm.hasColour || (noColour != nullptr && noColour[0] != '\0');
 
   out = Host{};
-  out.now = Now;
-  out.secondsSinceMidnight = SecondsSinceMidnight;
+  out.now = MonotonicNow;
+  out.secondsSinceMidnight = LocalSecondsSinceMidnight;
   out.poll = Poll;
   out.idle = Idle;
   out.present = Present;
@@ -1100,7 +846,7 @@ bool StartTerminalHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
-  out.exitBegins = ExitBegins;
+  out.exitBegins = StopSignalsExitBegins;
   out.monochrome = monochrome;
   out.canShowColour = gTerm.hasColour;
   return true;
@@ -1132,7 +878,7 @@ void StopTerminalHost() {
   RestoreStderr();
   RemoveSignals();
   // Signals that came during the exit wait for the caller, which ends by the first of them.
-  if (gSig.exitSignal == 0) sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (ExitSignal() == 0) sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace zanthe

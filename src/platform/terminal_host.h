@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/terminal_colours.h"  // the colour mapping the host draws with
 
 namespace zanthe {
 
@@ -23,24 +24,5 @@ void StopTerminalHost();
 // Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no file opened
 // later takes their place. Called first thing at start.
 void EnsureStandardDescriptors();
-
-// The sixteen text colours as VGA shows them (0xRRGGBB), by curses colour number 0..15.
-uint32_t VgaColour(int cursesColour);
-// The colour of the 256-colour palette's fixed part (16..255) nearest to an 0xRRGGBB colour.
-int Nearest256(uint32_t rgb);
-
-// How one attribute byte is drawn, before it is turned into curses attributes.
-struct CellStyle {
-  int foreground = 7;  // curses colour number (0..15); bright ones only with `bright16`
-  int background = 0;  // curses colour number (0..7)
-  bool bold = false;
-  bool underline = false;
-  bool reverse = false;
-  bool blink = false;
-  bool invisible = false;  // draw a blank: the text cannot be seen
-};
-// `colour`: draw in colour (else as a monochrome adapter would); `bright16`: the terminal has
-// sixteen foreground colours (else bright ones are shown bold).
-CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16);
 
 }  // namespace zanthe

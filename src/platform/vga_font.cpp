@@ -62,7 +62,7 @@ bool ReadPsf1(const std::vector<uint8_t>& d, Wanted& wanted) {
   for (size_t glyph = 0; glyph < count && at + 1 < d.size(); ++glyph) {
     bool inSequence = false;
     while (at + 1 < d.size()) {
-      const char32_t value = d[at] | (d[at + 1] << 8);
+      const auto value = static_cast<char32_t>(d[at] | (d[at + 1] << 8));
       at += 2;
       if (value == 0xFFFF) break;
       if (value == 0xFFFE) inSequence = true;

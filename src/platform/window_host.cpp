@@ -1,113 +1,19 @@
 #include "platform/window_host.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
-#include "platform/files_not_stored.h"
-#include "platform/temporary_file.h"
+#include "platform/host_clock.h"
+#include "platform/input_queue.h"
+#include "platform/stop_signals.h"
 #include "platform/window_keys.h"
 
 namespace zanthe {
 namespace {
-
-// ---- Signals: the same ways out as in the terminal --------------------------------------------
-
-volatile sig_atomic_t gHangUpSignal = 0;   // SIGHUP seen
-volatile sig_atomic_t gStopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
-volatile sig_atomic_t gExitSignal = 0;     // the first stop signal of any kind: re-raised at exit
-volatile sig_atomic_t gStopSecond = 0;     // when the first stop signal came
-volatile sig_atomic_t gStopCollected = 0;  // the game has been told to stop
-volatile sig_atomic_t gExiting = 0;        // the host's exit has begun
-constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-struct sigaction gOldStop[4];
-
-sig_atomic_t MonotonicSecond() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
-}
-
-// A game that has not looked at a stop signal for this long is stuck.
-constexpr sig_atomic_t kStuckSeconds = 2;
-
-[[noreturn]] void EndBySignal(int signal) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigaction(signal, &action, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
-}
-
-void OnHangUpSignal(int signal) {
-  gHangUpSignal = 1;
-  if (gExitSignal == 0) gExitSignal = signal;
-}
-
-// The first request to stop is passed to the game. A further one waits while the game is on its
-// way out (nothing interrupts the saves) or has just been asked; only a game stuck for a while
-// is left at once, without the file it may be writing.
-void OnStopSignal(int signal) {
-  if (gExitSignal == 0) gExitSignal = signal;
-  if (gStopSignal == 0) {
-    gStopSecond = MonotonicSecond();
-    gStopSignal = signal;
-    return;
-  }
-  if (gStopCollected || gExiting) return;
-  if (MonotonicSecond() - gStopSecond < kStuckSeconds) return;
-  RemoveTemporaryFileNow();
-  EndBySignal(signal);
-}
-
-void InstallSignals() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 4; ++i) {
-    action.sa_handler = kStopSignals[i] == SIGHUP ? OnHangUpSignal : OnStopSignal;
-    sigaction(kStopSignals[i], &action, &gOldStop[i]);
-  }
-}
-
-void RemoveSignals() {
-  for (int i = 0; i < 4; ++i) sigaction(kStopSignals[i], &gOldStop[i], nullptr);
-}
-
-void BlockSignals(sigset_t& old) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : kStopSignals) sigaddset(&set, signal);
-  sigprocmask(SIG_BLOCK, &set, &old);
-}
-
-// ---- Time -------------------------------------------------------------------------------------
-
-double Now() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double SecondsSinceMidnight() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm local;
-  localtime_r(&ts.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // ---- State ------------------------------------------------------------------------------------
 
@@ -143,45 +49,24 @@ uint8_t gIgnoredButtons = 0;  // buttons pressed in the margin, ignored until re
 
 // Input.
 constexpr int kQueueSize = 512;
-HostInput gQueue[kQueueSize];
-int gQueueHead = 0;
-int gQueueCount = 0;
+InputQueue<kQueueSize> gQueue;
 bool gHangUpReported = false;
 bool gDropText = false;  // the next text input belongs to a key already handled
-
-void PushBack(const HostInput& event) {
-  if (gQueueCount == kQueueSize) return;
-  gQueue[(gQueueHead + gQueueCount) % kQueueSize] = event;
-  ++gQueueCount;
-}
-
-void PushFront(const HostInput& event) {
-  if (gQueueCount == kQueueSize) --gQueueCount;
-  gQueueHead = (gQueueHead + kQueueSize - 1) % kQueueSize;
-  gQueue[gQueueHead] = event;
-  ++gQueueCount;
-}
-
-HostInput* LastQueued() {
-  if (gQueueCount == 0) return nullptr;
-  return &gQueue[(gQueueHead + gQueueCount - 1) % kQueueSize];
-}
 
 void ReportHangUp() {
   if (gHangUpReported) return;
   gHangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
-  PushFront(event);
+  PushFront(gQueue, event);
 }
 
 void CollectSignals() {
-  if (gHangUpSignal) ReportHangUp();
-  if (gStopSignal != 0 && !gStopCollected) {
-    gStopCollected = 1;
+  if (HangUpSignalled()) ReportHangUp();
+  if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
-    PushFront(event);
+    PushFront(gQueue, event);
   }
 }
 
@@ -220,7 +105,7 @@ bool MakeCanvas() {
 
 void Draw() {
   if (!gActive) return;
-  const double now = Now();
+  const double now = MonotonicNow();
   gLastDraw = now;
   gDirty = false;
   if (!MakeCanvas()) return;
@@ -310,13 +195,13 @@ void PushMouse(bool motion) {
   event.col = static_cast<uint8_t>(gPointerCol);
   event.motion = motion;
   // A burst of motion only needs its last position.
-  HostInput* last = LastQueued();
+  HostInput* last = LastQueued(gQueue);
   if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
       last->buttons == event.buttons) {
     *last = event;
     return;
   }
-  PushBack(event);
+  PushBack(gQueue, event);
 }
 
 uint8_t ButtonBit(uint8_t button) {
@@ -352,7 +237,7 @@ void HandleEvent(const SDL_Event& event) {
       const WindowKey key = MapKeyPress(event.key.keysym.sym, event.key.keysym.mod);
       gDropText = key.dropText;
       if (key.action == WindowKey::kFullScreen) ToggleFullScreen();
-      if (key.action == WindowKey::kGameKey) PushBack(key.input);
+      if (key.action == WindowKey::kGameKey) PushBack(gQueue, key.input);
       break;
     }
     case SDL_TEXTINPUT: {
@@ -362,7 +247,7 @@ void HandleEvent(const SDL_Event& event) {
       }
       HostInput keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
       const int count = MapText(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-      for (int i = 0; i < count; ++i) PushBack(keys[i]);
+      for (int i = 0; i < count; ++i) PushBack(gQueue, keys[i]);
       break;
     }
     case SDL_MOUSEMOTION:
@@ -406,7 +291,7 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 void TakeEvents() {
-  const double now = Now();
+  const double now = MonotonicNow();
   if (now - gLastPump >= 0.002) {  // the search polls often; the display need not be asked
     gLastPump = now;
     SDL_PumpEvents();
@@ -428,27 +313,22 @@ void Present(const ScreenImage& image, bool changed) {
     gImage = image;
     gDirty = true;
   }
-  const double now = Now();
+  const double now = MonotonicNow();
   if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
 }
 
 bool Poll(HostInput& input) {
   if (!gActive) return false;
   CollectSignals();
-  if (gQueueCount == 0) TakeEvents();
-  if (gQueueCount == 0) return false;
-  input = gQueue[gQueueHead];
-  gQueueHead = (gQueueHead + 1) % kQueueSize;
-  --gQueueCount;
-  return true;
+  if (gQueue.count == 0) TakeEvents();
+  return PopFront(gQueue, input);
 }
 
 void Idle(double seconds) {
   if (!gActive) return;
-  double now = Now();
+  double now = MonotonicNow();
   if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
-  if (gQueueCount > 0 || (gHangUpSignal && !gHangUpReported) ||
-      (gStopSignal != 0 && !gStopCollected)) {
+  if (gQueue.count > 0 || (HangUpSignalled() && !gHangUpReported) || StopRequestWaiting()) {
     return;
   }
   // Wake for the next blink phase, the next frame of a change, or a signal.
@@ -472,17 +352,7 @@ void MousePointer(bool shown) {
 }
 
 void Exit(int code) {
-  // Stop signals that come now wait: the game is stored already.
-  gExiting = 1;
-  sigset_t old;
-  BlockSignals(old);
-  const int signal = gExitSignal;
-  StopWindowHost();
-  // Which files could not be stored: on standard error, as from the terminal.
-  PrintFilesNotStored(stderr);
-  // The process ends by the signal that asked for it, else with the code.
-  if (signal != 0) EndBySignal(signal);
-  std::exit(code);
+  EndHostProcess(code, BlockStopSignals, StopWindowHost);
 }
 
 void StopAtExit() {
@@ -571,18 +441,13 @@ bool StartWindowHost(Host& out, std::string& error) {
   gDirty = gFullRedraw = true;
   gDrawnMargin = 0xFFFFFFFF;
   gLastDraw = gLastPump = -1.0;
-  gStartTime = Now();
+  gStartTime = MonotonicNow();
   gPointerShown = gPointerInside = false;
   gPointerRow = gPointerCol = 1;
   gButtons = gIgnoredButtons = 0;
-  gQueueHead = gQueueCount = 0;
+  gQueue.head = gQueue.count = 0;
   gHangUpReported = gDropText = false;
-  gHangUpSignal = 0;
-  gStopSignal = 0;
-  gExitSignal = 0;
-  gStopCollected = 0;
-  gExiting = 0;
-  InstallSignals();
+  InstallStopSignals(nullptr);
   gActive = true;
   if (!MakeCanvas()) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -596,8 +461,8 @@ bool StartWindowHost(Host& out, std::string& error) {
   }
 
   out = Host{};
-  out.now = Now;
-  out.secondsSinceMidnight = SecondsSinceMidnight;
+  out.now = MonotonicNow;
+  out.secondsSinceMidnight = LocalSecondsSinceMidnight;
   out.poll = Poll;
   out.idle = Idle;
   out.present = Present;
@@ -605,6 +470,7 @@ bool StartWindowHost(Host& out, std::string& error) {
   out.mouseStart = MouseStart;
   out.mousePointer = MousePointer;
   out.exit = Exit;
+  out.exitBegins = StopSignalsExitBegins;
   out.monochrome = false;  // a window shows colour; the M letter asks for monochrome
   return true;
 }
@@ -612,7 +478,7 @@ bool StartWindowHost(Host& out, std::string& error) {
 void StopWindowHost() {
   if (!gActive) return;
   gActive = false;
-  RemoveSignals();
+  RemoveStopSignals();
   if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
   gCanvas = nullptr;
   SDL_DestroyWindow(gWindow);

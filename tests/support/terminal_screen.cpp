@@ -88,9 +88,10 @@ char32_t DecodeUtf8(const std::string& text, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char b = byte(i);
   int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  char32_t ch = extra == 0 ? b : b & (0x3F >> extra);
+  char32_t ch = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
   ++i;
-  for (int k = 0; k < extra && i < text.size(); ++k, ++i) ch = (ch << 6) | (byte(i) & 0x3F);
+  for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+    ch = (ch << 6) | static_cast<char32_t>(byte(i) & 0x3F);
   return ch;
 }
 

@@ -1,0 +1,52 @@
+// A host's input waiting for the game: a ring of fixed size, so that nothing is allocated once
+// the game runs.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/host.h"
+
+namespace zanthe {
+
+template <int N>
+struct InputQueue {
+  HostInput items[static_cast<size_t>(N)];
+  int head = 0;
+  int count = 0;
+};
+
+// Adds at the end; a full queue drops what comes.
+template <int N>
+void PushBack(InputQueue<N>& queue, const HostInput& input) {
+  if (queue.count == N) return;
+  queue.items[(queue.head + queue.count) % N] = input;
+  ++queue.count;
+}
+
+// Adds in front, for what must reach the game first; a full queue drops its last.
+template <int N>
+void PushFront(InputQueue<N>& queue, const HostInput& input) {
+  if (queue.count == N) --queue.count;
+  queue.head = (queue.head + N - 1) % N;
+  queue.items[queue.head] = input;
+  ++queue.count;
+}
+
+// The input added last, to be merged with the next; null when the queue is empty.
+template <int N>
+HostInput* LastQueued(InputQueue<N>& queue) {
+  if (queue.count == 0) return nullptr;
+  return &queue.items[(queue.head + queue.count - 1) % N];
+}
+
+// Takes the first input; false when the queue is empty.
+template <int N>
+bool PopFront(InputQueue<N>& queue, HostInput& input) {
+  if (queue.count == 0) return false;
+  input = queue.items[queue.head];
+  queue.head = (queue.head + 1) % N;
+  --queue.count;
+  return true;
+}
+
+}  // namespace zanthe
