@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +72,17 @@ VirtualDisplay::VirtualDisplay() {
   char c = 0;
   while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
-  if (!number.empty()) name_ = ":" + number;
+  if (number.empty()) return;
+  // The server has said its number; wait until it really takes a client, as the game will be
+  // one, so that a loaded machine does not make the game's first connection fail.
+  for (int tries = 0; tries < 200; ++tries) {
+    if (Display* x = XOpenDisplay((":" + number).c_str())) {
+      XCloseDisplay(x);
+      name_ = ":" + number;
+      return;
+    }
+    std::this_thread::sleep_for(milliseconds(50));
+  }
 }
 
 VirtualDisplay::~VirtualDisplay() {
