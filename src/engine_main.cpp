@@ -273,9 +273,10 @@ int Bench(int argc, char** argv) {
                 c.size, c.pieces, c.level, quoted, ctx.bestMove.row, ctx.bestMove.col,
                 ctx.bestMove.score, static_cast<unsigned long long>(ctx.search.evalCount), t);
   }
-  std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d threads\n",
+  std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d thread%s\n",
               static_cast<unsigned long long>(total), seconds,
-              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreads());
+              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreads(),
+              SearchThreads() == 1 ? "" : "s");
   return 0;
 }
 
