@@ -348,7 +348,8 @@ void SearchNode() {
   const int runOther = p == 1 ? LongestRunOf<L>(position.pieces[other]) : st.childRun[p - 1];
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
-  int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
+  // The board is L x L: the line length is the board's size.
+  int count = L * L - position.count[1] - position.count[2];
   if (runSide >= L || runOther >= L) count = 0;
 
   if (st.iterDepth < p || count == 0) {
@@ -366,7 +367,7 @@ void SearchNode() {
     // (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
     list.count = static_cast<int16_t>(count);
-    uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
+    uint64_t empty = kBoardMasks[L] & ~(position.pieces[1] | position.pieces[2]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;
