@@ -449,9 +449,10 @@ void SearchNode() {
   const int other = Opponent(side);
 
   // The moves are every empty square, none once either side has a complete line. Only the
-  // other side has moved since the node above, so the side to move's run is known from there.
-  const int runSide = p == 1 ? LongestRunOf<L>(position.pieces[side]) : st.runs[p - 1][side];
-  const int runOther = p == 1 ? LongestRunOf<L>(position.pieces[other]) : st.childRun[p - 1];
+  // other side has moved since the node above, so the side to move's run is known from there
+  // (for the root, from SearchRoot). Runs are never negative.
+  const int runSide = static_cast<uint8_t>(st.runs[p - 1][side]);
+  const int runOther = static_cast<uint8_t>(st.childRun[p - 1]);
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
   // The board is L x L: the line length is the board's size.
@@ -500,10 +501,18 @@ leave:
   if (st.traceNow > 0) ShowPlyBoard(p - 1);
 }
 
-// The root node, with the line length fixed for the whole search.
+// The root node, with the line length fixed for the whole search. The root's runs are measured
+// here and handed to it as a parent hands them to its children.
 template <class Hooks>
 void SearchRoot() {
-  WithLineLength(ctx.lineLength, []<int L>() { SearchNode<Hooks, L>(); });
+  WithLineLength(ctx.lineLength, []<int L>() {
+    SearchState& st = WorkState<Hooks>();
+    const PlyPosition& position = WorkPlies<Hooks>().ply[0];
+    const int side = WorkPlies<Hooks>().plySide[1];
+    st.runs[0][side] = static_cast<int8_t>(LongestRunOf<L>(position.pieces[side]));
+    st.childRun[0] = static_cast<int8_t>(LongestRunOf<L>(position.pieces[Opponent(side)]));
+    SearchNode<Hooks, L>();
+  });
 }
 
 }  // namespace search_detail
