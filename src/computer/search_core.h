@@ -327,11 +327,117 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
 }
 
 template <class Hooks, int L>
+void SearchNode();
+
+// The move loop of an interior node, and of a node at the last ply of an iteration while the
+// trace is on: apart from SearchNode's entry, so that a node whose children are leaves does not
+// pay for this loop's registers. `polled` is set when the move at moveIndex has had its poll.
+template <class Hooks, int L>
+[[gnu::noinline]] void InteriorMoves(int p, int runOther, int count, uint64_t empty,
+                                     bool leafChildren, bool quiet, bool polled) {
+  SearchState& st = WorkState<Hooks>();
+  PlyStore& plies = WorkPlies<Hooks>();
+  const PlyPosition& position = plies.ply[p - 1];
+  const int side = plies.plySide[p];
+  MoveList& list = plies.moveLists[p];
+  bool sharing = false;
+  plies.ply[p] = position;
+  if (st.traceNow > 0 && !polled) ShowPlyBoard(p);
+  LeafChildren children{};
+  if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
+  // The children measure their mover afresh, and learn the run of this node's mover from it.
+  const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
+  st.moverFresh[p + 1] = false;
+  if constexpr (kCanShare<Hooks>) {
+    // The root shares its moves, and the node below it on this thread's path when the
+    // subtrees of its moves are deep enough to be worth a helper.
+    sharing = p <= kSharingPlies && (p == 1 || st.iterDepth - p >= kSharedSubtreeDepth) &&
+              !leafChildren && SharingAfter(st.previousIterationEvals);
+    if (sharing) {
+      SharedNode node;
+      node.ply = p;
+      node.position = position;
+      for (int i = 0; i < kPlies; ++i) node.plySide[i] = plies.plySide[i];
+      node.iterDepth = st.iterDepth;
+      node.beta = st.betaBound[p];
+      node.runs[kWhite] = st.runs[p][kWhite];
+      node.runs[kBlack] = st.runs[p][kBlack];
+      node.lineLength = L;
+      node.pieceLimit = ctx.pieceLimit;
+      node.recordPolls = kRecordsPolls<Hooks>;
+      node.mover = mover;
+      BeginSharing(node);
+    }
+  }
+  for (;;) {
+    int index = st.moveIndex[p];
+    if (!polled) {
+      index = ++st.moveIndex[p];
+      if (index > count) break;
+      if (--st.pollCountdown < 0) {
+        st.pollCountdown = PollGap<Hooks>();
+        Hooks::Poll();
+        quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
+      }
+      if (st.abortSearch) goto done;
+    }
+    polled = false;
+    const int bit = std::countr_zero(empty);
+    empty &= empty - 1;
+    if (leafChildren && quiet) {
+      st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
+    } else if (sharing && quiet && (p == 1 || index > 1) &&
+               TakeHelperResult<Hooks>(p, index, empty, st.alphaBound[p])) {
+      st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
+    } else if (quiet) {
+      // Nothing is traced: the move needs no list entry and no check, and taking it back
+      // restores only what the placement changed.
+      PlyPosition& own = plies.ply[p];
+      const uint64_t savedPieces = own.pieces[side];
+      const int16_t savedCount = own.count[side];
+      const PieceRing savedRing = own.ring[side];
+      PlaceOnPly(own, side, bit, ctx.pieceLimit);
+      st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
+      SearchNode<Hooks, L>();
+      st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
+      if (st.traceNow > 0) DimTryLine(p);
+      own.pieces[side] = savedPieces;
+      own.count[side] = savedCount;
+      own.ring[side] = savedRing;
+      if (st.traceNow > 0) ShowPlyBoard(p);
+      if (st.abortSearch) goto done;
+      quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
+    } else {
+      list.m[index] =
+          Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
+      const bool placed = TryMove(p, index);
+      st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
+                                                  : LongestRunOf<L>(plies.ply[p].pieces[side]));
+      if (st.traceNow > 0) ShowTraceWindow(p);
+      SearchNode<Hooks, L>();
+      st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
+      UndoTryMove(p);
+      if (st.abortSearch) goto done;
+      quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
+    }
+    if (st.plyScore[p] > st.bestScore[p]) {
+      st.bestScore[p] = st.plyScore[p];
+      RecordBestAt<Hooks>(p, bit);
+    }
+    if (st.traceNow > 0) ShowNodeFigures(p);
+    if (st.bestScore[p] >= st.betaBound[p]) break;
+    if (st.bestScore[p] > st.alphaBound[p]) st.alphaBound[p] = st.bestScore[p];
+  }
+  st.plyScore[p] = st.bestScore[p];
+done:
+  if (sharing) EndSharing(p);
+}
+
+template <class Hooks, int L>
 void SearchNode() {
   SearchState& st = WorkState<Hooks>();
   if (st.abortSearch) return;
   const int p = st.searchPly + 1;
-  bool sharing = false;
   st.traceNow = static_cast<int16_t>(TraceSwitch<Hooks>());
   st.searchPly = static_cast<int16_t>(p);
 
@@ -343,12 +449,14 @@ void SearchNode() {
   const int other = Opponent(side);
 
   // The moves are every empty square, none once either side has a complete line. Only the
-  // other side has moved since the node above, so the side to move's run is known from there.
-  const int runSide = p == 1 ? LongestRunOf<L>(position.pieces[side]) : st.runs[p - 1][side];
-  const int runOther = p == 1 ? LongestRunOf<L>(position.pieces[other]) : st.childRun[p - 1];
+  // other side has moved since the node above, so the side to move's run is known from there
+  // (for the root, from SearchRoot). Runs are never negative.
+  const int runSide = static_cast<uint8_t>(st.runs[p - 1][side]);
+  const int runOther = static_cast<uint8_t>(st.childRun[p - 1]);
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
-  int count = ctx.boardRows * ctx.boardCols - position.count[1] - position.count[2];
+  // The board is L x L: the line length is the board's size.
+  int count = L * L - position.count[1] - position.count[2];
   if (runSide >= L || runOther >= L) count = 0;
 
   if (st.iterDepth < p || count == 0) {
@@ -366,7 +474,7 @@ void SearchNode() {
     // (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
     list.count = static_cast<int16_t>(count);
-    uint64_t empty = kBoardMasks[ctx.boardRows] & ~(position.pieces[1] | position.pieces[2]);
+    uint64_t empty = kBoardMasks[L] & ~(position.pieces[1] | position.pieces[2]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;
@@ -385,106 +493,26 @@ void SearchNode() {
       polled = true;
       quiet = false;
     }
-    plies.ply[p] = position;
-    if (st.traceNow > 0 && !polled) ShowPlyBoard(p);
-    LeafChildren children{};
-    if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
-    // The children measure their mover afresh, and learn the run of this node's mover from it.
-    const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
-    st.moverFresh[p + 1] = false;
-    if constexpr (kCanShare<Hooks>) {
-      // The root shares its moves, and the node below it on this thread's path when the
-      // subtrees of its moves are deep enough to be worth a helper.
-      sharing = p <= kSharingPlies && (p == 1 || st.iterDepth - p >= kSharedSubtreeDepth) &&
-                !leafChildren && SharingAfter(st.previousIterationEvals);
-      if (sharing) {
-        SharedNode node;
-        node.ply = p;
-        node.position = position;
-        for (int i = 0; i < kPlies; ++i) node.plySide[i] = plies.plySide[i];
-        node.iterDepth = st.iterDepth;
-        node.beta = st.betaBound[p];
-        node.runs[kWhite] = st.runs[p][kWhite];
-        node.runs[kBlack] = st.runs[p][kBlack];
-        node.lineLength = L;
-        node.pieceLimit = ctx.pieceLimit;
-        node.recordPolls = kRecordsPolls<Hooks>;
-        node.mover = mover;
-        BeginSharing(node);
-      }
-    }
-    for (;;) {
-      int index = st.moveIndex[p];
-      if (!polled) {
-        index = ++st.moveIndex[p];
-        if (index > count) break;
-        if (--st.pollCountdown < 0) {
-          st.pollCountdown = PollGap<Hooks>();
-          Hooks::Poll();
-          quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
-        }
-        if (st.abortSearch) goto leave;
-      }
-      polled = false;
-      const int bit = std::countr_zero(empty);
-      empty &= empty - 1;
-      if (leafChildren && quiet) {
-        st.plyScore[p] = static_cast<int16_t>(-LeafAfterMove<L>(children, p, bit));
-      } else if (sharing && quiet && (p == 1 || index > 1) &&
-                 TakeHelperResult<Hooks>(p, index, empty, st.alphaBound[p])) {
-        st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-      } else if (quiet) {
-        // Nothing is traced: the move needs no list entry and no check, and taking it back
-        // restores only what the placement changed.
-        PlyPosition& own = plies.ply[p];
-        const uint64_t savedPieces = own.pieces[side];
-        const int16_t savedCount = own.count[side];
-        const PieceRing savedRing = own.ring[side];
-        PlaceOnPly(own, side, bit, ctx.pieceLimit);
-        st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
-        SearchNode<Hooks, L>();
-        st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-        if (st.traceNow > 0) DimTryLine(p);
-        own.pieces[side] = savedPieces;
-        own.count[side] = savedCount;
-        own.ring[side] = savedRing;
-        if (st.traceNow > 0) ShowPlyBoard(p);
-        if (st.abortSearch) goto leave;
-        quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
-      } else {
-        list.m[index] =
-            Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
-        const bool placed = TryMove(p, index);
-        st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
-                                                    : LongestRunOf<L>(plies.ply[p].pieces[side]));
-        if (st.traceNow > 0) ShowTraceWindow(p);
-        SearchNode<Hooks, L>();
-        st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-        UndoTryMove(p);
-        if (st.abortSearch) goto leave;
-        quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
-      }
-      if (st.plyScore[p] > st.bestScore[p]) {
-        st.bestScore[p] = st.plyScore[p];
-        RecordBestAt<Hooks>(p, bit);
-      }
-      if (st.traceNow > 0) ShowNodeFigures(p);
-      if (st.bestScore[p] >= st.betaBound[p]) break;
-      if (st.bestScore[p] > st.alphaBound[p]) st.alphaBound[p] = st.bestScore[p];
-    }
-    st.plyScore[p] = st.bestScore[p];
+    InteriorMoves<Hooks, L>(p, runOther, count, empty, leafChildren, quiet, polled);
   }
 
 leave:
-  if (sharing) EndSharing(p);
   st.searchPly = static_cast<int16_t>(p - 1);
   if (st.traceNow > 0) ShowPlyBoard(p - 1);
 }
 
-// The root node, with the line length fixed for the whole search.
+// The root node, with the line length fixed for the whole search. The root's runs are measured
+// here and handed to it as a parent hands them to its children.
 template <class Hooks>
 void SearchRoot() {
-  WithLineLength(ctx.lineLength, []<int L>() { SearchNode<Hooks, L>(); });
+  WithLineLength(ctx.lineLength, []<int L>() {
+    SearchState& st = WorkState<Hooks>();
+    const PlyPosition& position = WorkPlies<Hooks>().ply[0];
+    const int side = WorkPlies<Hooks>().plySide[1];
+    st.runs[0][side] = static_cast<int8_t>(LongestRunOf<L>(position.pieces[side]));
+    st.childRun[0] = static_cast<int8_t>(LongestRunOf<L>(position.pieces[Opponent(side)]));
+    SearchNode<Hooks, L>();
+  });
 }
 
 }  // namespace search_detail
