@@ -12,20 +12,11 @@
 
 namespace zanthe {
 
-// The longest run of set squares of a stride-7 mask in any of the four directions, counted up
-// to L (see LongestRun in rules/plies.h; the same steps, unrolled).
+// The longest run of a stride-7 mask counted up to L, with L known at compile time so that
+// the steps of LongestRun unroll.
 template <int L>
 inline int LongestRunOf(uint64_t m) {
-  uint64_t a = m, b = m, c = m, d = m;
-  int length = 0;
-  for (int step = 0; step < L; ++step) {
-    length += (a | b | c | d) != 0;
-    a &= a >> 1;                 // along a row
-    b &= b >> kBitStride;        // along a column
-    c &= c >> (kBitStride + 1);  // along a diagonal
-    d &= d >> (kBitStride - 1);  // along an anti-diagonal
-  }
-  return length;
+  return LongestRun(m, L);
 }
 
 // The squares x for which `mine` holds the `before` squares preceding x and the `run - before`
