@@ -55,15 +55,7 @@ class HostileFilesTest : public testing::GameFixture {
  protected:
   // The text of a stored 4 x 4 game in round 3 with BLACK to move, and its items one by one.
   std::string StoredGame() {
-    NewGame(4, 5);
-    ctx.reservedTable[1] = kPieceCode;
-    const int moves[5][2] = {{1, 1}, {2, 2}, {1, 2}, {3, 3}, {4, 4}};
-    for (const auto& m : moves) {
-      Play(m[0], m[1]);
-      ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
-    }
-    ctx.moveNumber = 6;
-    ctx.roundNumber = 3;
+    PlayFiveMoveOpening();
     ctx.clocksRunning = true;
     SaveGame();
     return dir.Read("VORLIN.TMP");

@@ -50,15 +50,7 @@ class SavedGameTest : public GameFixture {
   // A 4 x 4 game with five pieces each at most, in round 3, BLACK to move, after BLACK refused
   // a draw offered by WHITE.
   void MidGame() {
-    NewGame(4, 5);
-    ctx.reservedTable[1] = kPieceCode;
-    const int moves[5][2] = {{1, 1}, {2, 2}, {1, 2}, {3, 3}, {4, 4}};
-    for (const auto& m : moves) {
-      Play(m[0], m[1]);
-      ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
-    }
-    ctx.moveNumber = 6;
-    ctx.roundNumber = 3;
+    PlayFiveMoveOpening();
     RefuseDraw(2);
     ctx.gameTime = 95;
     ctx.sideTime[1] = 40;

@@ -49,4 +49,16 @@ void GameFixture::Play(int row, int col, int who, int score) {
   PlayMove(ctx.gameBoard, static_cast<PlayerType>(who));
 }
 
+void GameFixture::PlayFiveMoveOpening() {
+  NewGame(4, 5);
+  ctx.reservedTable[1] = kPieceCode;
+  const int moves[5][2] = {{1, 1}, {2, 2}, {1, 2}, {3, 3}, {4, 4}};
+  for (const auto& m : moves) {
+    Play(m[0], m[1]);
+    ctx.sideToMove = static_cast<int16_t>(3 - ctx.sideToMove);
+  }
+  ctx.moveNumber = 6;
+  ctx.roundNumber = 3;
+}
+
 }  // namespace zanthe::testing

@@ -24,6 +24,9 @@ class GameFixture : public ::testing::Test {
   void Put(int side, std::vector<std::pair<int, int>> squares);
   // Plays a move for the side to move through the real game code, as the given player type.
   void Play(int row, int col, int who = 1, int score = 0);
+  // A 4 x 4 game with five pieces each at most, after five moves (1,1 2,2 1,2 3,3 4,4): move 6,
+  // round 3, BLACK to move.
+  void PlayFiveMoveOpening();
   std::string Text(int row, int col, int length) const { return host->Text(row, col, length); }
   Cell At(int row, int col) const { return host->At(row, col); }
 
