@@ -1,24 +1,13 @@
 // The null host: a real clock and nothing else.
 #include "platform/null_host.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
+
+#include "platform/host_clock.h"
 
 namespace zanthe {
 
 namespace {
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double SecondsSinceMidnight() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
 
 bool Poll(HostInput& /*input*/) {
   return false;
@@ -35,8 +24,8 @@ void Exit(int code) {
 
 const Host kNullHost = [] {
   Host h;
-  h.now = Now;
-  h.secondsSinceMidnight = SecondsSinceMidnight;
+  h.now = MonotonicNow;
+  h.secondsSinceMidnight = LocalSecondsSinceMidnight;
   h.poll = Poll;
   h.idle = Idle;
   h.present = Present;
