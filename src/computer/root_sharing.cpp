@@ -39,10 +39,27 @@ struct Level {
   int running = 0;  // helpers on one of its moves
 };
 
+// A helper's table of subtrees, zeroed by the system as its pages are first used, so that a
+// helper that is never busy costs no memory.
+struct SubtreeCacheMemory {
+  void* raw = std::calloc(1, sizeof(SubtreeCache) + alignof(SubtreeCache));
+  SubtreeCache* table = raw == nullptr ? nullptr : Aligned(raw);
+  SubtreeCacheMemory() = default;
+  SubtreeCacheMemory(const SubtreeCacheMemory&) = delete;
+  SubtreeCacheMemory& operator=(const SubtreeCacheMemory&) = delete;
+  ~SubtreeCacheMemory() { std::free(raw); }
+  static SubtreeCache* Aligned(void* p) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t align = alignof(SubtreeCache);
+    return reinterpret_cast<SubtreeCache*>((at + align - 1) & ~(align - 1));
+  }
+};
+
 // A helper thread's own copies of what the search works on.
 struct Helper {
   SearchState search;
   PlyStore plies;
+  SubtreeCacheMemory cache;
   ChildResult result;
   std::thread thread;
 };
@@ -67,7 +84,6 @@ uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
 thread_local const std::atomic<uint32_t>* helperTicket = nullptr;
 thread_local uint32_t helperTicketValue = 0;
 thread_local std::vector<HelperPoll>* helperPolls = nullptr;
-thread_local uint64_t helperPollCount = 0;
 
 struct HelperHooks {
   static constexpr bool kHelper = true;
@@ -77,7 +93,6 @@ struct HelperHooks {
   static void Committed() {}
   static void Finished() {}
   static void Poll() {
-    ++helperPollCount;
     if (helperTicket->load(std::memory_order_relaxed) != helperTicketValue)
       helperWork.search->abortSearch = true;
   }
@@ -85,6 +100,7 @@ struct HelperHooks {
 
 struct RecordingHelperHooks : HelperHooks {
   static constexpr int kPollGap = 0;
+  static constexpr bool kRecordsPolls = true;
   static void Poll() {
     const SearchState& st = *helperWork.search;
     helperPolls->push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
@@ -118,7 +134,7 @@ bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
   for (int i = q + 1; i < kPlies - 1; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
   h.result.polls.clear();
   helperPolls = &h.result.polls;
-  helperPollCount = 0;
+  st.pollsMade = 0;
   const uint64_t square = uint64_t{1} << bit;
   const MoverSquares& m = node.mover;
   int run = m.run;
@@ -139,7 +155,7 @@ bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
   // Each try steps the countdown: from 3, a poll on every fourth try, and the countdown left
   // over counts the tries after the last poll.
   r.tries = node.recordPolls ? r.polls.size()
-                             : 4 * helperPollCount + static_cast<uint64_t>(3 - st.pollCountdown);
+                             : 4 * st.pollsMade + static_cast<uint64_t>(3 - st.pollCountdown);
   for (int i = 0; i < kPlies - 1; ++i)
     r.principal[i] = i > q ? st.principalMoves[i] : Move{-1, 0, 0, 0};
   return true;
@@ -169,7 +185,7 @@ bool PickMove(int& ply, int& index) {
 }
 
 void HelperLoop(Helper& h) {
-  helperWork = SearchWork{&h.search, &h.plies};
+  helperWork = SearchWork{&h.search, &h.plies, h.cache.table};
   std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
     int ply = 0;
@@ -209,7 +225,9 @@ void StopHelpers() {
     }
   }
   pool.work.notify_all();
-  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) pool.helpers[i].thread.join();
+  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
+    if (pool.helpers[i].thread.joinable()) pool.helpers[i].thread.join();
+  }
   pool.helpers.reset();
   pool.helperCount = 0;
   pool.stopping = false;
@@ -229,7 +247,8 @@ void SetSearchThreads(int threads) {
   pool.helpers = std::make_unique<Helper[]>(static_cast<size_t>(pool.helperCount));
   for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
     Helper& h = pool.helpers[i];
-    h.thread = std::thread([&h] { HelperLoop(h); });
+    // A helper without the memory for its table is not started; the others do its share.
+    if (h.cache.table != nullptr) h.thread = std::thread([&h] { HelperLoop(h); });
   }
 }
 
