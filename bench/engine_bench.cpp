@@ -196,6 +196,7 @@ struct StopHooks : StubbedHooks {
     ctx.search.abortSearch = true;
   }
   static bool PollsWouldAct(int) { return stopRaised.load(std::memory_order_relaxed); }
+  static bool PollsCanBeSkipped(int) { return !stopRaised.load(std::memory_order_relaxed); }
 };
 
 // How long a level-9 search on the empty 6 x 6 board takes to stop after the stop is raised, at

@@ -527,9 +527,9 @@ template <class Hooks, int L>
 [[gnu::noinline]] void SearchCachedNode(int p, int left) {
   SearchState& st = WorkState<Hooks>();
   const PlyPosition& position = WorkPlies<Hooks>().ply[p - 1];
-  const SubtreeKey key = MakeSubtreeKey(position, WorkPlies<Hooks>().plySide[p], left,
-                                        -st.betaBound[p - 1], -st.alphaBound[p - 1], L,
-                                        ctx.pieceLimit);
+  const SubtreeKey key =
+      MakeSubtreeKey(position, WorkPlies<Hooks>().plySide[p], left, -st.betaBound[p - 1],
+                     -st.alphaBound[p - 1], L, ctx.pieceLimit);
   SubtreeEntry& e = CacheSlot(WorkCache<Hooks>(), key);
   constexpr uint64_t kGap = PollGap<Hooks>() + 1;
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
@@ -540,8 +540,8 @@ template <class Hooks, int L>
     const uint64_t polls = tries > countdown ? (tries - countdown - 1) / kGap + 1 : 0;
     bool skip = true;
     if constexpr (kSkipsPolls<Hooks>) {
-      skip = polls == 0 || Hooks::PollsCanBeSkipped(polls > 0x7fffffff ? 0x7fffffff
-                                                                      : static_cast<int>(polls));
+      skip = polls == 0 ||
+             Hooks::PollsCanBeSkipped(polls > 0x7fffffff ? 0x7fffffff : static_cast<int>(polls));
     }
     if (skip) {
       st.pollCountdown = static_cast<int16_t>(
@@ -550,12 +550,14 @@ template <class Hooks, int L>
       st.evalCount += e.evals;
       st.plyScore[p] = e.score;
       st.traceNow = 0;
+      // The principal moves stand from the node's ply down: the same node can be met at
+      // another ply in another iteration.
       for (unsigned m = e.principal; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
-        st.principalMoves[i] = Move{1, static_cast<int16_t>(BitRow(e.square[i])),
-                                    static_cast<int16_t>(BitCol(e.square[i])), 0};
+        st.principalMoves[p + i] = Move{1, static_cast<int16_t>(BitRow(e.square[i])),
+                                        static_cast<int16_t>(BitCol(e.square[i])), 0};
       }
-      st.principalWritten |= e.principal;
+      st.principalWritten |= static_cast<uint16_t>(e.principal << p);
       return;
     }
   }
@@ -571,10 +573,11 @@ template <class Hooks, int L>
   e.evals = st.evalCount - evals;
   e.tries = kGap * (st.pollsMade - polls) + countdown - static_cast<uint64_t>(st.pollCountdown);
   e.score = st.plyScore[p];
-  e.principal = written;
-  for (unsigned m = written; m != 0; m &= m - 1) {
+  e.principal = static_cast<uint16_t>(written >> p);
+  for (unsigned m = e.principal; m != 0; m &= m - 1) {
     const int i = std::countr_zero(m);
-    e.square[i] = static_cast<uint8_t>(SquareBit(st.principalMoves[i].row, st.principalMoves[i].col));
+    const Move& move = st.principalMoves[p + i];
+    e.square[i] = static_cast<uint8_t>(SquareBit(move.row, move.col));
   }
 }
 
@@ -585,8 +588,7 @@ void SearchNode() {
     const int p = st.searchPly + 1;
     const int left = st.iterDepth - p;
     if (L > kUncachedLineLength && left >= kCachedMinPlies && p > kSharingPlies &&
-        !st.abortSearch &&
-        TraceSwitch<Hooks>() == 0) {
+        !st.abortSearch && TraceSwitch<Hooks>() == 0) {
       SearchCachedNode<Hooks, L>(p, left);
       return;
     }

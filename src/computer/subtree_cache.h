@@ -11,8 +11,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "game/search_state.h"
 #include "game/ply_store.h"
+#include "game/search_state.h"
 #include "game/types.h"
 
 namespace zanthe {
@@ -23,12 +23,12 @@ struct SubtreeKey {
 
 // What a subtree left behind, as far as anything outside it can see.
 struct alignas(64) SubtreeEntry {
-  SubtreeKey key;       // all zero: an empty entry (a real key names the piece limit)
-  uint64_t evals = 0;   // leaves evaluated
-  uint64_t tries = 0;   // moves tried, each one step of the key poll's countdown
-  int16_t score = 0;    // the node's score, from its side to move
-  uint16_t principal = 0;         // the plies whose principal move the subtree wrote
-  uint8_t square[kPlies] = {};    // those moves' squares, as bit numbers
+  SubtreeKey key;               // all zero: an empty entry (a real key names the piece limit)
+  uint64_t evals = 0;           // leaves evaluated
+  uint64_t tries = 0;           // moves tried, each one step of the key poll's countdown
+  int16_t score = 0;            // the node's score, from its side to move
+  uint16_t principal = 0;       // the plies whose principal move the subtree wrote, bit 0 its own
+  uint8_t square[kPlies] = {};  // those moves' squares, as bit numbers, from its own ply down
 };
 static_assert(sizeof(SubtreeEntry) == 64);
 
@@ -56,8 +56,8 @@ inline SubtreeKey MakeSubtreeKey(const PlyPosition& position, int side, int left
   };
   k.word[2] = u(position.count[kWhite], 5) | u(position.count[kBlack], 5) << 5 |
               u(position.ring[kWhite].length, 5) << 10 | u(position.ring[kBlack].length, 5) << 15 |
-              u(left, 4) << 20 | u(side, 2) << 24 | u(pieceLimit, 5) << 26 |
-              u(alpha, 16) << 31 | u(beta, 16) << 47;
+              u(left, 4) << 20 | u(side, 2) << 24 | u(pieceLimit, 5) << 26 | u(alpha, 16) << 31 |
+              u(beta, 16) << 47;
   // The oldest entries each side's placements in the subtree can take off, oldest first.
   uint64_t queues = u(lineLength, 3);
   int shift = 3;
