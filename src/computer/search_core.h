@@ -24,6 +24,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <limits>
 
 #include "computer/computer_player.h"
 #include "computer/leaf_score.h"
@@ -540,8 +541,9 @@ template <class Hooks, int L>
     const uint64_t polls = tries > countdown ? (tries - countdown - 1) / kGap + 1 : 0;
     bool skip = true;
     if constexpr (kSkipsPolls<Hooks>) {
-      skip = polls == 0 ||
-             Hooks::PollsCanBeSkipped(polls > 0x7fffffff ? 0x7fffffff : static_cast<int>(polls));
+      constexpr uint64_t kMost = std::numeric_limits<int>::max();
+      skip =
+          polls == 0 || Hooks::PollsCanBeSkipped(static_cast<int>(polls < kMost ? polls : kMost));
     }
     if (skip) {
       st.pollCountdown = static_cast<int16_t>(

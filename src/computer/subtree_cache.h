@@ -9,7 +9,9 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "game/ply_store.h"
 #include "game/search_state.h"
@@ -44,6 +46,23 @@ inline constexpr int kUncachedLineLength = 3;
 // are all leaves costs less to search than a lookup that misses the processor's caches.
 inline constexpr int kCachedMinPlies = 1;
 
+// Fields packed into a key word, each in a fixed number of bits.
+struct KeyWord {
+  uint64_t word = 0;
+  int at = 0;
+  void Put(int value, int bits) {
+    word |= (static_cast<uint64_t>(static_cast<unsigned>(value)) & ((uint64_t{1} << bits) - 1))
+            << at;
+    at += bits;
+  }
+};
+inline constexpr int kCountBits = 5;  // counts, queue lengths and the piece limit, up to 17
+inline constexpr int kLeftBits = 4;   // plies left, up to 10
+inline constexpr int kSideBits = 2;
+inline constexpr int kScoreBits = 16;  // alpha and beta, as the search keeps them
+inline constexpr int kSquareBits = 6;  // a bit number of the 7 x 7 layout
+inline constexpr int kLineLengthBits = 3;
+
 // The key of the node with `position` and `side` to move, `left` plies to search below it
 // (left >= 0 moves on its own ply) and the window alpha..beta.
 inline SubtreeKey MakeSubtreeKey(const PlyPosition& position, int side, int left, int alpha,
@@ -51,16 +70,21 @@ inline SubtreeKey MakeSubtreeKey(const PlyPosition& position, int side, int left
   SubtreeKey k;
   k.word[0] = position.pieces[kWhite];
   k.word[1] = position.pieces[kBlack];
-  const auto u = [](int v, int bits) {
-    return static_cast<uint64_t>(static_cast<unsigned>(v) & ((1u << bits) - 1));
-  };
-  k.word[2] = u(position.count[kWhite], 5) | u(position.count[kBlack], 5) << 5 |
-              u(position.ring[kWhite].length, 5) << 10 | u(position.ring[kBlack].length, 5) << 15 |
-              u(left, 4) << 20 | u(side, 2) << 24 | u(pieceLimit, 5) << 26 | u(alpha, 16) << 31 |
-              u(beta, 16) << 47;
-  // The oldest entries each side's placements in the subtree can take off, oldest first.
-  uint64_t queues = u(lineLength, 3);
-  int shift = 3;
+  KeyWord sizes;
+  sizes.Put(position.count[kWhite], kCountBits);
+  sizes.Put(position.count[kBlack], kCountBits);
+  sizes.Put(position.ring[kWhite].length, kCountBits);
+  sizes.Put(position.ring[kBlack].length, kCountBits);
+  sizes.Put(pieceLimit, kCountBits);
+  sizes.Put(left, kLeftBits);
+  sizes.Put(side, kSideBits);
+  sizes.Put(alpha, kScoreBits);
+  sizes.Put(beta, kScoreBits);
+  k.word[2] = sizes.word;
+  // The oldest entries each side's placements in the subtree can take off, oldest first. How
+  // many each side has here follows from word 2.
+  KeyWord queues;
+  queues.Put(lineLength, kLineLengthBits);
   for (const int s : {kWhite, kBlack}) {
     const int placements = s == side ? left / 2 + 1 : (left + 1) / 2;
     const PieceRing& ring = position.ring[s];
@@ -72,14 +96,11 @@ inline SubtreeKey MakeSubtreeKey(const PlyPosition& position, int side, int left
     if (taken > ring.length) taken = ring.length;
     int at = ring.head;
     for (int i = 0; i < taken; ++i) {
-      queues |= u(ring.square[at], 6) << shift;
-      shift += 6;
+      queues.Put(ring.square[at], kSquareBits);
       if (++at >= pieceLimit) at = 0;
     }
-    // The entries of the two sides are told apart by the lengths and counts in word 2 and by
-    // `left`, which fix how many each side has here.
   }
-  k.word[3] = queues;
+  k.word[3] = queues.word;
   return k;
 }
 
@@ -89,13 +110,17 @@ inline bool SameKey(const SubtreeKey& a, const SubtreeKey& b) {
 }
 
 inline SubtreeEntry& CacheSlot(SubtreeCache& cache, const SubtreeKey& k) {
-  uint64_t h = k.word[0] * 0x9E3779B97F4A7C15ull;
-  h ^= std::rotl(k.word[1] * 0xC2B2AE3D27D4EB4Full, 23);
-  h ^= std::rotl(k.word[2] * 0x165667B19E3779F9ull, 41);
-  h ^= k.word[3] * 0xD6E8FEB86659FD93ull;
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ull;
-  return cache.entry[h >> (64 - kSubtreeCacheBits)];
+  // Odd factors from the golden ratio and other well-mixing constants; the top bits index.
+  constexpr uint64_t kFactor[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                   0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull};
+  constexpr int kTurn[4] = {0, 23, 41, 0};
+  constexpr int kFold = 29;
+  constexpr uint64_t kFinal = 0xBF58476D1CE4E5B9ull;
+  uint64_t h = 0;
+  for (size_t i = 0; i < 4; ++i) h ^= std::rotl(k.word[i] * kFactor[i], kTurn[i]);
+  h ^= h >> kFold;
+  h *= kFinal;
+  return cache.entry[h >> (std::numeric_limits<uint64_t>::digits - kSubtreeCacheBits)];
 }
 
 }  // namespace zanthe
