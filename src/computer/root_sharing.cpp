@@ -39,8 +39,8 @@ struct Level {
   int running = 0;  // helpers on one of its moves
 };
 
-// A helper's table of subtrees, zeroed by the system as its pages are first used, so that a
-// helper that is never busy costs no memory.
+// A helper's table of subtrees. Zeroed by the system, and cleared once more by the helper as it
+// starts, so that its pages are in place, on the helper's own thread, before any search.
 struct SubtreeCacheMemory {
   void* raw = std::calloc(1, sizeof(SubtreeCache) + alignof(SubtreeCache));
   SubtreeCache* table = raw == nullptr ? nullptr : Aligned(raw);
@@ -185,6 +185,7 @@ bool PickMove(int& ply, int& index) {
 }
 
 void HelperLoop(Helper& h) {
+  ClearSubtreeCache(*h.cache.table);
   helperWork = SearchWork{&h.search, &h.plies, h.cache.table};
   std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
@@ -236,6 +237,9 @@ void StopHelpers() {
 }  // namespace
 
 void SetSearchThreads(int threads) {
+  // The game's thread's table too is put in place here, before the first search.
+  static const bool cleared = (ClearSubtreeCache(gameSubtreeCache), true);
+  (void)cleared;
   if (threads < 1) threads = 1;
   if (threads - 1 == pool.helperCount) return;
   StopHelpers();

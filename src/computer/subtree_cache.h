@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "game/ply_store.h"
@@ -102,6 +103,13 @@ inline SubtreeKey MakeSubtreeKey(const PlyPosition& position, int side, int left
   }
   k.word[3] = queues.word;
   return k;
+}
+
+// Empties the table. Done once as a thread's searches begin, it also makes the system provide
+// the table's pages then rather than one by one during a search, which costs more than the
+// search on the smaller boards and stalls the threads against each other.
+inline void ClearSubtreeCache(SubtreeCache& cache) {
+  std::memset(static_cast<void*>(&cache), 0, sizeof cache);
 }
 
 inline bool SameKey(const SubtreeKey& a, const SubtreeKey& b) {
