@@ -41,17 +41,17 @@ struct Level {
 
 // A helper's table of subtrees. Zeroed by the system, and cleared once more by the helper as it
 // starts, so that its pages are in place, on the helper's own thread, before any search.
-struct SubtreeCacheMemory {
-  void* raw = std::calloc(1, sizeof(SubtreeCache) + alignof(SubtreeCache));
-  SubtreeCache* table = raw == nullptr ? nullptr : Aligned(raw);
-  SubtreeCacheMemory() = default;
-  SubtreeCacheMemory(const SubtreeCacheMemory&) = delete;
-  SubtreeCacheMemory& operator=(const SubtreeCacheMemory&) = delete;
-  ~SubtreeCacheMemory() { std::free(raw); }
-  static SubtreeCache* Aligned(void* p) {
+struct HelperSubtreeCacheMemory {
+  void* raw = std::calloc(1, sizeof(HelperSubtreeCache) + alignof(HelperSubtreeCache));
+  HelperSubtreeCache* table = raw == nullptr ? nullptr : Aligned(raw);
+  HelperSubtreeCacheMemory() = default;
+  HelperSubtreeCacheMemory(const HelperSubtreeCacheMemory&) = delete;
+  HelperSubtreeCacheMemory& operator=(const HelperSubtreeCacheMemory&) = delete;
+  ~HelperSubtreeCacheMemory() { std::free(raw); }
+  static HelperSubtreeCache* Aligned(void* p) {
     const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t align = alignof(SubtreeCache);
-    return reinterpret_cast<SubtreeCache*>((at + align - 1) & ~(align - 1));
+    const uintptr_t align = alignof(HelperSubtreeCache);
+    return reinterpret_cast<HelperSubtreeCache*>((at + align - 1) & ~(align - 1));
   }
 };
 
@@ -59,7 +59,7 @@ struct SubtreeCacheMemory {
 struct Helper {
   SearchState search;
   PlyStore plies;
-  SubtreeCacheMemory cache;
+  HelperSubtreeCacheMemory cache;
   ChildResult result;
   std::thread thread;
 };

@@ -14,13 +14,13 @@ namespace zanthe {
 struct SearchWork {
   SearchState* search;
   PlyStore* plies;
-  SubtreeCache* cache;
+  HelperSubtreeCache* cache;
 };
 
 // A helper thread's own state; unused on the game's thread.
 inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr};
 // The game's thread's table of subtrees, kept from search to search.
-inline constinit SubtreeCache gameSubtreeCache{};
+inline constinit GameSubtreeCache gameSubtreeCache{};
 
 template <class Hooks>
 inline constexpr bool kOnHelper = requires {
@@ -46,7 +46,7 @@ inline PlyStore& WorkPlies() {
   }
 }
 template <class Hooks>
-inline SubtreeCache& WorkCache() {
+inline auto& WorkCache() {
   if constexpr (kOnHelper<Hooks>) {
     return *helperWork.cache;
   } else {

@@ -35,11 +35,17 @@ struct alignas(64) SubtreeEntry {
 };
 static_assert(sizeof(SubtreeEntry) == 64);
 
-// A thread's table: 65,536 entries of 64 bytes, one entry per slot, the newest result kept.
-inline constexpr int kSubtreeCacheBits = 15;
-struct SubtreeCache {
-  SubtreeEntry entry[size_t{1} << kSubtreeCacheBits];
+// A thread's table, one entry per slot, the newest result kept. The game's thread's is larger:
+// its searches reach deepest, and a level-9 search on the larger boards keeps gaining up to
+// 131,072 entries (8 MB); the helpers search subtrees of single moves. Larger tables lose more
+// to the processor's cache misses than they gain.
+template <int Bits>
+struct SubtreeTable {
+  static constexpr int kBits = Bits;
+  SubtreeEntry entry[size_t{1} << Bits];
 };
+using GameSubtreeCache = SubtreeTable<17>;
+using HelperSubtreeCache = SubtreeTable<15>;
 
 // On 3 x 3 the subtrees are too small and too seldom met again to gain from the table.
 inline constexpr int kUncachedLineLength = 3;
@@ -108,7 +114,8 @@ inline SubtreeKey MakeSubtreeKey(const PlyPosition& position, int side, int left
 // Empties the table. Done once as a thread's searches begin, it also makes the system provide
 // the table's pages then rather than one by one during a search, which costs more than the
 // search on the smaller boards and stalls the threads against each other.
-inline void ClearSubtreeCache(SubtreeCache& cache) {
+template <class Table>
+inline void ClearSubtreeCache(Table& cache) {
   std::memset(static_cast<void*>(&cache), 0, sizeof cache);
 }
 
@@ -117,7 +124,8 @@ inline bool SameKey(const SubtreeKey& a, const SubtreeKey& b) {
           (a.word[3] ^ b.word[3])) == 0;
 }
 
-inline SubtreeEntry& CacheSlot(SubtreeCache& cache, const SubtreeKey& k) {
+template <class Table>
+inline SubtreeEntry& CacheSlot(Table& cache, const SubtreeKey& k) {
   // Odd factors from the golden ratio and other well-mixing constants; the top bits index.
   constexpr uint64_t kFactor[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
                                    0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull};
@@ -128,7 +136,7 @@ inline SubtreeEntry& CacheSlot(SubtreeCache& cache, const SubtreeKey& k) {
   for (size_t i = 0; i < 4; ++i) h ^= std::rotl(k.word[i] * kFactor[i], kTurn[i]);
   h ^= h >> kFold;
   h *= kFinal;
-  return cache.entry[h >> (std::numeric_limits<uint64_t>::digits - kSubtreeCacheBits)];
+  return cache.entry[h >> (std::numeric_limits<uint64_t>::digits - Table::kBits)];
 }
 
 }  // namespace zanthe
