@@ -44,8 +44,10 @@ struct SubtreeTable {
   static constexpr int kBits = Bits;
   SubtreeEntry entry[size_t{1} << Bits];
 };
-using GameSubtreeCache = SubtreeTable<17>;
-using HelperSubtreeCache = SubtreeTable<15>;
+inline constexpr int kGameTableBits = 17;
+inline constexpr int kHelperTableBits = 15;
+using GameSubtreeCache = SubtreeTable<kGameTableBits>;
+using HelperSubtreeCache = SubtreeTable<kHelperTableBits>;
 
 // On 3 x 3 the subtrees are too small and too seldom met again to gain from the table.
 inline constexpr int kUncachedLineLength = 3;
