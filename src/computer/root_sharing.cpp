@@ -11,6 +11,7 @@
 
 #include "computer/search_core.h"
 #include "computer/search_work.h"
+#include "platform/large_pages.h"
 
 namespace zanthe {
 
@@ -39,27 +40,23 @@ struct Level {
   int running = 0;  // helpers on one of its moves
 };
 
-// A helper's table of subtrees. Zeroed by the system, and cleared once more by the helper as it
-// starts, so that its pages are in place, on the helper's own thread, before any search.
-struct HelperSubtreeCacheMemory {
-  void* raw = std::calloc(1, sizeof(HelperSubtreeCache) + alignof(HelperSubtreeCache));
-  HelperSubtreeCache* table = raw == nullptr ? nullptr : Aligned(raw);
-  HelperSubtreeCacheMemory() = default;
-  HelperSubtreeCacheMemory(const HelperSubtreeCacheMemory&) = delete;
-  HelperSubtreeCacheMemory& operator=(const HelperSubtreeCacheMemory&) = delete;
-  ~HelperSubtreeCacheMemory() { std::free(raw); }
-  static HelperSubtreeCache* Aligned(void* p) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t align = alignof(HelperSubtreeCache);
-    return reinterpret_cast<HelperSubtreeCache*>((at + align - 1) & ~(align - 1));
-  }
+// A helper's table of subtrees, in large pages where the system has them. Cleared by the
+// helper as it starts, so that its pages are in place, on the helper's own thread, before any
+// search.
+struct SubtreeCacheMemory {
+  HelperSubtreeCache* table =
+      static_cast<HelperSubtreeCache*>(AllocateInLargePages(sizeof(HelperSubtreeCache)));
+  SubtreeCacheMemory() = default;
+  SubtreeCacheMemory(const SubtreeCacheMemory&) = delete;
+  SubtreeCacheMemory& operator=(const SubtreeCacheMemory&) = delete;
+  ~SubtreeCacheMemory() { std::free(table); }
 };
 
 // A helper thread's own copies of what the search works on.
 struct Helper {
   SearchState search;
   PlyStore plies;
-  HelperSubtreeCacheMemory cache;
+  SubtreeCacheMemory cache;
   ChildResult result;
   std::thread thread;
 };
@@ -238,7 +235,11 @@ void StopHelpers() {
 
 void SetSearchThreads(int threads) {
   // The game's thread's table too is put in place here, before the first search.
-  static const bool cleared = (ClearSubtreeCache(gameSubtreeCache), true);
+  static const bool cleared = [] {
+    PreferLargePages(&gameSubtreeCache, sizeof gameSubtreeCache);
+    ClearSubtreeCache(gameSubtreeCache);
+    return true;
+  }();
   (void)cleared;
   if (threads < 1) threads = 1;
   if (threads - 1 == pool.helperCount) return;

@@ -8,6 +8,7 @@
 
 #include "computer/subtree_cache.h"
 #include "game/game_context.h"
+#include "platform/large_pages.h"
 
 namespace zanthe {
 
@@ -20,7 +21,7 @@ struct SearchWork {
 // A helper thread's own state; unused on the game's thread.
 inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr};
 // The game's thread's table of subtrees, kept from search to search.
-inline constinit GameSubtreeCache gameSubtreeCache{};
+alignas(kLargePageBytes) inline constinit GameSubtreeCache gameSubtreeCache{};
 
 template <class Hooks>
 inline constexpr bool kOnHelper = requires {
