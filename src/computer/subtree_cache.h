@@ -52,8 +52,9 @@ using HelperSubtreeCache = SubtreeTable<kHelperTableBits>;
 // On 3 x 3 the subtrees are too small and too seldom met again to gain from the table.
 inline constexpr int kUncachedLineLength = 3;
 // Subtrees of fewer plies than this are searched rather than looked up: a node whose children
-// are all leaves costs less to search than a lookup that misses the processor's caches.
-inline constexpr int kCachedMinPlies = 1;
+// are all leaves, or whose grandchildren are, costs about as much to search as a lookup that
+// misses the processor's caches, and its entries would crowd out the larger subtrees'.
+inline constexpr int kCachedMinPlies = 2;
 
 // Fields packed into a key word, each in a fixed number of bits.
 struct KeyWord {
