@@ -66,6 +66,7 @@ struct Pool {
   std::condition_variable work;  // helpers wait for queued moves
   std::condition_variable done;  // the nodes wait for results and idle helpers
   bool stopping = false;
+  uint32_t forgetCount = 0;  // raised by ForgetSubtrees; each helper empties its table once
   Level levels[kSharingPlies + 1];
   std::unique_ptr<Helper[]> helpers;
   int helperCount = 0;
@@ -185,6 +186,7 @@ void HelperLoop(Helper& h) {
   ClearSubtreeCache(*h.cache.table);
   helperWork = SearchWork{&h.search, &h.plies, h.cache.table};
   std::unique_lock<std::mutex> lock(pool.mutex);
+  uint32_t forgotten = pool.forgetCount;
   for (;;) {
     int ply = 0;
     int index = 0;
@@ -198,7 +200,10 @@ void HelperLoop(Helper& h) {
     const int alpha = slot.alpha;
     ++level.running;
     const SharedNode node = level.node;
+    const bool forget = forgotten != pool.forgetCount;
+    forgotten = pool.forgetCount;
     lock.unlock();
+    if (forget) ClearSubtreeCache(*h.cache.table);
 
     helperTicket = &slot.ticket;
     helperTicketValue = ticket;
@@ -255,6 +260,12 @@ void SetSearchThreads(int threads) {
     // A helper without the memory for its table is not started; the others do its share.
     if (h.cache.table != nullptr) h.thread = std::thread([&h] { HelperLoop(h); });
   }
+}
+
+void ForgetSubtrees() {
+  ClearSubtreeCache(gameSubtreeCache);
+  const std::lock_guard<std::mutex> lock(pool.mutex);
+  ++pool.forgetCount;
 }
 
 int SearchThreads() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "computer/root_sharing.h"
+#include "computer/search_work.h"
 #include "computer/subtree_cache.h"
 #include "engine_fixture.h"
 #include "rules/plies.h"
@@ -102,6 +104,26 @@ TEST(SubtreeKey, PositionsSharingAKeySearchAlike) {
     EXPECT_TRUE(a.polls == b.polls) << where;
     EXPECT_TRUE(a.commits == b.commits) << where;
   }
+}
+
+// Benchmarks that repeat a search empty the tables first, or a repetition would find the whole
+// search of the one before it there.
+TEST(SubtreeTables, ForgottenTablesHoldNoSubtree) {
+  const auto held = [] {
+    int n = 0;
+    for (const SubtreeEntry& e : gameSubtreeCache.entry) n += e.evals != 0 ? 1 : 0;
+    return n;
+  };
+  testing::TakeSubtreesFromTable(true);
+  testing::SetUpGame(5, 11, testing::ParseMoves("3,3 2,2"));
+  const testing::Decision first = testing::FastDecide(5);
+  EXPECT_GT(held(), 0);
+  ForgetSubtrees();
+  EXPECT_EQ(held(), 0);
+  const testing::Decision again = testing::FastDecide(5);
+  testing::TakeSubtreesFromTable(false);
+  EXPECT_EQ(first.evals, again.evals);
+  EXPECT_TRUE(first.polls == again.polls);
 }
 
 }  // namespace
