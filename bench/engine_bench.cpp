@@ -67,10 +67,12 @@ void StartPlatform() {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs every case of the suite once with `search`; returns the evaluations, adds the seconds
-// spent searching, in all and per board size.
+// Runs every case of the suite once with `search`, from empty subtree tables as
+// `zanthe-engine bench` does (a repetition must not find the one before it in them); returns the
+// evaluations, adds the seconds spent searching, in all and per board size.
 template <class Search>
 uint64_t RunSuite(Search search, double& seconds, uint64_t sizeEvals[7], double sizeSeconds[7]) {
+  ForgetSubtrees();
   uint64_t evals = 0;
   for (const BenchCase& c : BenchSuite()) {
     SetUpBenchCase(c);
@@ -175,6 +177,9 @@ void Level9EmptyBoard(benchmark::State& state) {
   SetSearchThreads(threads);
   uint64_t evals = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    ForgetSubtrees();  // each repetition searches as the first would
+    state.ResumeTiming();
     StartEmptyGame(size, size);
     ctx.level = 9;
     SearchForMove(ctx.gameBoard);
@@ -196,6 +201,7 @@ struct StopHooks : StubbedHooks {
     ctx.search.abortSearch = true;
   }
   static bool PollsWouldAct(int) { return stopRaised.load(std::memory_order_relaxed); }
+  static bool PollsCanBeSkipped(int) { return !stopRaised.load(std::memory_order_relaxed); }
 };
 
 // How long a level-9 search on the empty 6 x 6 board takes to stop after the stop is raised, at
@@ -211,6 +217,7 @@ void StopLatency(benchmark::State& state) {
   int stops = 0;
   for (auto _ : state) {
     for (const double delay : {0.05, 0.15, 0.3, 0.5, 0.7, 0.9, 1.2}) {
+      ForgetSubtrees();
       StartEmptyGame(6, 6);
       ctx.level = 9;
       ctx.search.abortSearch = false;

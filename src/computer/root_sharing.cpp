@@ -11,6 +11,7 @@
 
 #include "computer/search_core.h"
 #include "computer/search_work.h"
+#include "platform/large_pages.h"
 
 namespace zanthe {
 
@@ -39,10 +40,23 @@ struct Level {
   int running = 0;  // helpers on one of its moves
 };
 
+// A helper's table of subtrees, in large pages where the system has them. Cleared by the
+// helper as it starts, so that its pages are in place, on the helper's own thread, before any
+// search.
+struct SubtreeCacheMemory {
+  HelperSubtreeCache* table =
+      static_cast<HelperSubtreeCache*>(AllocateInLargePages(sizeof(HelperSubtreeCache)));
+  SubtreeCacheMemory() = default;
+  SubtreeCacheMemory(const SubtreeCacheMemory&) = delete;
+  SubtreeCacheMemory& operator=(const SubtreeCacheMemory&) = delete;
+  ~SubtreeCacheMemory() { std::free(table); }
+};
+
 // A helper thread's own copies of what the search works on.
 struct Helper {
   SearchState search;
   PlyStore plies;
+  SubtreeCacheMemory cache;
   ChildResult result;
   std::thread thread;
 };
@@ -52,6 +66,7 @@ struct Pool {
   std::condition_variable work;  // helpers wait for queued moves
   std::condition_variable done;  // the nodes wait for results and idle helpers
   bool stopping = false;
+  uint32_t forgetCount = 0;  // raised by ForgetSubtrees; each helper empties its table once
   Level levels[kSharingPlies + 1];
   std::unique_ptr<Helper[]> helpers;
   int helperCount = 0;
@@ -67,7 +82,6 @@ uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
 thread_local const std::atomic<uint32_t>* helperTicket = nullptr;
 thread_local uint32_t helperTicketValue = 0;
 thread_local std::vector<HelperPoll>* helperPolls = nullptr;
-thread_local uint64_t helperPollCount = 0;
 
 struct HelperHooks {
   static constexpr bool kHelper = true;
@@ -77,7 +91,6 @@ struct HelperHooks {
   static void Committed() {}
   static void Finished() {}
   static void Poll() {
-    ++helperPollCount;
     if (helperTicket->load(std::memory_order_relaxed) != helperTicketValue)
       helperWork.search->abortSearch = true;
   }
@@ -85,6 +98,7 @@ struct HelperHooks {
 
 struct RecordingHelperHooks : HelperHooks {
   static constexpr int kPollGap = 0;
+  static constexpr bool kRecordsPolls = true;
   static void Poll() {
     const SearchState& st = *helperWork.search;
     helperPolls->push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
@@ -118,7 +132,7 @@ bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
   for (int i = q + 1; i < kPlies - 1; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
   h.result.polls.clear();
   helperPolls = &h.result.polls;
-  helperPollCount = 0;
+  st.pollsMade = 0;
   const uint64_t square = uint64_t{1} << bit;
   const MoverSquares& m = node.mover;
   int run = m.run;
@@ -139,7 +153,7 @@ bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
   // Each try steps the countdown: from 3, a poll on every fourth try, and the countdown left
   // over counts the tries after the last poll.
   r.tries = node.recordPolls ? r.polls.size()
-                             : 4 * helperPollCount + static_cast<uint64_t>(3 - st.pollCountdown);
+                             : 4 * st.pollsMade + static_cast<uint64_t>(3 - st.pollCountdown);
   for (int i = 0; i < kPlies - 1; ++i)
     r.principal[i] = i > q ? st.principalMoves[i] : Move{-1, 0, 0, 0};
   return true;
@@ -169,8 +183,10 @@ bool PickMove(int& ply, int& index) {
 }
 
 void HelperLoop(Helper& h) {
-  helperWork = SearchWork{&h.search, &h.plies};
+  ClearSubtreeCache(*h.cache.table);
+  helperWork = SearchWork{&h.search, &h.plies, h.cache.table};
   std::unique_lock<std::mutex> lock(pool.mutex);
+  uint32_t forgotten = pool.forgetCount;
   for (;;) {
     int ply = 0;
     int index = 0;
@@ -184,7 +200,10 @@ void HelperLoop(Helper& h) {
     const int alpha = slot.alpha;
     ++level.running;
     const SharedNode node = level.node;
+    const bool forget = forgotten != pool.forgetCount;
+    forgotten = pool.forgetCount;
     lock.unlock();
+    if (forget) ClearSubtreeCache(*h.cache.table);
 
     helperTicket = &slot.ticket;
     helperTicketValue = ticket;
@@ -209,7 +228,9 @@ void StopHelpers() {
     }
   }
   pool.work.notify_all();
-  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) pool.helpers[i].thread.join();
+  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
+    if (pool.helpers[i].thread.joinable()) pool.helpers[i].thread.join();
+  }
   pool.helpers.reset();
   pool.helperCount = 0;
   pool.stopping = false;
@@ -218,6 +239,13 @@ void StopHelpers() {
 }  // namespace
 
 void SetSearchThreads(int threads) {
+  // The game's thread's table too is put in place here, before the first search.
+  static const bool cleared = [] {
+    PreferLargePages(&gameSubtreeCache, sizeof gameSubtreeCache);
+    ClearSubtreeCache(gameSubtreeCache);
+    return true;
+  }();
+  (void)cleared;
   if (threads < 1) threads = 1;
   if (threads - 1 == pool.helperCount) return;
   StopHelpers();
@@ -229,8 +257,15 @@ void SetSearchThreads(int threads) {
   pool.helpers = std::make_unique<Helper[]>(static_cast<size_t>(pool.helperCount));
   for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
     Helper& h = pool.helpers[i];
-    h.thread = std::thread([&h] { HelperLoop(h); });
+    // A helper without the memory for its table is not started; the others do its share.
+    if (h.cache.table != nullptr) h.thread = std::thread([&h] { HelperLoop(h); });
   }
+}
+
+void ForgetSubtrees() {
+  ClearSubtreeCache(gameSubtreeCache);
+  const std::lock_guard<std::mutex> lock(pool.mutex);
+  ++pool.forgetCount;
 }
 
 int SearchThreads() {

@@ -38,6 +38,10 @@ struct ChildResult {
 // Helper threads are started here, once, before any search, and wait between searches.
 void SetSearchThreads(int threads);
 int SearchThreads();
+// Empties the subtree tables of every thread, so that the next search starts as the first one of
+// the program does (for benchmarks that repeat a search). The helpers empty theirs before they
+// next search.
+void ForgetSubtrees();
 // ZANTHE_THREADS from the environment if it is a number from 1 to 256, otherwise every hardware
 // thread of the machine.
 int ThreadsFromEnvironment();

@@ -40,6 +40,11 @@ struct GameHooks {
   static bool PollsWouldAct(int /*polls*/) {
     return ctx.quitRequested || ctx.traceMode != 0 || KeysWaiting();
   }
+  // The same for a subtree taken from the table, whose polls are skipped: the host is looked
+  // at only if one of them would have looked at it.
+  static bool PollsCanBeSkipped(int polls) {
+    return !ctx.quitRequested && ctx.traceMode == 0 && !KeysWaitingAfter(polls);
+  }
 };
 
 }  // namespace

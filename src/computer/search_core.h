@@ -24,6 +24,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <limits>
 
 #include "computer/computer_player.h"
 #include "computer/leaf_score.h"
@@ -76,6 +77,7 @@ template <class Hooks>
 inline void RecordBestMove(int ply, const Move& m) {
   SearchState& st = WorkState<Hooks>();
   st.principalMoves[ply] = m;
+  st.principalWritten |= static_cast<uint16_t>(1u << ply);
   if (ply != 1) return;
   const int rootBest = st.bestScore[1];
   if (st.iterDepth > 1 || std::abs(rootBest) == kWinScore) {
@@ -216,6 +218,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     if (bestBit >= 0) {
       st.principalMoves[p] =
           Move{1, static_cast<int16_t>(BitRow(bestBit)), static_cast<int16_t>(BitCol(bestBit)), 0};
+      st.principalWritten |= static_cast<uint16_t>(1u << p);
     }
   };
 
@@ -224,6 +227,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     if (--countdown < 0) {
       countdown = PollGap<Hooks>();
       writeBack(index - 1, best);
+      ++st.pollsMade;
       Hooks::Poll();
       if (st.abortSearch || st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
         writePrincipal();
@@ -312,11 +316,14 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
       }
       st.pollCountdown = static_cast<int16_t>(tries <= countdown ? countdown - tries
                                                                  : 3 - (tries - countdown - 1) % 4);
+      st.pollsMade += polls;
       st.evalCount = base + r->evals;
       st.traceNow = 0;
       st.plyScore[q + 1] = static_cast<int16_t>(r->score);
       for (int i = q + 1; i < kPlies - 1; ++i) {
-        if (r->principal[i].kind != -1) st.principalMoves[i] = r->principal[i];
+        if (r->principal[i].kind == -1) continue;
+        st.principalMoves[i] = r->principal[i];
+        st.principalWritten |= static_cast<uint16_t>(1u << i);
       }
       NoteChildTaken(q);
       return true;
@@ -376,6 +383,7 @@ template <class Hooks, int L>
       if (index > count) break;
       if (--st.pollCountdown < 0) {
         st.pollCountdown = PollGap<Hooks>();
+        ++st.pollsMade;
         Hooks::Poll();
         quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
       }
@@ -433,8 +441,9 @@ done:
   if (sharing) EndSharing(p);
 }
 
+// A node searched: its score in plyScore at its ply, its leaves counted, its moves tried.
 template <class Hooks, int L>
-void SearchNode() {
+inline void SearchNodeHere() {
   SearchState& st = WorkState<Hooks>();
   if (st.abortSearch) return;
   const int p = st.searchPly + 1;
@@ -501,6 +510,94 @@ leave:
   if (st.traceNow > 0) ShowPlyBoard(p - 1);
 }
 
+// Hooks whose search may take a subtree's result from the table instead of searching it: they
+// record no poll, and can tell whether the key polls the subtree would make may be skipped
+// (Hooks::PollsCanBeSkipped(n): none of the next n would act; otherwise the subtree is searched
+// and meets them). A helper's polls only stop it early, so a helper skips them.
+template <class Hooks>
+inline constexpr bool kSkipsPolls = requires {
+  Hooks::PollsCanBeSkipped(1);
+};
+template <class Hooks>
+inline constexpr bool kCachesSubtrees =
+    !kRecordsPolls<Hooks> && (kSkipsPolls<Hooks> || kOnHelper<Hooks>);
+
+// A node below the sharing plies with at least kCachedMinPlies left: its result from the table
+// if the same node was searched before, otherwise searched and put there.
+template <class Hooks, int L>
+[[gnu::noinline]] void SearchCachedNode(int p, int left) {
+  SearchState& st = WorkState<Hooks>();
+  const PlyPosition& position = WorkPlies<Hooks>().ply[p - 1];
+  const SubtreeKey key =
+      MakeSubtreeKey(position, WorkPlies<Hooks>().plySide[p], left, -st.betaBound[p - 1],
+                     -st.alphaBound[p - 1], L, ctx.pieceLimit);
+  SubtreeEntry& e = CacheSlot(WorkCache<Hooks>(), key);
+  constexpr uint64_t kGap = PollGap<Hooks>() + 1;
+  const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
+  if (SameKey(e.key, key)) {
+    // The tries step the countdown as they would have, and the polls among them are skipped:
+    // none of them would have acted.
+    const uint64_t tries = e.tries;
+    const uint64_t polls = tries > countdown ? (tries - countdown - 1) / kGap + 1 : 0;
+    bool skip = true;
+    if constexpr (kSkipsPolls<Hooks>) {
+      constexpr uint64_t kMost = std::numeric_limits<int>::max();
+      skip =
+          polls == 0 || Hooks::PollsCanBeSkipped(static_cast<int>(polls < kMost ? polls : kMost));
+    }
+    if (skip) {
+      st.pollCountdown = static_cast<int16_t>(
+          tries <= countdown ? countdown - tries : kGap - 1 - (tries - countdown - 1) % kGap);
+      st.pollsMade += polls;
+      st.evalCount += e.evals;
+      st.plyScore[p] = e.score;
+      st.traceNow = 0;
+      // The principal moves stand from the node's ply down: the same node can be met at
+      // another ply in another iteration.
+      for (unsigned m = e.principal; m != 0; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        st.principalMoves[p + i] = Move{1, static_cast<int16_t>(BitRow(e.square[i])),
+                                        static_cast<int16_t>(BitCol(e.square[i])), 0};
+      }
+      st.principalWritten |= static_cast<uint16_t>(e.principal << p);
+      return;
+    }
+  }
+  const uint64_t evals = st.evalCount;
+  const uint64_t polls = st.pollsMade;
+  const uint16_t writtenBefore = st.principalWritten;
+  st.principalWritten = 0;
+  SearchNodeHere<Hooks, L>();
+  const uint16_t written = st.principalWritten;
+  st.principalWritten = written | writtenBefore;
+  if (st.abortSearch) return;
+  e.key = key;
+  e.evals = st.evalCount - evals;
+  e.tries = kGap * (st.pollsMade - polls) + countdown - static_cast<uint64_t>(st.pollCountdown);
+  e.score = st.plyScore[p];
+  e.principal = static_cast<uint16_t>(written >> p);
+  for (unsigned m = e.principal; m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    const Move& move = st.principalMoves[p + i];
+    e.square[i] = static_cast<uint8_t>(SquareBit(move.row, move.col));
+  }
+}
+
+template <class Hooks, int L>
+void SearchNode() {
+  if constexpr (kCachesSubtrees<Hooks>) {
+    SearchState& st = WorkState<Hooks>();
+    const int p = st.searchPly + 1;
+    const int left = st.iterDepth - p;
+    if (L > kUncachedLineLength && left >= kCachedMinPlies && p > kSharingPlies &&
+        !st.abortSearch && TraceSwitch<Hooks>() == 0) {
+      SearchCachedNode<Hooks, L>(p, left);
+      return;
+    }
+  }
+  SearchNodeHere<Hooks, L>();
+}
+
 // The root node, with the line length fixed for the whole search. The root's runs are measured
 // here and handed to it as a parent hands them to its children.
 template <class Hooks>
@@ -527,6 +624,7 @@ void RunSearch() {
   st.evalCount = 0;
   st.previousIterationEvals = 0;
   st.pollCountdown = 0;
+  st.pollsMade = 0;
   st.iterations = 0;
   Hooks::DiscardKeys();
   for (st.iterDepth = 1; st.iterDepth <= st.maxDepth; ++st.iterDepth) {

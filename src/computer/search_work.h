@@ -6,17 +6,22 @@
 #include <cstdint>
 #include <utility>
 
+#include "computer/subtree_cache.h"
 #include "game/game_context.h"
+#include "platform/large_pages.h"
 
 namespace zanthe {
 
 struct SearchWork {
   SearchState* search;
   PlyStore* plies;
+  HelperSubtreeCache* cache;
 };
 
 // A helper thread's own state; unused on the game's thread.
-inline constinit thread_local SearchWork helperWork{nullptr, nullptr};
+inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr};
+// The game's thread's table of subtrees, kept from search to search.
+alignas(kLargePageBytes) inline constinit GameSubtreeCache gameSubtreeCache{};
 
 template <class Hooks>
 inline constexpr bool kOnHelper = requires {
@@ -39,6 +44,14 @@ inline PlyStore& WorkPlies() {
     return *helperWork.plies;
   } else {
     return ctx.plies;
+  }
+}
+template <class Hooks>
+inline auto& WorkCache() {
+  if constexpr (kOnHelper<Hooks>) {
+    return *helperWork.cache;
+  } else {
+    return gameSubtreeCache;
   }
 }
 // The trace as the search sees it: helper threads never trace, and never read the game's

@@ -35,6 +35,7 @@ struct SearchState {
   int16_t plyScore[kPlies] = {};
   int16_t moveIndex[kPlies - 1] = {};
   Move principalMoves[kPlies - 1];
+  uint16_t principalWritten = 0;  // a bit per ply whose principal move was written
   // Leaf evaluations since the search began. Counted in 64 bits: a single-precision counter
   // would stop at 16,777,216.
   uint64_t evalCount = 0;
@@ -42,6 +43,7 @@ struct SearchState {
   // Set while the counter on the screen waits for its deferred write.
   bool countPending = false;
   int16_t pollCountdown = 0;
+  uint64_t pollsMade = 0;  // key polls since the search began, those of subtrees taken whole too
   float searchStart = 0;
   bool abortSearch = false;
   StopReason abortReason = StopReason::kNone;

@@ -165,6 +165,12 @@ bool KeysWaiting() {
   return poll_detail::keysWaiting > 0;
 }
 
+bool KeysWaitingAfterLook() {
+  Service(false);
+  poll_detail::countdown = poll_detail::keysWaiting > 0 ? 0 : kPollStride;
+  return poll_detail::keysWaiting > 0;
+}
+
 void DiscardKeys() {
   Service(true);
   while (!PollKey().Empty()) {

@@ -112,6 +112,17 @@ inline KeyPress PollKey() {
 void DiscardKeys();
 // Collects host input and dispatches events as a look of PollKey does; true if a key is queued.
 bool KeysWaiting();
+// For `polls` calls of PollKey skipped while nothing is queued: the host is looked at if one of
+// them would have looked at it. True if a key is queued.
+bool KeysWaitingAfterLook();
+inline bool KeysWaitingAfter(int polls) {
+  if (poll_detail::keysWaiting > 0) return true;
+  if (poll_detail::countdown > polls) {
+    poll_detail::countdown -= polls;
+    return false;
+  }
+  return KeysWaitingAfterLook();
+}
 void OnKey(TrapKey key, void (*handler)());
 void KeyEvents(TrapKey key, bool on);
 bool KeyEventsOn(TrapKey key);

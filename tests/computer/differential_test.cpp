@@ -37,8 +37,12 @@ void ExpectSame(const Decision& fast, const Decision& ref, const std::string& wh
   EXPECT_EQ(fast.evals, ref.evals) << where;
   EXPECT_EQ(fast.iterations, ref.iterations) << where;
   EXPECT_EQ(fast.abortReason, ref.abortReason) << where;
-  EXPECT_TRUE(fast.polls == ref.polls) << where << ": key polls differ (" << fast.polls.size()
-                                       << " against " << ref.polls.size() << ")";
+  // Polls skipped inside subtrees taken from the table count, but record nothing.
+  bool pollsSame = fast.polls.size() == ref.polls.size();
+  for (size_t i = 0; pollsSame && i < fast.polls.size(); ++i)
+    pollsSame = fast.polls[i] == testing::kSkippedPoll || fast.polls[i] == ref.polls[i];
+  EXPECT_TRUE(pollsSame) << where << ": key polls differ (" << fast.polls.size() << " against "
+                         << ref.polls.size() << ")";
   EXPECT_TRUE(fast.commits == ref.commits) << where << ": commits differ (" << fast.commits.size()
                                            << " against " << ref.commits.size() << ")";
 }
@@ -75,7 +79,28 @@ struct Coverage {
   int removals = 0;  // the side to move is at its limit, so the search removes pieces
   int aborts = 0;
   int accepted = 0;
+  uint64_t skippedPolls = 0;  // polls inside subtrees taken from the table
 };
+
+uint64_t SkippedPolls(const Decision& d) {
+  uint64_t n = 0;
+  for (const reference::PollPoint& p : d.polls) n += p == testing::kSkippedPoll ? 1U : 0U;
+  return n;
+}
+
+// The fast engine's decision both ways: meeting every poll, and taking subtrees from the table
+// as the game does.
+void FastBothWays(int n, int limit, const std::vector<Square>& moves, int level, int at,
+                  bool accept, const Decision& ref, const std::string& where, Coverage& seen) {
+  testing::SetUpGame(n, limit, moves);
+  ExpectSame(testing::FastDecide(level, at, accept), ref, where);
+  testing::TakeSubtreesFromTable(true);
+  testing::SetUpGame(n, limit, moves);
+  const Decision fromTable = testing::FastDecide(level, at, accept);
+  testing::TakeSubtreesFromTable(false);
+  ExpectSame(fromTable, ref, where + " with the table");
+  seen.skippedPolls += SkippedPolls(fromTable);
+}
 
 void CompareOn(std::mt19937& rng, int n, int limit, int level, Coverage& seen) {
   const int length = std::uniform_int_distribution<int>(0, 3 * n * n)(rng);
@@ -83,9 +108,7 @@ void CompareOn(std::mt19937& rng, int n, int limit, int level, Coverage& seen) {
   const std::string where = Describe(n, limit, level, moves);
   const reference::Game game = testing::ReferenceGame(n, limit, moves);
   const Decision ref = reference::Decide(game, level);
-  testing::SetUpGame(n, limit, moves);
-  const Decision fast = testing::FastDecide(level);
-  ExpectSame(fast, ref, where);
+  FastBothWays(n, limit, moves, level, 0, false, ref, where, seen);
 
   if (ref.rootBest == 32767) ++seen.wins;
   if (ref.rootBest == -32767) ++seen.losses;
@@ -96,9 +119,8 @@ void CompareOn(std::mt19937& rng, int n, int limit, int level, Coverage& seen) {
     const int at = std::uniform_int_distribution<int>(1, static_cast<int>(ref.polls.size()))(rng);
     const bool accept = (rng() & 1) != 0;
     const Decision refStopped = reference::Decide(game, level, at, accept);
-    testing::SetUpGame(n, limit, moves);
-    const Decision fastStopped = testing::FastDecide(level, at, accept);
-    ExpectSame(fastStopped, refStopped, where + " stopped at poll " + std::to_string(at));
+    FastBothWays(n, limit, moves, level, at, accept, refStopped,
+                 where + " stopped at poll " + std::to_string(at), seen);
     ++seen.aborts;
     if (refStopped.abortReason == 5) ++seen.accepted;
   }
@@ -123,6 +145,7 @@ TEST(Differential, FastEngineMatchesTheReference) {
   EXPECT_GT(seen.losses, 0);
   EXPECT_GT(seen.removals, 0);
   EXPECT_GT(seen.accepted, 0);
+  EXPECT_GT(seen.skippedPolls, 0U);
 }
 
 // A few deeper searches on the larger boards, early in the game where the trees stay small
@@ -141,6 +164,7 @@ TEST(Differential, DeeperLevelsOnLargerBoards) {
       if (HasFailure()) return;
     }
   }
+  EXPECT_GT(seen.skippedPolls, 0U);
 }
 
 // The same comparisons with the root's moves shared among threads. Every iteration from the
@@ -190,6 +214,7 @@ TEST_P(SharedRoot, MatchesTheReference) {
   EXPECT_GT(seen.losses, 0);
   EXPECT_GT(seen.accepted, 0);
   EXPECT_GT(seen.aborts - seen.accepted, 0);
+  EXPECT_GT(seen.skippedPolls, 0U);
   // With helpers, many moves of the root and of the node below it came from them.
   if (GetParam() > 1) {
     EXPECT_GT(ChildrenTaken(1) - takenBefore, 100U);
@@ -222,12 +247,16 @@ TEST_P(SharedRoot, BestLinesAreThoseOfOneThread) {
     c.lines = testing::BestLinesOfLastDecision();
   }
   SetSearchThreads(GetParam());
-  for (const Case& c : cases) {
-    testing::SetUpGame(c.n, c.limit, c.moves);
-    testing::FastDecide(c.level);
-    EXPECT_TRUE(testing::BestLinesOfLastDecision() == c.lines)
-        << Describe(c.n, c.limit, c.level, c.moves);
+  for (const bool fromTable : {false, true}) {
+    testing::TakeSubtreesFromTable(fromTable);
+    for (const Case& c : cases) {
+      testing::SetUpGame(c.n, c.limit, c.moves);
+      testing::FastDecide(c.level);
+      EXPECT_TRUE(testing::BestLinesOfLastDecision() == c.lines)
+          << Describe(c.n, c.limit, c.level, c.moves) << (fromTable ? " with the table" : "");
+    }
   }
+  testing::TakeSubtreesFromTable(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SharedRoot, ::testing::Values(1, 2, 8));

@@ -19,13 +19,44 @@ std::vector<Move> bestLines;
 int traceOnPoll = 0;
 int traceOffPoll = 0;
 
+bool fromTable = false;
+
+// What the hooks do at poll number n (from 1): the trace switched, the search stopped.
+void ActAtPoll(int n) {
+  if (n == traceOnPoll) ctx.traceMode = 1;
+  if (n == traceOffPoll) ctx.traceMode = 0;
+  if (abortPoll > 0 && n == abortPoll) {
+    ctx.search.abortReason = StopReason::kStopped;
+    if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = StopReason::kBestAccepted;
+    ctx.search.abortSearch = true;
+  }
+}
+
+// Whether one of the `polls` polls after the first `made` stops the search or switches the trace.
+bool ActsWithin(int made, int polls) {
+  const int first = made + 1;
+  const auto within = [&](int at) { return at >= first && at < first + polls; };
+  return within(abortPoll) || within(traceOnPoll) || within(traceOffPoll);
+}
+
+void RecordCommit() {
+  const Move& m = ctx.bestMove;
+  recording->commits.push_back({ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
+  // The moves the best-move display shows under the first line.
+  for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
+    bestLines.push_back(ctx.search.principalMoves[i]);
+}
+
+// The polls a search skipped, in subtrees taken whole, up to poll number `made`.
+void MarkSkippedPolls(uint64_t made) {
+  while (recording->polls.size() < made) recording->polls.push_back(kSkippedPoll);
+}
+
 struct RecordingHooks {
   static constexpr bool kRecordsPolls = true;
   // Whether one of the next `polls` polls stops the search or switches the trace.
   static bool PollsWouldAct(int polls) {
-    const int first = static_cast<int>(recording->polls.size()) + 1;
-    const auto within = [&](int at) { return at >= first && at < first + polls; };
-    return within(abortPoll) || within(traceOnPoll) || within(traceOffPoll);
+    return ActsWithin(static_cast<int>(recording->polls.size()), polls);
   }
   static void DiscardKeys() {}
   static void Cleared() {}
@@ -34,23 +65,29 @@ struct RecordingHooks {
   static void Poll() {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
-    const int n = static_cast<int>(recording->polls.size());
-    if (n == traceOnPoll) ctx.traceMode = 1;
-    if (n == traceOffPoll) ctx.traceMode = 0;
-    if (abortPoll > 0 && static_cast<int>(recording->polls.size()) == abortPoll) {
-      ctx.search.abortReason = StopReason::kStopped;
-      if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = StopReason::kBestAccepted;
-      ctx.search.abortSearch = true;
-    }
+    ActAtPoll(static_cast<int>(recording->polls.size()));
   }
-  static void Committed() {
-    const Move& m = ctx.bestMove;
-    recording->commits.push_back(
-        {ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
-    // The moves the best-move display shows under the first line.
-    for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
-      bestLines.push_back(ctx.search.principalMoves[i]);
+  static void Committed() { RecordCommit(); }
+};
+
+// The search as the game runs it: subtrees met again are taken from the table with their polls
+// skipped, so only the polls actually made are recorded, each under its number.
+struct TableHooks {
+  static bool PollsCanBeSkipped(int polls) {
+    return !ActsWithin(static_cast<int>(ctx.search.pollsMade), polls);
   }
+  static bool PollsWouldAct(int polls) { return !PollsCanBeSkipped(polls); }
+  static void DiscardKeys() {}
+  static void Cleared() {}
+  static void Evaluated() {}
+  static void Finished() {}
+  static void Poll() {
+    const SearchState& st = ctx.search;
+    MarkSkippedPolls(st.pollsMade - 1);
+    recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
+    ActAtPoll(static_cast<int>(st.pollsMade));
+  }
+  static void Committed() { RecordCommit(); }
 };
 
 }  // namespace
@@ -78,7 +115,12 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   ctx.search.abortReason = StopReason::kNone;
   ctx.bestMove = Move{};
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  RunSearch<RecordingHooks>();
+  if (fromTable) {
+    RunSearch<TableHooks>();
+    MarkSkippedPolls(ctx.search.pollsMade);
+  } else {
+    RunSearch<RecordingHooks>();
+  }
   recording = nullptr;
   traceOnPoll = traceOffPoll = 0;
   ctx.traceMode = 0;
@@ -97,6 +139,10 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
 
 const std::vector<Move>& BestLinesOfLastDecision() {
   return bestLines;
+}
+
+void TakeSubtreesFromTable(bool on) {
+  fromTable = on;
 }
 
 void SwitchTraceAtPolls(int onAtPoll, int offAtPoll) {

@@ -57,6 +57,23 @@ TEST(KeysTest, OrdinaryKeysComeOutInOrderAndDiscardEmptiesTheQueue) {
   EXPECT_TRUE(PollKey().Empty());
 }
 
+// A search that skips polls (a subtree taken whole) looks at the host on the call where
+// PollKey would have: here the tenth.
+TEST(KeysTest, SkippedPollsLookAtTheHostWherePollKeyWould) {
+  ScriptedHost host;
+  host.At(0.0, ScriptedHost::Keys("x"));
+  host.Attach();
+  poll_detail::countdown = 10;
+  EXPECT_FALSE(KeysWaitingAfter(5));
+  EXPECT_FALSE(KeysWaitingAfter(4));
+  EXPECT_TRUE(KeysWaitingAfter(1));
+  // Once a key is queued every poll answers at once.
+  EXPECT_TRUE(KeysWaitingAfter(1000));
+  EXPECT_TRUE(PollKey().Is('x'));
+  EXPECT_FALSE(KeysWaitingAfter(1));
+  EXPECT_EQ(poll_detail::countdown, kPollStride - 1);
+}
+
 int nested = 0;
 int maxNested = 0;
 void SlowF2() {
