@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+// The data directory relative to the program's directory, as installed (set by the build).
+#ifndef ZANTHE_DATA_BESIDE_PROGRAM
+#define ZANTHE_DATA_BESIDE_PROGRAM "../share/zanthe"
+#endif
+
 namespace zanthe {
 
 const char* DataDirectoryBesideProgram() {
@@ -19,7 +24,7 @@ const char* DataDirectoryBesideProgram() {
   char* slash = std::strrchr(exe, '/');
   if (slash == nullptr) return path;
   *slash = '\0';
-  const int length = std::snprintf(path, sizeof path, "%s/../share/zanthe", exe);
+  const int length = std::snprintf(path, sizeof path, "%s/%s", exe, ZANTHE_DATA_BESIDE_PROGRAM);
   if (length < 0 || length >= static_cast<int>(sizeof path)) path[0] = '\0';
   return path;
 }

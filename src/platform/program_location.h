@@ -4,7 +4,8 @@
 
 namespace zanthe {
 
-// "<directory of the executable>/../share/zanthe", or "" when the executable cannot be found.
+// "<directory of the executable>/../share/zanthe" (in the Debian package's layout
+// "../share/games/zanthe", from /usr/games), or "" when the executable cannot be found.
 const char* DataDirectoryBesideProgram();
 
 }  // namespace zanthe

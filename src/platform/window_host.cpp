@@ -361,8 +361,8 @@ void StopAtExit() {
 
 void SetIcon() {
   std::vector<uint32_t> pixels;
-  int size = 0;
-  RenderIcon(gFont, 2, pixels, size);
+  const int size = 64;
+  RenderIcon(gFont, size, pixels);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
                                                          SDL_PIXELFORMAT_RGB888);
   if (icon == nullptr) return;
@@ -519,11 +519,16 @@ void WindowHostDrawNow() {
   if (gActive) Draw();
 }
 
-void RenderIcon(const VgaFont& font, int scale, std::vector<uint32_t>& pixels, int& size) {
+void RenderIcon(const VgaFont& font, int size, std::vector<uint32_t>& pixels) {
   // A corner of a board: light (cyan) and dark (blue) squares, with WHITE's and BLACK's pieces.
+  // The glyphs are drawn whole at the largest whole scale up to size / 32 (at least 1), with as
+  // many cells as fill the square: 2 x 1 cells at 16 pixels, 4 x 2 at 32, 6 x 3 at 48.
+  const int scale = std::max(1, size / (4 * kGlyphWidth));
+  const int cols = size / (kGlyphWidth * scale);
+  const int rows = size / (kGlyphHeight * scale);
   ScreenImage image;
-  for (int row = 1; row <= 2; ++row) {
-    for (int col = 1; col <= 4; ++col) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
       const bool light = (row + col) % 2 == 0;
       const bool white = light;
       image.cells[row - 1][col - 1] =
@@ -532,15 +537,14 @@ void RenderIcon(const VgaFont& font, int scale, std::vector<uint32_t>& pixels, i
     }
   }
   image.cursorRow = 25;  // no cursor in the icon
-  size = 4 * kGlyphWidth * scale;
   pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
   FrameLayout layout;
   layout.width = layout.height = size;
   layout.scale = scale;
   FrameState state;
   state.cursorOn = false;
-  for (int row = 1; row <= 2; ++row) {
-    for (int col = 1; col <= 4; ++col) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
       DrawCell(Pixels{pixels.data(), size}, layout, font, image, state, row, col);
     }
   }
