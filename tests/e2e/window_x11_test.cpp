@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,26 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
   const std::string said = dir.Read("refused.log");
   EXPECT_EQ(said.rfind("zanthe: no font for the window could be read", 0), 0u) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+
+  // A FIFO in the font list is refused at once, not waited on for a writer.
+  auto fifoFont = env;
+  fifoFont["ZANTHE_FONTS"] = dir.path() + "/fifo.psf";
+  ASSERT_EQ(mkfifo(fifoFont["ZANTHE_FONTS"].c_str(), 0600), 0);
+  game = Spawn({ZANTHE_BINARY, "--window"}, fifoFont, dir.path() + "/fifo.log");
+  const bool ended = WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000);
+  if (!ended) {
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "the game waited on the FIFO";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string fifoSaid = dir.Read("fifo.log");
+  EXPECT_NE(fifoSaid.find("zanthe: font " + fifoFont["ZANTHE_FONTS"] +
+                          " skipped: it is not a regular file\n"),
+            std::string::npos)
+      << fifoSaid;
+  EXPECT_NE(fifoSaid.find("zanthe: no font for the window could be read"), std::string::npos)
+      << fifoSaid;
 
   // --window without a display, or with one that cannot be reached, is refused the same way:
   // never a game drawn where nobody sees it.
