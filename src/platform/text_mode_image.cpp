@@ -108,18 +108,42 @@ void DrawCell(Pixels out, const FrameLayout& layout, const VgaFont& font, const 
   const int s = layout.scale;
   const int x0 = layout.left + (col - 1) * kGlyphWidth * s;
   const int y0 = layout.top + (row - 1) * kGlyphHeight * s;
-  if (x0 + kGlyphWidth * s > layout.width || y0 + kGlyphHeight * s > layout.height) return;
-  for (int y = 0; y < kGlyphHeight; ++y) {
+  const auto rowBits = [&](int y) {
     uint8_t bits = glyphShown ? font.rows[cell.ch][y] : 0;
     if (glyphShown && look.underline && y == kUnderlineLine) bits = 0xFF;
     if (cursorHere && y >= kCursorFirstLine && y <= kCursorLastLine) bits = 0xFF;
-    uint32_t* line = PixelAt(out, x0, y0 + y * s);
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      const uint32_t colour = (bits & (0x80 >> x)) != 0 ? look.foreground : look.background;
-      std::fill_n(line + static_cast<ptrdiff_t>(x) * s, s, colour);
+    return bits;
+  };
+  const auto colourOf = [&](uint8_t bits, int x) {
+    return (bits & (0x80 >> x)) != 0 ? look.foreground : look.background;
+  };
+  // A cell in full view, as nearly always: whole rows of the glyph at a time.
+  if (x0 + kGlyphWidth * s <= layout.width && y0 + kGlyphHeight * s <= layout.height) {
+    for (int y = 0; y < kGlyphHeight; ++y) {
+      const uint8_t bits = rowBits(y);
+      uint32_t* line = PixelAt(out, x0, y0 + y * s);
+      for (int x = 0; x < kGlyphWidth; ++x) {
+        std::fill_n(line + static_cast<ptrdiff_t>(x) * s, s, colourOf(bits, x));
+      }
+      for (int j = 1; j < s; ++j) {
+        std::copy_n(line, kGlyphWidth * s, line + static_cast<ptrdiff_t>(j) * out.pitch);
+      }
     }
-    for (int j = 1; j < s; ++j) {
-      std::copy_n(line, kGlyphWidth * s, line + static_cast<ptrdiff_t>(j) * out.pitch);
+    return;
+  }
+  // In a window smaller than the screen the cells at its right and bottom edges are cut off.
+  const int width = std::min(kGlyphWidth * s, layout.width - x0);
+  const int height = std::min(kGlyphHeight * s, layout.height - y0);
+  if (width <= 0 || height <= 0) return;
+  for (int y = 0; y * s < height; ++y) {
+    const uint8_t bits = rowBits(y);
+    uint32_t* line = PixelAt(out, x0, y0 + y * s);
+    for (int x = 0; x * s < width; ++x) {
+      std::fill_n(line + static_cast<ptrdiff_t>(x) * s, std::min(s, width - x * s),
+                  colourOf(bits, x));
+    }
+    for (int j = 1; j < s && y * s + j < height; ++j) {
+      std::copy_n(line, width, line + static_cast<ptrdiff_t>(j) * out.pitch);
     }
   }
 }

@@ -62,7 +62,8 @@ struct FrameState {
 
 // The cell as drawn: the pointer's diamond in bright white on the cell's background.
 Cell ShownCell(const ScreenImage& image, const FrameState& state, int row, int col);
-// Draws one cell (1-based), with the cursor when it stands there.
+// Draws one cell (1-based), with the cursor when it stands there. Nothing is drawn outside the
+// layout's width and height: a window smaller than the screen shows the part that fits.
 void DrawCell(Pixels out, const FrameLayout& layout, const VgaFont& font, const ScreenImage& image,
               const FrameState& state, int row, int col);
 // Fills the window's margin (everything outside the text area) with the border colour.

@@ -1,5 +1,9 @@
 #include "platform/vga_font.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -7,6 +11,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/files_not_stored.h"
 
 namespace zanthe {
 namespace {
@@ -25,24 +30,54 @@ struct Wanted {
   }
 };
 
-// The whole file, through zlib so that gzip-compressed and plain files read alike.
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+// No font comes near this size (the largest, a hexadecimal font of every plane, is a few
+// megabytes): a larger file, or one that unpacks to more, is refused without reading it through.
+constexpr size_t kFontSizeLimit = size_t{32} << 20;
+
+enum class FontFile : uint8_t { kRead, kMissing, kRefused };
+
+// The whole file, through zlib so that gzip-compressed and plain files read alike. It is opened
+// without blocking and read only when the descriptor is a regular file of a font's size: a FIFO
+// would wait for a writer for ever, a device or a directory never ends or never reads. `why`
+// says why a file that is there was refused.
+FontFile ReadWhole(const std::string& path, std::vector<uint8_t>& out, const char*& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FontFile::kMissing;
+    why = std::strerror(errno);
+    return FontFile::kRefused;
+  }
+  // Checked on the descriptor itself, so nothing can be swapped in between check and use.
+  struct stat info {};
+  why = nullptr;
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    why = "it is a directory";
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "it is not a regular file";
+  } else if (static_cast<uint64_t>(info.st_size) > kFontSizeLimit) {
+    why = "it is larger than any font";
+  }
+  gzFile file = why == nullptr ? gzdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    if (why == nullptr) why = "it cannot be read";
+    close(fd);
+    return FontFile::kRefused;
+  }
   out.clear();
   uint8_t buffer[65536];
   for (;;) {
     const int n = gzread(file, buffer, sizeof buffer);
-    if (n < 0) {
-      gzclose(file);
-      return false;
+    if (n < 0) why = "it cannot be read";
+    if (n > 0 && out.size() + static_cast<size_t>(n) > kFontSizeLimit) {
+      why = "it unpacks to more than any font";
     }
-    if (n == 0) break;
+    if (n <= 0 || why != nullptr) break;
     out.insert(out.end(), buffer, buffer + n);
-    if (out.size() > (64u << 20)) break;  // no font is this large
   }
-  gzclose(file);
-  return true;
+  gzclose(file);  // closes the descriptor too
+  return why == nullptr ? FontFile::kRead : FontFile::kRefused;
 }
 
 uint32_t Little32(const uint8_t* p) {
@@ -219,7 +254,10 @@ bool LoadVgaFont(const std::vector<std::string>& paths, VgaFont& font, std::stri
   bool anyRead = false;
   std::vector<uint8_t> data;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (!ReadWhole(paths[i], data)) continue;
+    const char* why = nullptr;
+    const FontFile file = ReadWhole(paths[i], data, why);
+    if (file == FontFile::kRefused) LogLine("zanthe: font %s skipped: %s", paths[i].c_str(), why);
+    if (file != FontFile::kRead) continue;
     wanted.fileIndex = static_cast<int>(i);
     if (ReadPsf1(data, wanted) || ReadPsf2(data, wanted) || ReadHex(data, wanted)) anyRead = true;
   }

@@ -26,9 +26,11 @@ std::vector<std::string> DefaultFontPaths();
 std::vector<std::string> FontPaths();
 
 // Loads every character it can from `paths`; files that are missing or not fonts of a known
-// form are skipped. False, with one line naming the files in `error`, when not one file could
-// be read. Characters that no file has stay blank (source -1). Codes 0, 32 and 255 are blanks
-// on the PC and are left blank here too.
+// form are skipped. A file that is there but is no regular file (a FIFO, a device, a
+// directory), is larger than any font or cannot be read is skipped at once, with one line in the
+// log. False, with one line naming the files in `error`, when not one file could be read.
+// Characters that no file has stay blank (source -1). Codes 0, 32 and 255 are blanks on the PC and
+// are left blank here too.
 bool LoadVgaFont(const std::vector<std::string>& paths, VgaFont& font, std::string& error);
 
 }  // namespace zanthe

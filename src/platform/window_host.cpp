@@ -11,6 +11,7 @@
 #include "platform/input_queue.h"
 #include "platform/stop_signals.h"
 #include "platform/window_keys.h"
+#include "platform/window_x_errors.h"
 
 namespace zanthe {
 namespace {
@@ -31,6 +32,7 @@ bool gDirty = true;
 bool gFullRedraw = true;
 FrameLayout gLayout;
 uint32_t gDrawnMargin = 0xFFFFFFFF;
+int gXErrorsSeen = 0;  // X errors caught up to the last frame
 struct DrawnCell {
   Cell cell;
   bool glyphShown = false;
@@ -61,8 +63,14 @@ void ReportHangUp() {
   PushFront(gQueue, event);
 }
 
+// The window is usable: open, and its display still there.
+bool Usable() {
+  return gActive && !XDisplayLost();
+}
+
 void CollectSignals() {
-  if (HangUpSignalled()) ReportHangUp();
+  // Without its display the window is as good as closed.
+  if (HangUpSignalled() || XDisplayLost()) ReportHangUp();
   if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
@@ -91,10 +99,8 @@ double UntilNextPhase(double now) {
   return quarter - into;
 }
 
-bool MakeCanvas() {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(gWindow, &width, &height);
+// The canvas has the size of the window's surface; a new size is a new canvas, drawn whole.
+bool MakeCanvas(int width, int height) {
   if (gCanvas != nullptr && gCanvas->w == width && gCanvas->h == height) return true;
   if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
   gCanvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -104,11 +110,24 @@ bool MakeCanvas() {
 }
 
 void Draw() {
-  if (!gActive) return;
+  if (!Usable()) return;
   const double now = MonotonicNow();
   gLastDraw = now;
   gDirty = false;
-  if (!MakeCanvas()) return;
+  // Fetched for every frame: SDL replaces the surface whenever the window has changed size, and
+  // the canvas and the rectangle sent to the display must be those of the surface in use. A
+  // window of no size (or none to be had) shows nothing; the next frame that can is drawn whole.
+  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0 ||
+      !MakeCanvas(surface->w, surface->h)) {
+    gFullRedraw = true;
+    return;
+  }
+  // A request the display refused may have left the window showing anything.
+  if (XErrorsCaught() != gXErrorsSeen) {
+    gXErrorsSeen = XErrorsCaught();
+    gFullRedraw = true;
+  }
   const FrameState state = StateAt(now);
   Pixels pixels{static_cast<uint32_t*>(gCanvas->pixels), gCanvas->pitch / 4};
   const uint32_t margin = MarginColour(gImage);
@@ -138,20 +157,22 @@ void Draw() {
       right = std::max(right, col);
     }
   }
-  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
-  if (surface == nullptr) return;
-  SDL_Rect rect{0, 0, gCanvas->w, gCanvas->h};
+  const SDL_Rect whole{0, 0, gCanvas->w, gCanvas->h};
+  SDL_Rect rect = whole;
   if (!gFullRedraw) {
     if (bottom == 0) return;
     const int cellWidth = kGlyphWidth * gLayout.scale;
     const int cellHeight = kGlyphHeight * gLayout.scale;
-    rect = SDL_Rect{gLayout.left + (left - 1) * cellWidth, gLayout.top + (top - 1) * cellHeight,
-                    (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight};
+    const SDL_Rect cells{gLayout.left + (left - 1) * cellWidth,
+                         gLayout.top + (top - 1) * cellHeight, (right - left + 1) * cellWidth,
+                         (bottom - top + 1) * cellHeight};
+    // In a window smaller than the screen changed cells may lie partly or wholly outside it; the
+    // display refuses a rectangle that reaches beyond the surface.
+    if (SDL_IntersectRect(&cells, &whole, &rect) == SDL_FALSE) return;
   }
-  gFullRedraw = false;
   SDL_Rect target = rect;
-  SDL_BlitSurface(gCanvas, &rect, surface, &target);
-  SDL_UpdateWindowSurfaceRects(gWindow, &rect, 1);
+  gFullRedraw = SDL_BlitSurface(gCanvas, &rect, surface, &target) != 0 ||
+                SDL_UpdateWindowSurfaceRects(gWindow, &rect, 1) != 0;
 }
 
 // Something to draw: a changed screen, or a blink phase that turned.
@@ -225,9 +246,6 @@ void HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         SDL_HideWindow(gWindow);  // the game stores itself and leaves; the window goes at once
         ReportHangUp();
-      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        gDirty = gFullRedraw = true;
       } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
         if (gPointerInside && gPointerShown) gDirty = true;
         gPointerInside = false;
@@ -290,9 +308,28 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
+// Called by SDL as it takes each event from the display, before the event waits in SDL's queue:
+// a new size has already replaced the window's surface then, and an exposure has lost what the
+// window showed, so whatever is drawn next is drawn and sent whole, even before the event
+// itself is handled.
+int WatchWindow(void* /*unused*/, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT) return 0;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      gDirty = gFullRedraw = true;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 void TakeEvents() {
   const double now = MonotonicNow();
-  if (now - gLastPump >= 0.002) {  // the search polls often; the display need not be asked
+  if (now - gLastPump >= 0.002 && !XDisplayLost()) {  // the search polls often
     gLastPump = now;
     SDL_PumpEvents();
   }
@@ -433,6 +470,9 @@ bool StartWindowHost(Host& out, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Xlib's own handlers of X errors and of a lost display end the process, the game unstored
+  // (SDL's pass them on): both are logged and survived instead.
+  if (used != nullptr && std::strcmp(used, "x11") == 0) CatchXErrors(gWindow);
   SDL_SetWindowMinimumSize(gWindow, kTextWidth, kTextHeight);
   SetIcon();
   SDL_StartTextInput();
@@ -447,9 +487,14 @@ bool StartWindowHost(Host& out, std::string& error) {
   gButtons = gIgnoredButtons = 0;
   gQueue.head = gQueue.count = 0;
   gHangUpReported = gDropText = false;
+  gXErrorsSeen = XErrorsCaught();
   InstallStopSignals(nullptr);
+  SDL_AddEventWatch(WatchWindow, nullptr);
   gActive = true;
-  if (!MakeCanvas()) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(gWindow, &width, &height);
+  if (!MakeCanvas(width, height)) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     StopWindowHost();
     return false;
@@ -478,9 +523,13 @@ bool StartWindowHost(Host& out, std::string& error) {
 void StopWindowHost() {
   if (!gActive) return;
   gActive = false;
+  SDL_DelEventWatch(WatchWindow, nullptr);
   RemoveStopSignals();
   if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
   gCanvas = nullptr;
+  // Without the display, destroying the window would wait for ever for the display to say it
+  // is gone; the process ends soon and takes the rest with it.
+  if (XDisplayLost()) return;
   SDL_DestroyWindow(gWindow);
   gWindow = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -495,7 +544,7 @@ FrameLayout WindowHostLayout() {
 }
 
 bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
-  if (!gActive) return false;
+  if (!Usable()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
   if (surface == nullptr) return false;
   SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);

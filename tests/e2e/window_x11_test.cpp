@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/text_mode_image.h"
 #include "platform/vga_font.h"
@@ -34,62 +37,112 @@ using testing::WaitUntil;
 
 const char* const kSuppressions = ZANTHE_TEST_DATA "/e2e/system_leaks.supp";
 
-TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosingStoresTheGame) {
-  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-  static ScreenReader reader;
-  ASSERT_TRUE(reader.loaded());
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
-  testing::TempDir dir;
-  const pid_t game = Spawn({ZANTHE_BINARY, "--window"}, GameEnvironment(display, kSuppressions),
-                           dir.path() + "/game.log");
-  // Whatever happens below, the game does not outlive the test.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
+// The game started with --window on a virtual X server of its own, in a temporary directory:
+// its window found, where it lies, its screen read back and keys typed into it.
+class GameWindow {
+ public:
+  GameWindow() {
+    if (display_.name().empty()) return;
+    game_ = Spawn({ZANTHE_BINARY, "--window"}, GameEnvironment(display_, kSuppressions),
+                  dir_.path() + "/game.log");
+    xdotool_ = "DISPLAY=" + display_.name() + " xdotool ";
+    WaitUntil(
+        [&] {
+          window_ = Output(xdotool_ + "search --name '^ZANTHE$' 2>/dev/null");
+          if (const size_t end = window_.find('\n'); end != std::string::npos) window_.resize(end);
+          return !window_.empty();
+        },
+        15000);
+    if (window_.empty()) return;
+    // Where the window is: its geometry, as the X server reports it.
+    const std::string geometry = Output(xdotool_ + "getwindowgeometry --shell " + window_);
+    if (const size_t at = geometry.find("X="); at != std::string::npos) {
+      std::sscanf(geometry.c_str() + at, "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x_, &y_, &width_,
+                  &height_);
     }
-  } reaper{game};
-  const std::string xdotool = "DISPLAY=" + display.name() + " xdotool ";
-  std::string window;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        window = Output(xdotool + "search --name '^ZANTHE$' 2>/dev/null");
-        if (const size_t end = window.find('\n'); end != std::string::npos) window.resize(end);
-        return !window.empty();
-      },
-      15000))
-      << dir.Read("game.log");
-  // Where the window is: its geometry, as the X server reports it.
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  const std::string geometry = Output(xdotool + "getwindowgeometry --shell " + window);
-  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y,
-              &width, &height);
-  ASSERT_GT(width, 0) << geometry;
-  const auto look = [&] {
+  }
+  // Whatever happened, the game does not outlive the test.
+  ~GameWindow() {
+    if (game_ > 0 && waitpid(game_, nullptr, WNOHANG) == 0) {
+      kill(game_, SIGKILL);
+      waitpid(game_, nullptr, 0);
+    }
+  }
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  bool open() const { return width_ > 0; }
+  VirtualDisplay& display() { return display_; }
+  const testing::TempDir& dir() const { return dir_; }
+  const std::string& window() const { return window_; }
+  int x() const { return x_; }
+  int y() const { return y_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  ScreenReader& reader() { return reader_; }
+
+  // Runs xdotool with `arguments`.
+  void Xdotool(const std::string& arguments) const { std::system((xdotool_ + arguments).c_str()); }
+  // Reads the screen from a screenshot, the window taken at its first size.
+  bool Look() {
     Picture picture;
-    if (!testing::GrabXScreen(display.name(), picture)) return false;
-    reader.Take(picture, x, y, width, height);
+    if (!testing::GrabXScreen(display_.name(), picture)) return false;
+    reader_.Take(picture, x_, y_, width_, height_);
     return true;
-  };
-  const auto waitFor = [&](const std::string& text) {
-    return WaitUntil([&] { return look() && reader.Shows(text); }, 15000);
-  };
+  }
+  bool WaitFor(const std::string& text) {
+    return WaitUntil([&] { return Look() && reader_.Shows(text); }, 15000);
+  }
   // As a person would, a pause after seeing a prompt before typing: prompts drop keys typed
   // ahead of them.
-  const auto type = [&](const std::string& keys) {
+  void Type(const std::string& keys) const {
     std::this_thread::sleep_for(milliseconds(400));
-    std::system((xdotool + "key --window " + window + " " + keys).c_str());
-  };
+    Xdotool("key --window " + window_ + " " + keys);
+  }
+  // Waits for the game to end; false when it did not within 15 seconds.
+  bool Ended(int& status) {
+    if (!WaitUntil([&] { return waitpid(game_, &status, WNOHANG) == game_; }, 15000)) return false;
+    game_ = -1;
+    return true;
+  }
+
+ private:
+  static ScreenReader reader_;
+  VirtualDisplay display_;
+  testing::TempDir dir_;
+  pid_t game_ = -1;
+  std::string xdotool_;
+  std::string window_;
+  int x_ = 0;
+  int y_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+ScreenReader GameWindow::reader_;
+
+// Answers the set-up questions of a 3 x 3 game at level 1, up to WHITE's first move.
+void SetUpAGame(GameWindow& w) {
+  for (const auto& [question, key] : std::vector<std::pair<std::string, std::string>>{
+           {"NO. OF BOARD ROWS (3,4,5,6)?", "3"},
+           {"ALLOW COMPUTER TO OFFER DRAWS (Y/N)?", "n"},
+           {"WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN?", "1"},
+           {"DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)?", "1"}}) {
+    ASSERT_TRUE(w.WaitFor(question)) << question;
+    w.Type(key);
+  }
+  ASSERT_TRUE(w.WaitFor("YOUR MOVE?"));
+}
+
+TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosingStoresTheGame) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  GameWindow w;
+  ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
+  ASSERT_TRUE(w.reader().loaded());
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log");
+  ScreenReader& reader = w.reader();
 
   // The title: "ZANTHE." in yellow on blue at (1, 1), the blue border around it.
-  ASSERT_TRUE(waitFor("PRESS SPACE BAR TO BEGIN-")) << reader.Row(6);
+  ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-")) << reader.Row(6);
   EXPECT_EQ(reader.Row(1).substr(0, 7), "ZANTHE.");
   uint32_t fg = 0;
   uint32_t bg = 0;
@@ -98,51 +151,116 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosing
   EXPECT_EQ(bg, 0x0000AAu);
   EXPECT_EQ(reader.Pixel(1, 1, -1, -1), 0x0000AAu) << "the border colour in the margin";
 
-  type("space");
-  ASSERT_TRUE(waitFor("NO. OF BOARD ROWS (3,4,5,6)?")) << reader.Row(8);
-  type("3");
-  ASSERT_TRUE(waitFor("ALLOW COMPUTER TO OFFER DRAWS (Y/N)?"));
-  type("n");
-  ASSERT_TRUE(waitFor("WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN?"));
-  type("1");
-  ASSERT_TRUE(waitFor("DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)?"));
-  type("1");
+  w.Type("space");
+  SetUpAGame(w);
   // The board: light squares cyan, dark ones black, nine squares of 5 x 3 cells.
-  ASSERT_TRUE(waitFor("YOUR MOVE?"));
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 3; ++c) {
       reader.Char(10 + 3 * (r - 1), 29 + 5 * (c - 1), &fg, &bg);
       EXPECT_EQ(bg, (r + c) % 2 == 0 ? 0x00AAAAu : 0u) << r << "," << c;
     }
   // Alt+5 stands for F5, here too: the help, then Esc back to the game.
-  type("alt+5");
-  ASSERT_TRUE(waitFor("ESC GOES BACK TO THE GAME"));
-  type("Escape");
+  w.Type("alt+5");
+  ASSERT_TRUE(w.WaitFor("ESC GOES BACK TO THE GAME"));
+  w.Type("Escape");
   ASSERT_TRUE(
-      WaitUntil([&] { return look() && !reader.Shows("ESC GOES BACK TO THE GAME"); }, 15000));
+      WaitUntil([&] { return w.Look() && !reader.Shows("ESC GOES BACK TO THE GAME"); }, 15000));
   // WHITE's move by a click on the middle square (the letters of --window did not switch the
   // mouse off): the piece appears there.
-  const FrameLayout layout = LayoutFor(width, height);
-  const int clickX = x + layout.left + (35 * kGlyphWidth + 4) * layout.scale;
-  const int clickY = y + layout.top + (13 * kGlyphHeight + 8) * layout.scale;
-  std::system(
-      (xdotool + "mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1")
-          .c_str());
+  const FrameLayout layout = LayoutFor(w.width(), w.height());
+  const int clickX = w.x() + layout.left + (35 * kGlyphWidth + 4) * layout.scale;
+  const int clickY = w.y() + layout.top + (13 * kGlyphHeight + 8) * layout.scale;
+  w.Xdotool("mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1");
   ASSERT_TRUE(WaitUntil(
       [&] {
-        look();
+        w.Look();
         reader.Char(14, 36, &fg, &bg);
         return fg != bg;
       },
       15000));
   // The window's close button (as a window manager sends it): a hang-up, so the game is stored
   // and the program ends in order.
-  ASSERT_TRUE(testing::CloseXWindow(display.name(), std::stoul(window)));
+  ASSERT_TRUE(testing::CloseXWindow(w.display().name(), std::stoul(w.window())));
   int status = 0;
-  ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
-  reaper.pid = -1;
+  ASSERT_TRUE(w.Ended(status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_TRUE(dir.Exists("VORLIN.TMP"));
+  EXPECT_TRUE(w.dir().Exists("VORLIN.TMP"));
+}
+
+// A burst of resizes, to sizes far below the screen's and one pixel square among them, with the
+// window unmapped and mapped again (as minimising does) in between; then held small while the
+// cursor blinks and the clock runs, so that changed cells lie outside the window. The game goes
+// on, shows the whole screen again at its first size, and quits in order, storing the game.
+TEST(WindowX11Test, ABurstOfResizesAndUnmapsLeavesTheGameWholeAndQuittingStoresIt) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  GameWindow w;
+  ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
+  ASSERT_TRUE(w.reader().loaded());
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log");
+  ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-"));
+  w.Type("space");
+  SetUpAGame(w);
+
+  const std::string& window = w.window();
+  std::string burst;
+  const int sizes[][2] = {{200, 100}, {1, 1},      {1400, 900}, {639, 399},  {656, 416},
+                          {17, 33},   {1000, 300}, {300, 800},  {1312, 832}, {64, 25}};
+  for (int i = 0; i < 60; ++i) {
+    const int* size = sizes[i % 10];
+    burst += " windowsize " + window + " " + std::to_string(size[0] + i / 10) + " " +
+             std::to_string(size[1] + i / 10) + " sleep 0.01";
+    if (i % 20 == 10) burst += " windowunmap " + window + " windowmap " + window;
+  }
+  burst += " windowsize " + window + " 250 120 sleep 0.4";
+  burst +=
+      " windowsize " + window + " " + std::to_string(w.width()) + " " + std::to_string(w.height());
+  w.Xdotool(burst.substr(1));
+
+  ASSERT_TRUE(w.WaitFor("YOUR MOVE?")) << w.dir().Read("game.log");
+  // Every cell drawn again: the board's squares show their colours.
+  uint32_t fg = 0;
+  uint32_t bg = 0;
+  w.reader().Char(10, 29, &fg, &bg);
+  EXPECT_EQ(bg, 0x00AAAAu);
+  w.reader().Char(10, 34, &fg, &bg);
+  EXPECT_EQ(bg, 0u);
+  w.Type("F1");
+  ASSERT_TRUE(w.WaitFor("QUIT?"));
+  w.Type("y");
+  int status = 0;
+  ASSERT_TRUE(w.Ended(status)) << w.dir().Read("game.log");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << status << " " << w.dir().Read("game.log");
+  for (const char* name : {"VORLIN.TMP", "VORLIN.SCR", "VORLIN.SET"}) {
+    EXPECT_TRUE(w.dir().Exists(name)) << name;
+  }
+  EXPECT_EQ(w.dir().Read("game.log").find("X error"), std::string::npos)
+      << w.dir().Read("game.log");
+}
+
+// The display going away during a game (the server ends, the session closes) is as closing the
+// window: the game is stored and the program ends in order, neither killed by Xlib nor waiting
+// for ever on the dead connection.
+TEST(WindowX11Test, LosingTheDisplayDuringAGameStoresItAndEndsInOrder) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  GameWindow w;
+  ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
+  ASSERT_TRUE(w.reader().loaded());
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log");
+  ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-"));
+  w.Type("space");
+  SetUpAGame(w);
+  w.display().Stop();
+  int status = 0;
+  ASSERT_TRUE(w.Ended(status)) << w.dir().Read("game.log");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << status << " " << w.dir().Read("game.log");
+  for (const char* name : {"VORLIN.TMP", "VORLIN.SCR", "VORLIN.SET"}) {
+    EXPECT_TRUE(w.dir().Exists(name)) << name;
+  }
+  EXPECT_NE(w.dir().Read("game.log").find("zanthe: the connection to the display is lost\n"),
+            std::string::npos)
+      << w.dir().Read("game.log");
 }
 
 // From a desktop menu there is no terminal on standard input: with a display the game opens
@@ -170,6 +288,26 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
   const std::string said = dir.Read("refused.log");
   EXPECT_EQ(said.rfind("zanthe: no font for the window could be read", 0), 0u) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+
+  // A FIFO in the font list is refused at once, not waited on for a writer.
+  auto fifoFont = env;
+  fifoFont["ZANTHE_FONTS"] = dir.path() + "/fifo.psf";
+  ASSERT_EQ(mkfifo(fifoFont["ZANTHE_FONTS"].c_str(), 0600), 0);
+  game = Spawn({ZANTHE_BINARY, "--window"}, fifoFont, dir.path() + "/fifo.log");
+  const bool ended = WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000);
+  if (!ended) {
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "the game waited on the FIFO";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string fifoSaid = dir.Read("fifo.log");
+  EXPECT_NE(fifoSaid.find("zanthe: font " + fifoFont["ZANTHE_FONTS"] +
+                          " skipped: it is not a regular file\n"),
+            std::string::npos)
+      << fifoSaid;
+  EXPECT_NE(fifoSaid.find("zanthe: no font for the window could be read"), std::string::npos)
+      << fifoSaid;
 
   // --window without a display, or with one that cannot be reached, is refused the same way:
   // never a game drawn where nobody sees it.

@@ -36,6 +36,8 @@ class VirtualDisplay {
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   const std::string& name() const { return name_; }  // empty when no server started
+  // Ends the server now, as when a session closes: its clients lose their connection.
+  void Stop();
 
  private:
   std::string name_;

@@ -2,6 +2,7 @@
 // belongs to, and how attributes look in colour and on a monochrome adapter.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/text_mode_image.h"
@@ -124,6 +125,48 @@ TEST(TextModeImageTest, ACellShowsItsGlyphBlinksAndCarriesTheCursorAndThePointer
   draw(pointer);
   EXPECT_EQ(at(7, 10), 0xFFFFFFu) << "the diamond in bright white, not blinking";
   EXPECT_EQ(at(0, 10), 0x0000AAu) << "on the cell's background";
+}
+
+// A window smaller than the screen shows the top left part of it, pixel for pixel as the whole
+// screen would, cut off at its edges, cells half in view included; drawing into a buffer of the
+// window's exact size never writes outside it (the address sanitizer would say so).
+TEST(TextModeImageTest, AWindowSmallerThanTheScreenShowsThePartThatFitsAndNoMore) {
+  static VgaFont font;
+  for (int ch = 0; ch < 256; ++ch)
+    for (int y = 0; y < kGlyphHeight; ++y) font.rows[ch][y] = static_cast<uint8_t>(ch ^ (y * 37));
+  ScreenImage image;
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col)
+      image.cells[row - 1][col - 1] =
+          Cell{static_cast<uint8_t>(row * 7 + col), static_cast<uint8_t>((row * 3 + col) & 0x7F)};
+  image.cursorRow = 12;  // its underline in view in a 300 x 200 window, the cell cut in two
+  image.cursorCol = 38;
+  const FrameState state;
+  const auto draw = [&](int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const FrameLayout layout = LayoutFor(width, height);
+    const Pixels out{pixels.data(), width};
+    DrawMargin(out, layout, image);
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenCols; ++col)
+        DrawCell(out, layout, font, image, state, row, col);
+    return pixels;
+  };
+  const std::vector<uint32_t> whole = draw(kTextWidth, kTextHeight);
+  for (const auto& [width, height] :
+       std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {7, 15}, {300, 200}, {639, 399}}) {
+    const std::vector<uint32_t> part = draw(width, height);
+    int differences = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        differences += part[static_cast<size_t>(y * width + x)] !=
+                       whole[static_cast<size_t>(y * kTextWidth + x)];
+    EXPECT_EQ(differences, 0) << width << "x" << height;
+  }
+  // The cut cell under the cursor: its glyph and the underline, up to the window's edge.
+  const std::vector<uint32_t> part = draw(300, 200);
+  const uint32_t cursorColour = LookOf(image.cells[11][37].attr, true).foreground;
+  for (int x = 296; x < 300; ++x) EXPECT_EQ(part[static_cast<size_t>(191 * 300 + x)], cursorColour);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // The VGA font: the system's console font and the hexadecimal font together give every one of
 // the 256 characters, each from the first file that has it; fixture files of each form show the
 // order, the forms and the files that are skipped.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -151,6 +157,67 @@ TEST(VgaFontTest, WithoutAnyReadableFontTheLoadFailsWithOneLineNamingTheFiles) {
   EXPECT_NE(error.find("none.psf.gz"), std::string::npos) << error;
   EXPECT_NE(error.find("small.psf"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+// Names in the list that are no font file to read: each is refused at once with one line in the
+// log, and the next file of the list gives the glyphs. A FIFO must not wait for a writer, a
+// device or a huge file must not be read through.
+TEST(VgaFontTest, AFifoADeviceADirectoryOrAHugeFileIsRefusedAtOnceAndTheNextFontUsed) {
+  testing::TempDir dir;
+  const std::string good = dir.path() + "/good.psf";
+  std::ofstream(good, std::ios::binary) << Psf2({{0x33, {U'A'}}});
+  const std::string fifo = dir.path() + "/fifo.psf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.path() + "/folder.psf";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string zeroLink = dir.path() + "/zero.psf";
+  ASSERT_EQ(symlink("/dev/zero", zeroLink.c_str()), 0);
+  const std::string huge = dir.path() + "/huge.hex";  // sparse: takes no room on the disk
+  {
+    const int fd = open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{33} << 20), 0);
+    close(fd);
+  }
+  const std::string bomb = dir.path() + "/bomb.psf.gz";  // small, but unpacks to 33 MiB
+  {
+    gzFile f = gzopen(bomb.c_str(), "wb1");
+    ASSERT_NE(f, nullptr);
+    const std::string zeros(1 << 20, '\0');
+    for (int i = 0; i < 33; ++i) gzwrite(f, zeros.data(), static_cast<unsigned>(zeros.size()));
+    gzclose(f);
+  }
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{fifo, "it is not a regular file"}, Case{"/dev/zero", "it is not a regular file"},
+        Case{zeroLink, "it is not a regular file"}, Case{folder, "it is a directory"},
+        Case{huge, "it is larger than any font"}, Case{bomb, "it unpacks to more than any font"}}) {
+    static VgaFont font;
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    std::future<bool> loaded = std::async(std::launch::async, [&] {
+      return LoadVgaFont({c.path, good}, font, error);
+    });
+    // A load that waits on the FIFO is a failure; a writer that comes and goes lets it end.
+    if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " held the load";
+      while (loaded.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+      }
+    }
+    EXPECT_TRUE(loaded.get()) << c.path << ": " << error;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(font.source[int{'A'}], 1) << c.path << ": the next file's glyph";
+    EXPECT_EQ(font.rows[int{'A'}][0], 0x33) << c.path;
+    EXPECT_NE(said.find("zanthe: font " + c.path + " skipped: " + c.reason + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+  }
 }
 
 TEST(VgaFontTest, TheEnvironmentChoosesTheFontFiles) {
