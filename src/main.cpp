@@ -1,6 +1,7 @@
 // The game's entry point: the terminal host (or the window host), then the game.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,6 +43,9 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails (EFBIG) and is handled as any failed write: a save
+  // is reported and leaves the old file whole, a log line is dropped.
+  std::signal(SIGXFSZ, SIG_IGN);
   zanthe::EnsureStandardDescriptors();
   std::string commandLine;
   bool window = false;
