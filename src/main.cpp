@@ -67,8 +67,6 @@ int main(int argc, char** argv) {
   }
   // Started from a desktop menu there is no terminal, but there is a display.
   if (!isatty(0) && zanthe::DisplayAvailable()) window = true;
-  // The search's helper threads exist from the start, before the screen is taken over.
-  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
   zanthe::Host host;
   std::string error;
   const bool started =
@@ -82,5 +80,8 @@ int main(int argc, char** argv) {
     hostExit = host.exit;
     host.exit = ExitClosingSound;
   }
+  // The search's helper threads start once the host and the sound have what they need, and
+  // take what the system still gives; any they cannot have are named in the log.
+  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
   zanthe::Main(host, commandLine);
 }

@@ -1,5 +1,7 @@
 // The game in a real terminal under limits the system sets on a process. Past a file-size limit
-// a save fails as any failed save does and a log over the limit is left alone.
+// a save fails as any failed save does and a log over the limit is left alone; under a limit on
+// the address space, or asked for more threads than fit, the game starts and plays on the
+// threads it could have.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,6 +100,40 @@ TEST(ProcessLimitsTest, PastAFileSizeLimitASaveFailsAndTheLogIsLeftAlone) {
           << screen;
       EXPECT_EQ(dir.Read("VORLIN.TMP"), saved);
     }
+  }
+}
+
+// Under a limit on the address space that leaves room for some helper threads of the search
+// but not for all, and with 256 threads asked for in 1 GB, the game starts, the computer moves,
+// and F1 and Y store the game. The log says how many threads the search has.
+TEST(ProcessLimitsTest, UnderAnAddressSpaceLimitTheGameStartsAndPlays) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* limit;
+    const char* threads;
+  };
+  const Case cases[] = {{"--as=209715200", "15"}, {"--as=1073741824", "256"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    testing::TempDir dir;
+    // WHITE at the keyboard, BLACK the computer, the shortest pause after its moves.
+    dir.Write("VORLIN.SET", " 1  2  .1  1 \r\n 0 \r\n 7  4  2  3 \r\n");
+    TmuxSession term(UnderLimit(c.limit, std::string(ZANTHE_PLAIN_BINARY) + " S"), dir.path(), 80,
+                     25, std::string("ZANTHE_THREADS=") + c.threads);
+    ASSERT_TRUE(testing::Answer(term, "PRESS SPACE BAR TO BEGIN-", " ")) << term.Capture();
+    ASSERT_TRUE(testing::TypeSetup(term)) << term.Capture();
+    ASSERT_TRUE(testing::Answer(term, "YOUR MOVE?", "22")) << term.Capture();
+    ASSERT_TRUE(term.WaitFor("MOVE:    3")) << term.Capture();  // the computer has moved
+    ASSERT_TRUE(testing::Press(term, "YOUR MOVE?", "F1")) << term.Capture();
+    ASSERT_TRUE(testing::Answer(term, "QUIT?", "y")) << term.Capture();
+    ASSERT_TRUE(term.WaitFor("EXITED=")) << term.Capture();
+    EXPECT_NE(term.Capture().find("TERMINAL-COOKED\nEXITED=0"), std::string::npos)
+        << term.Capture();
+    EXPECT_TRUE(dir.Exists("VORLIN.TMP"));
+    EXPECT_NE(dir.Read(".state/zanthe/zanthe.log")
+                  .find(std::string(" of the ") + c.threads + " threads asked for: "),
+              std::string::npos)
+        << dir.Read(".state/zanthe/zanthe.log");
   }
 }
 
