@@ -4,11 +4,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "computer/root_sharing.h"
 #include "match/main_loop.h"
+#include "match/state_files.h"
 #include "platform/sdl_sound.h"
+#include "platform/temporary_file.h"
 #include "platform/terminal_host.h"
 #include "platform/window_host.h"
 
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
     hostExit = host.exit;
     host.exit = ExitClosingSound;
   }
+  // Saves ended by SIGKILL or a crash leave their temporary files behind. Those written to in
+  // the last minute stay: another game in the same directory may be saving.
+  static constexpr const char* kStateFiles[] = {zanthe::kSettingsFile, zanthe::kScoresFile,
+                                                zanthe::kSavedGameFile};
+  zanthe::RemoveStaleTemporaryFiles(kStateFiles, static_cast<int>(std::size(kStateFiles)), 60);
   // The search's helper threads start once the host and the sound have what they need, and
   // take what the system still gives; any they cannot have are named in the log.
   zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
