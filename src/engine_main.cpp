@@ -1,6 +1,8 @@
 // zanthe-engine: the computer player without a screen. "analyse" decides one position and
 // prints the decision as a line of JSON; "bench" runs the fixed benchmark positions.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -144,18 +146,27 @@ WholeNumber ReadWholeNumber(std::string_view text, int lo, int hi, int& value) {
   return WholeNumber::kOk;
 }
 
+// The status to end with once the output is written: 0, or 1 with a line on stderr when
+// standard output could not take all of it (a full disk, a file-size limit).
+int OutputStatus() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "zanthe-engine: could not write the output: %s\n", std::strerror(error));
+  return 1;
+}
+
 const char* CommandName(unsigned command) {
   return command == kAnalyse ? "analyse" : "bench";
 }
 
 [[noreturn]] void PrintUsageAndExit() {
   std::fputs(kUsage, stdout);
-  std::exit(0);
+  std::exit(OutputStatus());
 }
 
 [[noreturn]] void PrintVersionAndExit() {
   std::printf("zanthe-engine %s\n", ZANTHE_VERSION);
-  std::exit(0);
+  std::exit(OutputStatus());
 }
 
 // Reads the options after the command word; any fault ends the program with one line.
@@ -254,7 +265,7 @@ int Analyse(int argc, char** argv) {
   std::printf("\"score\":%d,\"rootBest\":%d,\"evals\":%llu,\"iterations\":%d,\"seconds\":%.6f}\n",
               m.score, RootBest(), static_cast<unsigned long long>(ctx.search.evalCount),
               ctx.search.iterations, seconds);
-  return 0;
+  return OutputStatus();
 }
 
 int Bench(int argc, char** argv) {
@@ -277,13 +288,16 @@ int Bench(int argc, char** argv) {
               static_cast<unsigned long long>(total), seconds,
               seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreads(),
               SearchThreads() == 1 ? "" : "s");
-  return 0;
+  return OutputStatus();
 }
 
 }  // namespace
 }  // namespace zanthe
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write of the output fails (EFBIG) and is reported, rather than
+  // ending the tool by a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   using zanthe::Fail;
   if (argc < 2) Fail("no command given: analyse or bench (--help shows the usage)");
   const std::string_view command = argv[1];

@@ -1,13 +1,17 @@
 // The game's entry point: the terminal host (or the window host), then the game.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "computer/root_sharing.h"
 #include "match/main_loop.h"
+#include "match/state_files.h"
 #include "platform/sdl_sound.h"
+#include "platform/temporary_file.h"
 #include "platform/terminal_host.h"
 #include "platform/window_host.h"
 
@@ -42,6 +46,9 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails (EFBIG) and is handled as any failed write: a save
+  // is reported and leaves the old file whole, a log line is dropped.
+  std::signal(SIGXFSZ, SIG_IGN);
   zanthe::EnsureStandardDescriptors();
   std::string commandLine;
   bool window = false;
@@ -63,8 +70,6 @@ int main(int argc, char** argv) {
   }
   // Started from a desktop menu there is no terminal, but there is a display.
   if (!isatty(0) && zanthe::DisplayAvailable()) window = true;
-  // The search's helper threads exist from the start, before the screen is taken over.
-  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
   zanthe::Host host;
   std::string error;
   const bool started =
@@ -78,5 +83,13 @@ int main(int argc, char** argv) {
     hostExit = host.exit;
     host.exit = ExitClosingSound;
   }
+  // Saves ended by SIGKILL or a crash leave their temporary files behind. Those written to in
+  // the last minute stay: another game in the same directory may be saving.
+  static constexpr const char* kStateFiles[] = {zanthe::kSettingsFile, zanthe::kScoresFile,
+                                                zanthe::kSavedGameFile};
+  zanthe::RemoveStaleTemporaryFiles(kStateFiles, static_cast<int>(std::size(kStateFiles)), 60);
+  // The search's helper threads start once the host and the sound have what they need, and
+  // take what the system still gives; any they cannot have are named in the log.
+  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
   zanthe::Main(host, commandLine);
 }

@@ -1,16 +1,23 @@
 // The helper threads of the search and the moves they search ahead.
 #include "computer/root_sharing.h"
 
+#include <errno.h>
+#include <signal.h>
+#include <sys/mman.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "computer/search_core.h"
 #include "computer/search_work.h"
+#include "platform/files_not_stored.h"
 #include "platform/large_pages.h"
 
 namespace zanthe {
@@ -58,8 +65,10 @@ struct Helper {
   PlyStore plies;
   SubtreeCacheMemory cache;
   ChildResult result;
-  std::thread thread;
+  pthread_t thread{};
 };
+
+constexpr int kMaxHelpers = kMaxSearchThreads - 1;
 
 struct Pool {
   std::mutex mutex;
@@ -68,8 +77,10 @@ struct Pool {
   bool stopping = false;
   uint32_t forgetCount = 0;  // raised by ForgetSubtrees; each helper empties its table once
   Level levels[kSharingPlies + 1];
-  std::unique_ptr<Helper[]> helpers;
-  int helperCount = 0;
+  std::unique_ptr<Helper> helpers[kMaxHelpers];
+  int helperCount = 0;  // the helpers running, helpers[0] to helpers[helperCount - 1]
+  int threadsAsked = 1;
+  ThreadCreate createThread = pthread_create;
   uint64_t sharingThreshold = kSharingThreshold;
   bool waitForQueued = false;
 };
@@ -228,13 +239,44 @@ void StopHelpers() {
     }
   }
   pool.work.notify_all();
-  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
-    if (pool.helpers[i].thread.joinable()) pool.helpers[i].thread.join();
+  for (int i = 0; i < pool.helperCount; ++i) {
+    pthread_join(pool.helpers[i]->thread, nullptr);
+    pool.helpers[i].reset();
   }
-  pool.helpers.reset();
   pool.helperCount = 0;
   pool.stopping = false;
 }
+
+void* RunHelper(void* helper) {
+  HelperLoop(*static_cast<Helper*>(helper));
+  return nullptr;
+}
+
+// Starts one more helper: its state and table allocated, then its thread. 0, or the error
+// that kept it from starting.
+int StartHelper(std::unique_ptr<Helper>& helper) {
+  helper.reset(new (std::nothrow) Helper);
+  if (helper == nullptr || helper->cache.table == nullptr) {
+    helper.reset();
+    return ENOMEM;
+  }
+  // The helper takes no signals meant for the process: they reach the game's thread, whose
+  // waits they end. Only those of its own faults stay open.
+  sigset_t blocked;
+  sigfillset(&blocked);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS})
+    sigdelset(&blocked, fault);
+  sigset_t old;
+  pthread_sigmask(SIG_SETMASK, &blocked, &old);
+  const int error = pool.createThread(&helper->thread, nullptr, RunHelper, helper.get());
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (error != 0) helper.reset();
+  return error;
+}
+
+// Under a limit on the address space the helpers leave this much of it to the rest of the
+// program (the sound library's threads, the window's images, a terminal grown larger).
+constexpr size_t kAddressSpaceLeft = size_t{64} << 20;
 
 }  // namespace
 
@@ -247,19 +289,34 @@ void SetSearchThreads(int threads) {
   }();
   (void)cleared;
   if (threads < 1) threads = 1;
-  if (threads - 1 == pool.helperCount) return;
+  if (threads > kMaxSearchThreads) threads = kMaxSearchThreads;
+  if (threads == pool.threadsAsked) return;
   StopHelpers();
-  pool.helperCount = threads - 1;
-  if (pool.helperCount == 0) return;
+  pool.threadsAsked = threads;
+  if (threads == 1) return;
   // The helpers are joined on the way out, however the program ends.
   static const bool joinAtExit = std::atexit(StopHelpers) == 0;
   (void)joinAtExit;
-  pool.helpers = std::make_unique<Helper[]>(static_cast<size_t>(pool.helperCount));
-  for (size_t i = 0; i < static_cast<size_t>(pool.helperCount); ++i) {
-    Helper& h = pool.helpers[i];
-    // A helper without the memory for its table is not started; the others do its share.
-    if (h.cache.table != nullptr) h.thread = std::thread([&h] { HelperLoop(h); });
+  // Held while the helpers start, so that they take only what lies beyond it; it takes room
+  // only where the address space is limited.
+  void* left = mmap(nullptr, kAddressSpaceLeft, PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  int error = left == MAP_FAILED ? errno : 0;
+  // A helper that cannot be started is not: the search runs on the threads it has, down to
+  // the game's own.
+  while (error == 0 && pool.helperCount < threads - 1) {
+    error = StartHelper(pool.helpers[pool.helperCount]);
+    if (error == 0) ++pool.helperCount;
   }
+  if (left != MAP_FAILED) munmap(left, kAddressSpaceLeft);
+  if (error != 0) {
+    LogLine("zanthe: the search runs on %d of the %d threads asked for: %s", SearchThreads(),
+            threads, std::strerror(error));
+  }
+}
+
+void SetThreadCreate(ThreadCreate create) {
+  pool.createThread = create;
 }
 
 void ForgetSubtrees() {
@@ -277,10 +334,11 @@ int ThreadsFromEnvironment() {
   if (text != nullptr) {
     char* end = nullptr;
     const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
+    if (end != text && *end == '\0' && n >= 1 && n <= kMaxSearchThreads) return static_cast<int>(n);
   }
   const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware == 0 ? 1 : static_cast<int>(hardware > 256 ? 256 : hardware);
+  if (hardware == 0) return 1;
+  return hardware > kMaxSearchThreads ? kMaxSearchThreads : static_cast<int>(hardware);
 }
 
 void SetSharingThreshold(uint64_t evals) {

@@ -6,6 +6,8 @@
 // is searched again.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -34,16 +36,23 @@ struct ChildResult {
   std::vector<HelperPoll> polls;  // every try's poll point, for hooks that record polls
 };
 
+// The most search threads there can be.
+inline constexpr int kMaxSearchThreads = 256;
 // The number of search threads, the game's own included; 1 searches on the game's thread alone.
-// Helper threads are started here, once, before any search, and wait between searches.
+// Helper threads are started here, once, before any search, and wait between searches. Those
+// the system cannot give (no thread, no memory for their tables) are not started, and the log
+// says so: SearchThreads tells how many there are.
 void SetSearchThreads(int threads);
 int SearchThreads();
+// How helper threads are created: pthread_create, or a stand-in that fails as it can.
+using ThreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+void SetThreadCreate(ThreadCreate create);
 // Empties the subtree tables of every thread, so that the next search starts as the first one of
 // the program does (for benchmarks that repeat a search). The helpers empty theirs before they
 // next search.
 void ForgetSubtrees();
-// ZANTHE_THREADS from the environment if it is a number from 1 to 256, otherwise every hardware
-// thread of the machine.
+// ZANTHE_THREADS from the environment if it is a number from 1 to kMaxSearchThreads, otherwise
+// every hardware thread of the machine (at most kMaxSearchThreads).
 int ThreadsFromEnvironment();
 // An iteration shares its moves when the iteration before it evaluated at least this many
 // leaves: smaller ones gain less than waking the helpers costs.

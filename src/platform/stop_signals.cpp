@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +17,15 @@ namespace {
 constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
 constexpr int kStopSignalCount = 4;
 
-// What the handlers read and write.
+// What the handlers read and write. The first signals are kept by compare-and-swap, so that of
+// signals handled at the same moment on several threads exactly one is the first.
 volatile sig_atomic_t gHangUp = 0;         // SIGHUP seen
-volatile sig_atomic_t gStopSignal = 0;     // the first SIGINT, SIGTERM or SIGQUIT
-volatile sig_atomic_t gExitSignal = 0;     // the first stop signal of any kind: re-raised at exit
+std::atomic<int> gStopSignal{0};           // the first SIGINT, SIGTERM or SIGQUIT
+std::atomic<int> gExitSignal{0};           // the first stop signal of any kind: re-raised at exit
 volatile sig_atomic_t gStopCollected = 0;  // the game was told of the stop signal
 volatile sig_atomic_t gStopSecond = 0;     // when the first one came (monotonic seconds)
 volatile sig_atomic_t gExiting = 0;        // the orderly exit has begun: signals wait for it
+static_assert(std::atomic<int>::is_always_lock_free);  // and so safe in a signal handler
 
 // Set before the handlers go in, only read by them.
 void (*gForcedExit)() = nullptr;
@@ -37,17 +40,23 @@ sig_atomic_t MonotonicSecond() {
 // A game that has not looked at a stop signal for this long is stuck.
 constexpr sig_atomic_t kStuckSeconds = 2;
 
+// Keeps `signal` in `first` unless a signal is there already.
+void TakeFirst(std::atomic<int>& first, int signal) {
+  int none = 0;
+  first.compare_exchange_strong(none, signal);
+}
+
 void OnHangUpSignal(int signal) {
   gHangUp = 1;
-  if (gExitSignal == 0) gExitSignal = signal;
+  TakeFirst(gExitSignal, signal);
 }
 
 void OnStopSignal(int signal) {
-  if (gExitSignal == 0) gExitSignal = signal;
-  if (gStopSignal == 0) {
-    gStopSecond = MonotonicSecond();
-    gStopSignal = signal;
-    return;
+  TakeFirst(gExitSignal, signal);
+  if (gStopSignal.load() == 0) {
+    gStopSecond = MonotonicSecond();  // set first: no handler sees the signal without its time
+    int none = 0;
+    if (gStopSignal.compare_exchange_strong(none, signal)) return;
   }
   if (gStopCollected || gExiting) return;
   if (MonotonicSecond() - gStopSecond < kStuckSeconds) return;
@@ -68,7 +77,11 @@ void InstallStopSignals(void (*forcedExit)()) {
   gForcedExit = forcedExit;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
+  // The handlers hold the other stop signals back: signals that come together are handled one
+  // after the other, in the order the system hands them out, and the first handled is the first.
+  // (Nested, the last one handed out would be handled first.)
   sigemptyset(&action.sa_mask);
+  AddStopSignals(action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int i = 0; i < kStopSignalCount; ++i) {
     const int signal = kStopSignals[i];

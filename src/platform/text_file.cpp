@@ -136,10 +136,9 @@ int Get(TextFile& f) {
   return c;
 }
 
-void RandomSuffix(char (&suffix)[7]) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  uint8_t bytes[6] = {};
+void RandomSuffix(char (&suffix)[kTemporarySuffixLength + 1]) {
+  constexpr size_t kLetters = sizeof kTemporarySuffixCharacters - 1;
+  uint8_t bytes[kTemporarySuffixLength] = {};
   if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
     // No entropy to be had: the clock still makes the name hard to guess, and O_EXCL makes
     // a clash harmless.
@@ -151,8 +150,9 @@ void RandomSuffix(char (&suffix)[7]) {
       b = static_cast<uint8_t>(x >> 56);
     }
   }
-  for (int i = 0; i < 6; ++i) suffix[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
-  suffix[6] = '\0';
+  for (int i = 0; i < kTemporarySuffixLength; ++i)
+    suffix[i] = kTemporarySuffixCharacters[bytes[i] % kLetters];
+  suffix[kTemporarySuffixLength] = '\0';
 }
 
 void Put(TextFile& f, std::string_view text) {
@@ -272,7 +272,7 @@ bool OpenForWrite(TextFile& f, const char* name) {
   // A fresh random name each time, created only if nothing is there, and never through a link:
   // a file planted at a guessable name can neither be written through nor swapped in.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[7];
+    char suffix[kTemporarySuffixLength + 1];
     RandomSuffix(suffix);
     std::snprintf(f.tempName, sizeof f.tempName, "%s.%s", name, suffix);
     f.fd = open(f.tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);

@@ -125,6 +125,19 @@ TEST_F(EngineToolTest, ArgumentsAreReadAsDocumentedAndFaultsSayWhich) {
   }
 }
 
+// Output that cannot be written, past a file-size limit here, ends the tool with status 1 and a
+// line that says why: not by a signal, and not as a success.
+TEST_F(EngineToolTest, OutputThatCannotBeWrittenIsAFailure) {
+  testing::TempDir dir;
+  const std::string command =
+      "prlimit --fsize=100 '" + EngineBinary() + "' --help > out.txt 2> err.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(dir.Read("err.txt"), "zanthe-engine: could not write the output: File too large\n");
+  EXPECT_EQ(dir.Read("out.txt").size(), 100U);
+}
+
 // The benchmark's total of leaf evaluations, the engine's signature, is the same on one thread
 // and on several.
 TEST_F(EngineToolTest, BenchKeepsItsSignatureAtEveryThreadCount) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/temporary_file.h"
 #include "support/temp_dir.h"
@@ -82,6 +83,32 @@ TEST(StopSignalsTest, TheFirstSignalIsHandedOnOnceAndTheHandlersGiveWayWhenRemov
   RemoveStopSignals();
   sigaction(SIGINT, &before[0], nullptr);
   sigaction(SIGHUP, &before[1], nullptr);
+}
+
+// Signals that come at the same moment are handled one at a time, in the order the system hands
+// them out (on Linux the lowest number first), and the process ends by the first one handled.
+// Were the handlers nested, the one handed out last would be handled first and win.
+TEST(StopSignalsTest, SignalsThatComeTogetherEndByTheFirstOneHandled) {
+  struct Case {
+    std::vector<int> sent;
+    int first;
+  };
+  const Case cases[] = {
+      {{SIGINT, SIGTERM, SIGHUP}, SIGHUP},
+      {{SIGTERM, SIGINT}, SIGINT},
+      {{SIGTERM, SIGQUIT}, SIGQUIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    InstallStopSignals(nullptr);
+    sigset_t old;
+    BlockStopSignals(old);
+    for (const int signal : c.sent) raise(signal);
+    sigprocmask(SIG_SETMASK, &old, nullptr);  // all of them at once
+    EXPECT_EQ(ExitSignal(), c.first);
+    EXPECT_TRUE(StopRequestWaiting());
+    RemoveStopSignals();
+  }
 }
 
 // A second signal after the first has gone unseen for two seconds ends the process at once: the
