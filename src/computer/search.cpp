@@ -76,7 +76,8 @@ void ComputerMove(Board& board) {
   if (st.abortSearch && st.abortReason != StopReason::kBestAccepted) return;
 
   // The minimum move time; an accepted best move skips it.
-  while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay) IdleWait();
+  while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay)
+    IdleWaitUntil(static_cast<double>(st.searchStart) + ctx.moveDelay);
   st.abortSearch = false;
 
   ComputerDrawOffer(board);

@@ -137,7 +137,7 @@ void RestoreCursor(const SavedCursor& saved) {
 
 void WaitSeconds(double seconds) {
   float start = Seconds();
-  while (std::fabs(Seconds() - start) < seconds) IdleWait();
+  while (std::fabs(Seconds() - start) < seconds) IdleWaitUntil(start + seconds);
 }
 
 Text<16> FormatHms(double seconds) {

@@ -2,6 +2,7 @@
 // the turn, the end-of-game announcement, the wait before the next game and the exit.
 #include "match/main_loop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "computer/computer_player.h"
@@ -211,7 +212,13 @@ void NextGameWait() {
     MouseRead();
     if (ctx.mouseButtons != 0) break;
     if (ctx.quitRequested) ProgramExit();
-    IdleWait();
+    // Until the countdown shown changes (it is rounded, so when the time left falls half a
+    // second below the value shown) or the wait is over; the last value is shown all the same.
+    const double nextChange = kNextGameWait - std::round(remaining) + kHalfSecond;
+    if (remaining > 0)
+      IdleWaitUntil(start + std::min(kNextGameWait, nextChange));
+    else
+      PresentScreen();
   }
 }
 

@@ -15,7 +15,8 @@ constexpr uint8_t kSpinner[5] = {0, '/', '\\', 179, 196};
 
 void WaitForTick() {
   float t = Seconds();
-  while (Seconds() == t) IdleWait();
+  // The next tick is the first to read more than t.
+  while (Seconds() == t) IdleWaitUntil(std::nextafter(static_cast<double>(t), HUGE_VAL));
 }
 
 void SpinnerStep(int& index) {
@@ -51,7 +52,7 @@ void TitleScreen() {
   Write(title);
   if (title.back() != '.') Write(".");
   float start = Seconds();
-  while (std::fabs(Seconds() - start) < 1.0f) IdleWait();
+  while (std::fabs(Seconds() - start) < 1.0f) IdleWaitUntil(start + 1.0);
   constexpr int kPromptLine = 6;
   MoveCursor(kPromptLine, 1);
   Write("PRESS SPACE BAR TO BEGIN-");

@@ -4,6 +4,7 @@
 // DiscardKeys), never inside a screen write. A handler of one kind is never re-entered: a further
 // event of its kind waits until it returns, while events of other kinds may run at the dispatch
 // points inside it (the quit dialog lets the clock tick).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,7 @@ void PumpInput() {
   if (plat.host.poll == nullptr) return;
   HostInput in;
   while (plat.host.poll(in)) {
+    plat.inputSinceIdle = true;
     switch (in.kind) {
       case HostInput::kKey:
         QueueKey(in.ch, in.scan);
@@ -221,20 +223,78 @@ Text<8> TimeOfDay() {
   return Text<8>(buf);
 }
 
-void IdleWait() {
-  Service(true);
-  if (plat.host.idle == nullptr) return;
-  double now = HostNow();
-  double wait = 0.01;
-  if (plat.timerEnabled && plat.nextTimer - now < wait) wait = plat.nextTimer - now;
-  if (plat.toneCount > 0) {
-    // A tone that has already ended is dropped by the next NotesPending; it is no reason to
-    // wake up at once (a wait that never waits spins at full speed).
-    double end = plat.tones[plat.toneHead].end;
-    if (end > now && end - now < wait) wait = end - now;
+namespace {
+
+// The longest the host sleeps while nothing at all is due.
+constexpr double kLongestIdle = 1.0;
+// Clock ticks in a day: Seconds() starts again from 0 after the last of them.
+constexpr double kTicksPerDay = 86400.0 * kTicksPerSecond;
+
+double DaySeconds(double now) {
+  double t = std::fmod(now + plat.dayOffset, 86400.0);
+  if (t < 0) t += 86400.0;
+  return t;
+}
+
+// What Seconds() reads during tick number `tick` of the day.
+float TickReading(double tick) {
+  return static_cast<float>(tick / kTicksPerSecond);
+}
+
+// The host time at which Seconds() first reads at least `seconds`: the start of that tick, and
+// at the latest the next midnight. Once it reads that already, the start of the next tick, the
+// earliest moment a loop that waits on Seconds() can see anything change.
+double WakeForSeconds(double seconds, double now) {
+  const double day = DaySeconds(now);
+  const double tick = std::floor(day * kTicksPerSecond);
+  double wake = tick + 1;
+  if (TickReading(tick) < seconds) {
+    const double guess = std::ceil(seconds * kTicksPerSecond);
+    if (guess > wake) wake = std::min(guess, kTicksPerDay);
+    // The readings are floats: the guess may be a tick off either way.
+    while (wake > tick + 1 && TickReading(wake - 1) >= seconds) --wake;
+    while (wake < kTicksPerDay && TickReading(wake) < seconds) ++wake;
   }
-  if (wait < 0) wait = 0;
-  plat.host.idle(wait);
+  // A microsecond into the tick, so that the clock read on waking is surely in it.
+  return now + (wake / kTicksPerSecond - day) + 1e-6;
+}
+
+// One pass of a waiting loop: events are dispatched, the screen shown, and the host sleeps
+// until the one-second timer, the end of the tone now sounding, the tick at which Seconds()
+// reaches `seconds` (when `clockDeadline`) or input, whichever comes first. Input that came since
+// the caller last looked ends the wait at once, and input that ends the sleep is collected
+// before returning, so that the caller sees it.
+void IdleUntil(bool clockDeadline, double seconds) {
+  Service(true);
+  if (plat.inputSinceIdle || plat.host.idle == nullptr) {
+    plat.inputSinceIdle = false;
+    return;
+  }
+  const double now = HostNow();
+  double wake = now + kLongestIdle;
+  if (clockDeadline) wake = std::min(wake, WakeForSeconds(seconds, now));
+  if (plat.timerEnabled && plat.timerHandler != nullptr) wake = std::min(wake, plat.nextTimer);
+  // A tone that has already ended is dropped by the next NotesPending; it is no reason to wake.
+  for (int i = 0; i < plat.toneCount; ++i) {
+    const double end = plat.tones[(plat.toneHead + i) % 256].end;
+    if (end > now) {
+      wake = std::min(wake, end);
+      break;
+    }
+  }
+  plat.host.idle(std::max(0.0, wake - now));
+  Service(true);
+  plat.inputSinceIdle = false;
+}
+
+}  // namespace
+
+void IdleWait() {
+  IdleUntil(false, 0);
+}
+
+void IdleWaitUntil(double seconds) {
+  IdleUntil(true, seconds);
 }
 
 void OnHangUp(void (*handler)()) {

@@ -1,6 +1,9 @@
 // The null host: a real clock and nothing else.
 #include "platform/null_host.h"
 
+#include <time.h>
+
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/host_clock.h"
@@ -12,7 +15,14 @@ namespace {
 bool Poll(HostInput& /*input*/) {
   return false;
 }
-void Idle(double /*seconds*/) {}
+// Nothing can arrive: a wait simply sleeps its time.
+void Idle(double seconds) {
+  if (!(seconds > 0)) return;
+  timespec wait;
+  wait.tv_sec = static_cast<time_t>(std::floor(seconds));
+  wait.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+  nanosleep(&wait, nullptr);
+}
 void Present(const ScreenImage& /*image*/, bool /*changed*/) {}
 bool MouseStart() {
   return false;

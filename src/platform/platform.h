@@ -135,8 +135,14 @@ float Seconds();
 Text<8> TimeOfDay();
 void OnTimer(double seconds, void (*handler)());
 void TimerEvents(bool on);
-// The body of every waiting loop: dispatches events and lets the host wait a moment.
+// The body of every waiting loop: dispatches events, shows the screen and lets the host sleep
+// until the next thing that can change the screen or the game (the one-second timer, the end of
+// a tone) or until input comes, which it collects before returning.
 void IdleWait();
+// The same for a loop that also waits for the clock: the sleep ends by the tick at which
+// Seconds() reads at least `seconds` (seconds since midnight). Once Seconds() reads that, the
+// sleep lasts to the next tick, so that a loop whose deadline has passed never spins.
+void IdleWaitUntil(double seconds);
 
 // ---- Sound
 

@@ -66,6 +66,8 @@ struct PlatformState {
   void (*hangUpHandler)() = nullptr;
   bool hungUp = false;
   bool hangUpHandled = false;
+  // Input was collected since the last IdleWait returned: the next one does not sleep.
+  bool inputSinceIdle = false;
 };
 
 extern PlatformState plat;

@@ -76,8 +76,8 @@ TEST_F(ClocksTest, TheTimerTicksOncePerSecondDuringAWait) {
   OnTimer(1.0, ClockTick);
   ctx.clocksRunning = true;
   TimerEvents(true);
-  double start = host->Now();
-  while (host->Now() - start < 10.5) IdleWait();
+  const double until = Seconds() + 10.5;
+  while (Seconds() < until) IdleWaitUntil(until);
   TimerEvents(false);
   EXPECT_EQ(ctx.gameTime, 10);
   EXPECT_EQ(ctx.sideTime[1], 10);

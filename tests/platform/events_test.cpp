@@ -22,7 +22,7 @@ void CountTimer() {
 // Polls until the host had a chance to deliver everything scheduled up to `seconds` from now.
 void Spin(double seconds) {
   float start = Seconds();
-  while (std::fabs(Seconds() - start) < seconds) IdleWait();
+  while (std::fabs(Seconds() - start) < seconds) IdleWaitUntil(start + seconds);
 }
 
 TEST(KeysTest, TrappedKeyRunsItsHandlerInsteadOfReachingPollKey) {

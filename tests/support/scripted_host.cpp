@@ -67,6 +67,7 @@ ScriptedHost& ScriptedHost::At(double seconds, std::vector<HostInput> inputs) {
   double due = start_ + seconds;
   When([this, due] { return clock_ >= due; }, 0, std::move(inputs));
   steps_.back().timed = true;
+  steps_.back().at = due;
   return *this;
 }
 
@@ -196,17 +197,25 @@ bool ScriptedHost::HostPollImpl(HostInput& input) {
 }
 
 double ScriptedHost::NextDue() const {
-  if (current_ < steps_.size() && steps_[current_].triggered) return steps_[current_].due;
+  if (current_ >= steps_.size()) return 1e300;
+  const Step& s = steps_[current_];
+  if (s.triggered) return s.due;
+  if (s.timed) return s.at;
   return 1e300;
 }
 
 void ScriptedHost::HostIdleImpl(double seconds) {
+  ++idleCalls_;
   pollsWithoutIdle_ = 0;
   if (seconds > 0) {
     zeroIdles_ = 0;
   } else if (++zeroIdles_ > options_.zeroIdleLimit) {
     StopSpinning("the program idled without waiting, over and over");
   }
+  // The user sees the screen as it is now: a step it starts bounds the wait, and input that is
+  // due ends the wait at once, as a terminal's does.
+  Advance();
+  if (!pending_.empty()) return;
   double target = clock_ + seconds;
   double due = NextDue();
   if (due < target && due > clock_) target = due;

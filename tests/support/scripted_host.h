@@ -86,6 +86,8 @@ class ScriptedHost {
   double Now() const { return clock_; }
   double Elapsed() const { return clock_ - start_; }
   bool PointerShown() const { return pointerShown_; }
+  // How many times the program let the host idle.
+  int IdleCalls() const { return idleCalls_; }
   // Whether any frame handed to the host was to be drawn in colour.
   bool PresentedInColour() const { return colourPresented_; }
   // Why the run was stopped as spinning (empty when it was not).
@@ -118,6 +120,7 @@ class ScriptedHost {
     std::function<void()> action;
     bool triggered = false;
     bool timed = false;
+    double at = 0;  // a timed step: when it is due
     double due = 0;
     uint64_t seenGeneration = ~0ull;
   };
@@ -137,6 +140,7 @@ class ScriptedHost {
   bool colourPresented_ = false;
   uint64_t generation_ = 0;  // counts screen changes and tones
   bool running_ = false;
+  int idleCalls_ = 0;
   int zeroIdles_ = 0;         // idle calls in a row that did not wait
   int pollsWithoutIdle_ = 0;  // polls since the last idle call or change of screen or tones
   uint64_t pollGeneration_ = 0;
