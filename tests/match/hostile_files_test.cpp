@@ -141,6 +141,37 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
   }
 }
 
+// State files of 1 GiB (sparse: sound contents, then a hole) are damage as a whole, found
+// without reading them: the game starts as it does without them and writes them anew.
+TEST_F(HostileFilesTest, OversizedStateFilesAreDamageAndTheGameStartsAsWithoutThem) {
+  const std::string game = StoredGame();
+  testing::TempDir run;
+  run.Write("VORLIN.SET", kBothAtTheKeyboard);
+  run.Write("VORLIN.SCR", " 5  6  7 \r\n");
+  run.Write("VORLIN.TMP", game);
+  for (const char* name : {"VORLIN.SET", "VORLIN.SCR", "VORLIN.TMP"})
+    ASSERT_EQ(truncate(name, off_t{1} << 30), 0);
+  ScriptedOptions o;
+  o.timeLimit = 900;
+  H h(o);
+  testing::StartGame(h);  // the board questions: a new game
+  std::string players, tally;
+  h.Check([&h] { return h.ScreenShows("YOUR MOVE?"); },
+          [&] {
+            players = h.Text(24, 55, 25);
+            tally = h.Text(24, 1, 19);
+          });
+  h.OnScreen("YOUR MOVE?", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  ASSERT_EQ(h.Run(""), 0) << h.Dump();
+  ASSERT_TRUE(h.ScriptDone()) << h.Dump();
+  EXPECT_EQ(players, "F3:WHITE=KBD F4:BLACK=CMP");  // the defaults, not the file's
+  EXPECT_EQ(tally, "MATCHES: TIE:     0");
+  EXPECT_EQ(Report(), "");
+  EXPECT_EQ(run.Read("VORLIN.SCR"), " 0             0             0 \r\n");
+  EXPECT_LT(run.Read("VORLIN.SET").size(), 200u);
+  EXPECT_LT(run.Read("VORLIN.TMP").size(), game.size() + 100);
+}
+
 // Links planted where a temporary file might go, and a state file that is a link to a file
 // elsewhere: the game writes nothing outside its state files, and each of them ends up a file
 // of its own.

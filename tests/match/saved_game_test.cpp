@@ -10,6 +10,7 @@
 
 #include "game/game_context.h"
 #include "match/state_files.h"
+#include "platform/text_file.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
 
@@ -281,7 +282,7 @@ TEST_F(SavedGameTest, SavingWritesSidesAndCountersAsTheyStandAndTheMendComesAfte
 }
 
 // The longest lines the game ever writes (a full 6 x 6 board, queues of 17, the clocks at
-// their limit) stay within the reader's line limit.
+// their limit) stay within the reader's line limit, and the file within its size limit.
 TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
   NewGame(6, 17);
   // Rows alternate BBWWBB and WWBBWW, so that no row, column or diagonal is one side's; one
@@ -303,6 +304,7 @@ TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
   ctx.clocksRunning = true;
   const std::string text = SavedText();
   for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 254u);
+  EXPECT_LE(text.size(), static_cast<size_t>(kStateFileSizeLimit));
   ctx = GameContext{};
   LoadSavedGame();
   ASSERT_TRUE(ctx.resumedGame);
