@@ -516,16 +516,42 @@ TEST_F(ImpossibleGameTest, OnlyAGameThatCanHaveBeenPlayedIsTakenOver) {
          ctx.drawRound = 12;
        },
        false},
-      {"refused by BLACK in round 3, its last move in round 12",
+      // The refusing side's last move came before its deadline round (refused in round r, the
+      // deadline is round r + 10): turn 25 is WHITE's in round 13, turn 26 BLACK's.
+      {"WHITE refused in round 3, WHITE to move in round 13",
        [](auto& t) {
          t.StoredAt(25, kWhite5, kBlack5);
-         Refused(2, 3, 2, 2);
+         Refused(1, 3, 3, 2);
        },
        true},
-      {"refused by WHITE in round 2, its move in round 12 ended the countdown",
+      {"WHITE refused in round 2, its move in round 12 ended the countdown",
        [](auto& t) {
          t.StoredAt(25, kWhite5, kBlack5);
          Refused(1, 2, 2, 1);
+       },
+       false},
+      {"WHITE refused in round 4, BLACK to move in round 13",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(1, 4, 4, 3);
+       },
+       true},
+      {"WHITE refused in round 3, its move in round 13 ended the countdown",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(1, 3, 3, 2);
+       },
+       false},
+      {"BLACK refused in round 3, BLACK to move in round 13",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(2, 3, 2, 2);
+       },
+       true},
+      {"BLACK refused in round 2, its move in round 12 ended the countdown",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(2, 2, 1, 1);
        },
        false},
       // The counters stop at 32767.
