@@ -32,6 +32,7 @@ struct Seen {
   int moveNumberStopped = 0;
   int roundStopped = 0;
   int clocksAtLimit = 0;
+  int laterGame = 0;
 };
 
 void ExpectSameGame(const GameContext& got, const GameContext& stored, const std::string& where) {
@@ -96,7 +97,10 @@ class StoredGamesTest : public ::testing::Test {
   // Leaves once `moves` moves of a game were made (or `seconds` passed), after a random part of
   // a turn, in one of the ways that store the game.
   void LeaveLater(H& host, double seconds) {
-    const int moves = Pick(1, 40);
+    // Now and then late enough for a later game of the match, after the wait between games.
+    const bool late = Chance(0.2);
+    const int moves = late ? Pick(40, 200) : Pick(1, 40);
+    if (late) seconds += 1200;
     const double delay = Pick(0, 30) / 10.0;
     std::vector<HostInput> leave;
     switch (Pick(0, 2)) {
@@ -121,14 +125,16 @@ class StoredGamesTest : public ::testing::Test {
     };
     auto turns = std::make_shared<Turns>();
     host.When(
-        [&host, moves, start, seconds, turns] {
+        [&host, moves, start, seconds, turns, quitKey] {
           if (ctx.clocksRunning &&
               (ctx.moveNumber != turns->move || ctx.sideToMove != turns->side)) {
             turns->move = ctx.moveNumber;
             turns->side = ctx.sideToMove;
             ++turns->count;
           }
-          return turns->count > moves || host.Now() - start > seconds;
+          // F1 is taken during a game (the announcement of a result ignores it).
+          return (turns->count > moves || host.Now() - start > seconds) &&
+                 (!quitKey || ctx.clocksRunning);
         },
         delay, leave);
     if (quitKey) host.OnScreen("QUIT?", H::Keys("Y"), 0.1);
@@ -225,6 +231,7 @@ class StoredGamesTest : public ::testing::Test {
     if (atExit.moveNumber == 32767) ++seen_.moveNumberStopped;
     if (atExit.roundNumber == 32767) ++seen_.roundStopped;
     if (atExit.gameTime == kClockLimit) ++seen_.clocksAtLimit;
+    if (atExit.gameNumber > 1) ++seen_.laterGame;
   }
 
   std::mt19937 random_{20261225};
@@ -274,11 +281,12 @@ TEST_F(StoredGamesTest, EveryStoredGameTallyAndSettingIsTakenBackWhole) {
   EXPECT_GT(seen_.moveNumberStopped, 0);
   EXPECT_GT(seen_.roundStopped, 0);
   EXPECT_GT(seen_.clocksAtLimit, 0);
+  EXPECT_GT(seen_.laterGame, 0);
   std::printf(
       "stored %d (resumed and stored again %d): countdown %d, move number at 32767 %d, "
-      "round at 32767 %d, clocks at the limit %d\n",
+      "round at 32767 %d, clocks at the limit %d, in a later game %d\n",
       seen_.stored, seen_.resumedAndStoredAgain, seen_.countdown, seen_.moveNumberStopped,
-      seen_.roundStopped, seen_.clocksAtLimit);
+      seen_.roundStopped, seen_.clocksAtLimit, seen_.laterGame);
 }
 
 }  // namespace
