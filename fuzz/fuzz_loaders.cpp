@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "game/game_context.h"
+#include "match/clocks.h"
 #include "match/state_files.h"
 #include "platform/text_file.h"
 #include "rules/board.h"
+#include "rules/lines.h"
 
 namespace zanthe {
 namespace {
@@ -73,6 +75,26 @@ void CheckSavedGame() {
       Require(OwnedBy(s, ctx.gameBoard.cell[q.entry[j].row][q.entry[j].col]));
   }
   if (ctx.drawPending) Require(ctx.drawSide == 1 || ctx.drawSide == 2);
+  // A game that can have been played: WHITE began; below 32767 the move number gives the side
+  // to move and the round; each side has a piece per move up to the limit; only the side that
+  // has just moved may hold a line; the clocks stay within what the file holds.
+  Require(ctx.firstSide == kWhite);
+  const int turn = ctx.moveNumber;
+  if (turn < 32767) {
+    Require(ctx.sideToMove == (turn % 2 == 1 ? kWhite : kBlack));
+    Require(ctx.roundNumber == (turn + 1) / 2);
+    for (int s = 1; s <= 2; ++s) {
+      const int moves = s == kWhite ? turn / 2 : (turn - 1) / 2;
+      Require(ctx.gameBoard.cell[0][s] == (moves < ctx.pieceLimit ? moves : ctx.pieceLimit));
+    }
+  } else {
+    Require(ctx.gameBoard.cell[0][1] == ctx.pieceLimit &&
+            ctx.gameBoard.cell[0][2] == ctx.pieceLimit);
+  }
+  Require(!HoldsLine(ctx.gameBoard, ctx.sideToMove, n, ctx.lineLength));
+  if (ctx.drawPending) Require(ctx.drawRound > 10 && ctx.drawRound <= ctx.roundNumber + 10);
+  if (!ctx.drawPending) Require(ctx.drawSide == 0 && ctx.drawRound == 0);
+  for (double t : {ctx.gameTime, ctx.sideTime[1], ctx.sideTime[2]}) Require(t <= kClockLimit);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/colours.h"
@@ -21,6 +23,9 @@ constexpr int kMemoryLine = 3;
 constexpr int kClocksCol = 35;       // the sides' clocks on the clock line
 constexpr int kMoveClockWidth = 34;  // "CURRENT MOVE:####### SEC" and the space after it
 constexpr double kMostInField = 9999999;
+// The game time shows hours, minutes and seconds in eight columns, and the time of day follows
+// after one blank: past 99 hours the hours start again at 0.
+constexpr double kShownSeconds = 100 * 3600;
 
 // Free working memory of the machine in kilobytes, kept within the seven-digit field.
 double FreeMemoryFigure() {
@@ -29,15 +34,20 @@ double FreeMemoryFigure() {
   return kb > kMostInField ? kMostInField : (kb < 0 ? 0 : kb);
 }
 
+// A clock counts on until it holds the most the fields and the saved game can, and stays there.
+void Advance(double& clock) {
+  if (clock < kClockLimit) clock += 1;
+}
+
 }  // namespace
 
 void ClockTick() {
   SaveCursor(ctx.snapshot);
   ShowTimeOfDay();
   if (ctx.clocksRunning) {
-    ctx.gameTime += 1;
-    ctx.sideTime[ctx.sideToMove] += 1;
-    ctx.moveTime[ctx.sideToMove] += 1;
+    Advance(ctx.gameTime);
+    Advance(ctx.sideTime[ctx.sideToMove]);
+    Advance(ctx.moveTime[ctx.sideToMove]);
     ShowGameTime();
     ShowClockLine();
   }
@@ -54,7 +64,7 @@ void ShowTimeOfDay() {
 void ShowGameTime() {
   SetColour(ctx.palette->magenta, ctx.bgColour);
   MoveCursor(kKeysLine, kGameTimeCol);
-  Write(FormatHms(ctx.gameTime));
+  Write(FormatHms(std::fmod(ctx.gameTime, kShownSeconds)));
   Normal();
   if (ctx.traceMode > 0) {
     MoveCursor(kMemoryLine, kTimeOfDayCol);

@@ -3,6 +3,10 @@
 
 namespace zanthe {
 
+// The clocks stop here: the most seconds the seven-digit clock fields show and the saved game
+// holds.
+inline constexpr double kClockLimit = 9999999;
+
 void ClockTick();
 void ShowTimeOfDay();
 void ShowGameTime();

@@ -1,8 +1,10 @@
 // VORLIN.TMP, the game that was in progress when the program last left. It is read into a
 // scratch record and taken over only when the whole file was read and the record describes a
-// sound game, so that a damaged file never leaves half a game behind.
+// sound game that can have been played, so that a damaged file never leaves half a game behind.
 #include "game/game_context.h"
+#include "match/clocks.h"
 #include "match/file_items.h"
+#include "match/possible_game.h"
 #include "match/state_file_access.h"
 #include "match/state_files.h"
 #include "rules/board.h"
@@ -11,14 +13,11 @@ namespace zanthe {
 
 namespace {
 
-// The clock fields show seven digits; a longer time is not one this program wrote.
-constexpr double kMaxSeconds = 9999999;
-
 // The turn and the game's set-up, as the file holds them.
 struct SavedGameRecord : TurnState, GameSetUp {};
 
 bool ReadTime(TextFile& f, double& t) {
-  if (!ReadSeconds(f, kMaxSeconds, t)) return false;
+  if (!ReadSeconds(f, kClockLimit, t)) return false;
   if (t < 0) t = 0;
   return true;
 }
@@ -50,17 +49,6 @@ bool SoundBoard(const Board& b, int n, int limit) {
     if (b.cell[0][c] != 0) return false;
   for (int s = 1; s <= 2; ++s)
     if (b.cell[0][s] != count[s] || count[s] > limit) return false;
-  return true;
-}
-
-// Each side has at most as many pieces on the board as it has made moves: before move m the
-// side that began has made m / 2 moves (rounded up), the other m / 2 (rounded down).
-bool PossibleCounts(const Board& b, int moveNumber, int firstSide) {
-  const int made = moveNumber - 1;
-  for (int s = 1; s <= 2; ++s) {
-    const int moves = s == firstSide ? (made + 1) / 2 : made / 2;
-    if (b.cell[0][s] > moves) return false;
-  }
   return true;
 }
 
@@ -151,8 +139,7 @@ bool AfterSize(Record& g) {
          g.pieceLimit <= HighestPieceLimit(n);
 }
 bool AfterBoard(Record& g) {
-  return SoundBoard(g.gameBoard, g.boardRows, g.pieceLimit) &&
-         PossibleCounts(g.gameBoard, g.moveNumber, g.firstSide);
+  return SoundBoard(g.gameBoard, g.boardRows, g.pieceLimit);
 }
 
 // VORLIN.TMP, line by line. The game board takes a line per row, the history a line per
@@ -356,7 +343,7 @@ bool ReadSavedGame(TextFile& f) {
   SavedGameRecord g;
   // Whole means the last line ends the file: a file cut short or with more after it is not
   // the one the game wrote.
-  if (!ReadRecord(f, g) || !EndsAfterLastLine(f)) return false;
+  if (!ReadRecord(f, g) || !PossibleGame(g, g) || !EndsAfterLastLine(f)) return false;
   Adopt(g);
   return true;
 }

@@ -205,6 +205,8 @@ OpenResult OpenForRead(TextFile& f, const char* name, int lineLimit) {
     return OpenResult::kRefused;
   }
   f.fd = fd;
+  // Reading a huge file through only to find it is not ours would keep the game waiting.
+  if (lineLimit > 0 && info.st_size > kStateFileSizeLimit) f.damaged = f.atEnd = true;
   return OpenResult::kOpened;
 }
 

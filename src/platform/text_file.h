@@ -24,6 +24,9 @@ inline constexpr int kNotRegularFile = -1;
 
 // The longest line any state file holds is well under this; a longer one is damage.
 inline constexpr int kStateLineLimit = 256;
+// No state file the game writes has more than 26 lines: a larger file is damage, found from its
+// size before anything of it is read.
+inline constexpr long kStateFileSizeLimit = 32L * kStateLineLimit;
 
 struct TextFile {
   TextFile() = default;
@@ -50,7 +53,8 @@ struct TextFile {
 
 // Reading. The file is opened without blocking and used only when the descriptor is a regular
 // file. With `lineLimit` > 0 the file is read as a state file: a NUL byte or a line longer than
-// the limit ends the reading as damage.
+// the limit ends the reading as damage, and a file larger than kStateFileSizeLimit is damage
+// from its first byte.
 OpenResult OpenForRead(TextFile& f, const char* name, int lineLimit = 0);
 // Reads the next number: skips blanks and line ends, ends at a blank, comma or line end.
 // False at end of file, at damage, when the text there is not a number, or when the file ends

@@ -35,6 +35,10 @@ void UpdateLineScores(const Board& board, int mover) {
     ctx.lineScore[side] = static_cast<int16_t>(LineScore(1, side, ctx.mobility[side]));
 }
 
+bool HoldsLine(const Board& board, int side, int n, int lineLength) {
+  return LineScoreOfRun(LongestRun(SidePieces(board, side, n)), 0, lineLength) == kWinScore;
+}
+
 void RecordPosition(const Board& board) {
   ctx.historySlot =
       static_cast<int16_t>(ctx.historySlot >= kHistorySlots ? 1 : ctx.historySlot + 1);

@@ -10,6 +10,9 @@ namespace zanthe {
 // ctx.lineScore); leaves the game loaded into the plies.
 void UpdateLineScores(const Board& board, int mover);
 void RecordPosition(const Board& board);
+// Whether the side has a complete line of lineLength pieces on the n x n board grid: the win
+// the turn start finds.
+bool HoldsLine(const Board& board, int side, int n, int lineLength);
 // The rounds a refused draw offer leaves before the countdown can end the game.
 inline constexpr int kDrawCountdownRounds = 10;
 

@@ -17,6 +17,14 @@ PlyPosition& Ply(int ply) {
 
 }  // namespace
 
+uint64_t SidePieces(const Board& board, int side, int n) {
+  uint64_t m = 0;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (OwnedBy(side, board.cell[r][c])) m |= uint64_t{1} << SquareBit(r, c);
+  return m;
+}
+
 void PlacePiece(int ply, int side, int row, int col) {
   PlaceOnPly(Ply(ply), side, SquareBit(row, col), ctx.pieceLimit);
 }
@@ -36,13 +44,8 @@ void LoadGameIntoPlies(const Board& board, int side) {
   const int n = ctx.boardRows;
   PlyPosition& pos = Ply(0);
   pos = PlyPosition{};
-  for (int r = 1; r <= n; ++r) {
-    for (int c = 1; c <= n; ++c) {
-      const int code = board.cell[r][c];
-      if (code < 0) pos.pieces[1] |= uint64_t{1} << SquareBit(r, c);
-      if (code > 0) pos.pieces[2] |= uint64_t{1} << SquareBit(r, c);
-    }
-  }
+  pos.pieces[kWhite] = SidePieces(board, kWhite, n);
+  pos.pieces[kBlack] = SidePieces(board, kBlack, n);
 
   auto t = static_cast<int16_t>(side);
   ctx.plies.plySide[0] = t;

@@ -62,6 +62,9 @@ inline int LineScoreOfRun(int run, int mobility, int lineLength) {
   return run >= lineLength ? kWinScore : mobility + LineScores[run];
 }
 
+// The squares of an n x n board grid that hold the side's pieces, as a mask.
+uint64_t SidePieces(const Board& board, int side, int n);
+
 // Operations on the plies (the board argument of the game-level ones is gameBoard).
 void PlacePiece(int ply, int side, int row, int col);
 void CopyPly(int ply);

@@ -4,6 +4,7 @@
 
 #include "game/game_context.h"
 #include "match/clocks.h"
+#include "match/state_files.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 
@@ -82,6 +83,54 @@ TEST_F(ClocksTest, TheTimerTicksOncePerSecondDuringAWait) {
   EXPECT_EQ(ctx.gameTime, 10);
   EXPECT_EQ(ctx.sideTime[1], 10);
   EXPECT_EQ(Text(23, 35, 17), "WHITE:     10 SEC");
+}
+
+// The clocks stop at the most the fields and the saved game hold, and a game stored then comes
+// back with them.
+TEST_F(ClocksTest, ClocksStopAtTheLargestValueAndAreReadBack) {
+  NewGame(4, 5);
+  ctx.reservedTable[1] = kPieceCode;
+  ctx.clocksRunning = true;
+  ctx.gameTime = kClockLimit - 2;
+  ctx.sideTime[1] = kClockLimit - 1;
+  ctx.sideTime[2] = 5;
+  ctx.moveTime[1] = kClockLimit;
+  for (int i = 0; i < 4; ++i) ClockTick();
+  EXPECT_EQ(ctx.gameTime, 9999999);
+  EXPECT_EQ(ctx.sideTime[1], 9999999);
+  EXPECT_EQ(ctx.sideTime[2], 5);
+  EXPECT_EQ(ctx.moveTime[1], 9999999);
+  EXPECT_EQ(Text(23, 1, 24), "CURRENT MOVE:9999999 SEC");
+  EXPECT_EQ(Text(23, 35, 36), "WHITE:9999999 SEC  BLACK:      5 SEC");
+  SaveGame();
+  ctx = GameContext{};
+  LoadSavedGame();
+  ASSERT_TRUE(ctx.resumedGame);
+  EXPECT_EQ(ctx.gameTime, 9999999);
+  EXPECT_EQ(ctx.sideTime[1], 9999999);
+  EXPECT_EQ(ctx.sideTime[2], 5);
+}
+
+// Eight columns for the game time, one blank, then the time of day: past 99 hours the hours
+// start again at 0.
+TEST_F(ClocksTest, GameTimeKeepsToItsFieldPast99Hours) {
+  NewGame(4, 5);
+  const struct {
+    double seconds;
+    const char* shown;
+  } cases[] = {
+      {3725, "01:02:05"},   {359999, "99:59:59"},  {360000, "00:00:00"},
+      {363725, "01:02:05"}, {3600000, "00:00:00"}, {9999999, "77:46:39"},
+  };
+  for (const auto& c : cases) {
+    ShowTimeOfDay();
+    const std::string timeOfDay = Text(25, 72, 8);
+    ctx.gameTime = c.seconds;
+    ShowGameTime();
+    EXPECT_EQ(Text(25, 63, 8), c.shown) << c.seconds;
+    EXPECT_EQ(Text(25, 71, 1), " ") << c.seconds;
+    EXPECT_EQ(Text(25, 72, 8), timeOfDay) << c.seconds;
+  }
 }
 
 }  // namespace

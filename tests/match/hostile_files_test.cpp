@@ -15,6 +15,7 @@
 #include "game/game_context.h"
 #include "match/state_files.h"
 #include "platform/files_not_stored.h"
+#include "rules/lines.h"
 #include "rules/making_moves.h"
 #include "support/game_fixture.h"
 #include "support/scripted_host.h"
@@ -60,6 +61,19 @@ class HostileFilesTest : public testing::GameFixture {
     SaveGame();
     return dir.Read("VORLIN.TMP");
   }
+  // A 4 x 4 game at turn 9 in which both sides hold a line: WHITE row 1, BLACK row 3.
+  std::string BothSidesWithALine() {
+    NewGame(4, 5);
+    ctx.reservedTable[1] = kPieceCode;
+    Put(1, {{1, 1}, {1, 2}, {1, 3}, {1, 4}});
+    Put(2, {{3, 1}, {3, 2}, {3, 3}, {3, 4}});
+    for (int m = 1; m <= 8; ++m) RecordPosition(ctx.gameBoard);
+    ctx.moveNumber = 9;
+    ctx.roundNumber = 5;
+    ctx.clocksRunning = true;
+    SaveGame();
+    return dir.Read("VORLIN.TMP");
+  }
 };
 
 TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
@@ -71,6 +85,9 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
   }
   std::string impossible;  // WHITE's three pieces at move 5, before its third move
   for (size_t i = 0; i < items.size(); ++i) impossible += (i == 5 ? "5"s : items[i]) + "\r\n";
+  std::string whiteTwice;  // WHITE to move again after its third move
+  for (size_t i = 0; i < items.size(); ++i) whiteTwice += (i == 3 ? "1"s : items[i]) + "\r\n";
+  const std::string twoLines = BothSidesWithALine();
   std::string nul = whole;
   nul[whole.find("\r\n") - 2] = '\0';  // inside the first line's last number
 
@@ -112,6 +129,10 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
        false, 0, "", nullptr},
       {"VORLIN.TMP with a NUL", file("VORLIN.TMP", nul), false, 0, "", nullptr},
       {"VORLIN.TMP with impossible counts", file("VORLIN.TMP", impossible), false, 0, "", nullptr},
+      {"VORLIN.TMP with the wrong side to move", file("VORLIN.TMP", whiteTwice), false, 0, "",
+       nullptr},
+      {"VORLIN.TMP in which both sides hold a line", file("VORLIN.TMP", twoLines), false, 0, "",
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +151,7 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
     EXPECT_EQ(h.Run(""), c.exitCode) << h.Dump();
     EXPECT_TRUE(h.ScriptDone()) << h.Dump();
     EXPECT_EQ(Report(), c.report);
+    EXPECT_EQ(ctx.matchTally[0] + ctx.matchTally[1] + ctx.matchTally[2], 0);  // nothing counted
     if (c.untouched) {
       EXPECT_EQ(FileType(c.untouched), before);
     }
@@ -139,6 +161,37 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
       EXPECT_TRUE(name == "VORLIN.SET" || name == "VORLIN.SCR" || name == "VORLIN.TMP") << name;
     }
   }
+}
+
+// State files of 1 GiB (sparse: sound contents, then a hole) are damage as a whole, found
+// without reading them: the game starts as it does without them and writes them anew.
+TEST_F(HostileFilesTest, OversizedStateFilesAreDamageAndTheGameStartsAsWithoutThem) {
+  const std::string game = StoredGame();
+  testing::TempDir run;
+  run.Write("VORLIN.SET", kBothAtTheKeyboard);
+  run.Write("VORLIN.SCR", " 5  6  7 \r\n");
+  run.Write("VORLIN.TMP", game);
+  for (const char* name : {"VORLIN.SET", "VORLIN.SCR", "VORLIN.TMP"})
+    ASSERT_EQ(truncate(name, off_t{1} << 30), 0);
+  ScriptedOptions o;
+  o.timeLimit = 900;
+  H h(o);
+  testing::StartGame(h);  // the board questions: a new game
+  std::string players, tally;
+  h.Check([&h] { return h.ScreenShows("YOUR MOVE?"); },
+          [&] {
+            players = h.Text(24, 55, 25);
+            tally = h.Text(24, 1, 19);
+          });
+  h.OnScreen("YOUR MOVE?", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  ASSERT_EQ(h.Run(""), 0) << h.Dump();
+  ASSERT_TRUE(h.ScriptDone()) << h.Dump();
+  EXPECT_EQ(players, "F3:WHITE=KBD F4:BLACK=CMP");  // the defaults, not the file's
+  EXPECT_EQ(tally, "MATCHES: TIE:     0");
+  EXPECT_EQ(Report(), "");
+  EXPECT_EQ(run.Read("VORLIN.SCR"), " 0             0             0 \r\n");
+  EXPECT_LT(run.Read("VORLIN.SET").size(), 200u);
+  EXPECT_LT(run.Read("VORLIN.TMP").size(), game.size() + 100);
 }
 
 // Links planted where a temporary file might go, and a state file that is a link to a file

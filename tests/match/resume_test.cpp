@@ -155,6 +155,34 @@ TEST(ResumeTest, HangUpWhileAMoveIsBeingMadeStoresThePositionBeforeIt) {
   EXPECT_EQ(ctx.historySlot, 1);
 }
 
+// A quit confirmed while the winning move is being made stores the game right after that move,
+// before its turn start could find the line; the next run takes it over and finds the win.
+TEST(ResumeTest, AGameStoredRightAfterItsWinningMoveResumesIntoItsWin) {
+  testing::TempDir dir;
+  BothAtTheKeyboard(dir);
+  {
+    H host(Options());
+    PlayTwoMovesThen(host, H::Keys("34"));
+    host.OnText(kBlackLine, 29, kPrompt, H::Keys("13"))
+        .OnText(kWhiteLine, 29, kPrompt, H::Keys("44"))
+        .When([] { return ctx.moveInProgress && ctx.moveNumber == 7; }, 0, {H::FKey(1)})
+        .OnScreen("QUIT?", H::Keys("Y"));
+    ASSERT_EQ(host.Run(""), 0) << host.Dump();
+    ASSERT_TRUE(host.ScriptDone()) << host.Dump();
+    EXPECT_FALSE(ctx.gameOver);
+    EXPECT_EQ(ctx.sideToMove, 2);
+    EXPECT_EQ(dir.Read("VORLIN.SCR"), " 0             0             0 \r\n");
+  }
+  H host(Options());
+  testing::StartGame(host, ResumedAnswers());
+  host.OnScreen("PRESS ANY KEY FOR NEXT GAME", {H::FKey(1)}).OnScreen("QUIT?", H::Keys("Y"));
+  ASSERT_EQ(host.Run(""), 0) << host.Dump();
+  ASSERT_TRUE(host.ScriptDone()) << host.Dump();
+  EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 4 ROUNDS")) << host.Dump();
+  EXPECT_EQ(ctx.matchTally[1], 1);
+  EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
+}
+
 TEST(ResumeTest, HangUpAtTheTitleScreenLeavesTheFilesAlone) {
   testing::TempDir dir;
   const std::string settings = " 2            2             3             4 \r\n";

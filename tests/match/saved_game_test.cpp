@@ -2,12 +2,15 @@
 // must leave the game exactly as it was (or mended where a rule says how).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/game_context.h"
 #include "match/state_files.h"
+#include "platform/text_file.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
 
@@ -47,11 +50,11 @@ constexpr int kDrawPending = 401, kDrawSide = 402, kPiecesAtRefusal = 404, kItem
 
 class SavedGameTest : public GameFixture {
  protected:
-  // A 4 x 4 game with five pieces each at most, in round 3, BLACK to move, after BLACK refused
-  // a draw offered by WHITE.
+  // A 4 x 4 game with five pieces each at most, in round 3, BLACK to move, after WHITE refused
+  // the draw BLACK offered in this turn.
   void MidGame() {
     PlayFiveMoveOpening();
-    RefuseDraw(2);
+    RefuseDraw(1);
     ctx.gameTime = 95;
     ctx.sideTime[1] = 40;
     ctx.sideTime[2] = 55;
@@ -87,7 +90,7 @@ TEST_F(SavedGameTest, FourRowGameHasItsLinesInZoneAndRunForm) {
   ASSERT_EQ(Tokens(lines[22]).size(), 54u);
   EXPECT_EQ(lines[21].substr(0, 36), " 3  0  0  0  1  1  0  1  2  0  4  4 ");
   EXPECT_EQ(lines[22].substr(0, 27), " 2  0  0  0  2  2  0  3  3 ");
-  EXPECT_EQ(lines[23], "-1             2             13            3             2 ");
+  EXPECT_EQ(lines[23], "-1             1             13            3             2 ");
 }
 
 TEST_F(SavedGameTest, RoundTripRestoresTheGameWithItsRefusedDraw) {
@@ -111,7 +114,7 @@ TEST_F(SavedGameTest, RoundTripRestoresTheGameWithItsRefusedDraw) {
   EXPECT_EQ(ctx.pieceLimit, 5);
   EXPECT_EQ(ctx.reservedTable[1], 1);
   EXPECT_TRUE(ctx.drawPending);
-  EXPECT_EQ(ctx.drawSide, 2);
+  EXPECT_EQ(ctx.drawSide, 1);
   EXPECT_EQ(ctx.drawRound, 13);
   EXPECT_EQ(ctx.piecesAtRefusal[1], 3);
   EXPECT_EQ(ctx.piecesAtRefusal[2], 2);
@@ -218,24 +221,31 @@ TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
 }
 
 TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
+  // Mended to WHITE and 1, the values describe a game stored before its first move.
+  NewGame(4, 5);
+  ctx.reservedTable[1] = kPieceCode;
+  ctx.clocksRunning = true;
+  const std::vector<std::string> first = Tokens(SavedText());
   MidGame();
-  const std::vector<std::string> items = Tokens(SavedText());
+  const std::vector<std::string> mid = Tokens(SavedText());
   struct Case {
     const char* what;
+    const std::vector<std::string>& items;
     int item;
     const char* value;
     int16_t GameContext::*field;
     int16_t expected;
   };
   const Case cases[] = {
-      {"side to move 0 gives WHITE", kSideToMove, "0", &GameContext::sideToMove, 1},
-      {"side to move 3 gives WHITE", kSideToMove, "3", &GameContext::sideToMove, 1},
-      {"first side -2 gives WHITE", kFirstSide, "-2", &GameContext::firstSide, 1},
-      {"round number -7 gives 1", kRoundNumber, "-7", &GameContext::roundNumber, 1},
-      {"a fraction is rounded", kRoundNumber, "2.6", &GameContext::roundNumber, 3},
+      {"side to move 0 gives WHITE", first, kSideToMove, "0", &GameContext::sideToMove, 1},
+      {"side to move 3 gives WHITE", first, kSideToMove, "3", &GameContext::sideToMove, 1},
+      {"first side -2 gives WHITE", first, kFirstSide, "-2", &GameContext::firstSide, 1},
+      {"move number 0 gives 1", first, kMoveNumber, "0", &GameContext::moveNumber, 1},
+      {"round number -7 gives 1", first, kRoundNumber, "-7", &GameContext::roundNumber, 1},
+      {"a fraction is rounded", mid, kRoundNumber, "2.6", &GameContext::roundNumber, 3},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> bad = items;
+    std::vector<std::string> bad = c.items;
     bad[static_cast<size_t>(c.item)] = c.value;
     ctx = GameContext{};
     testing::TempDir scratch;
@@ -244,7 +254,7 @@ TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
     EXPECT_TRUE(ctx.resumedGame) << c.what;
     EXPECT_EQ(ctx.*c.field, c.expected) << c.what;
   }
-  std::vector<std::string> bad = items;
+  std::vector<std::string> bad = mid;
   bad[0] = "-5";
   bad[2] = "-1";
   ctx = GameContext{};
@@ -271,19 +281,30 @@ TEST_F(SavedGameTest, SavingWritesSidesAndCountersAsTheyStandAndTheMendComesAfte
   EXPECT_EQ(ctx.moveNumber, 1);
 }
 
-// The longest lines the game ever writes (a full 6 x 6 board, queues of 17) stay within the
-// reader's line limit.
+// The longest lines the game ever writes (a full 6 x 6 board, queues of 17, the clocks at
+// their limit) stay within the reader's line limit, and the file within its size limit.
 TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
   NewGame(6, 17);
+  // Rows alternate BBWWBB and WWBBWW, so that no row, column or diagonal is one side's; one
+  // square of each stays empty.
   std::vector<std::pair<int, int>> white, black;
-  for (int i = 0; i < 34; ++i) (i % 2 == 0 ? white : black).push_back({i / 6 + 1, i % 6 + 1});
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 6; ++c) {
+      if (r == 6 && (c == 4 || c == 6)) continue;
+      ((c - 1) / 2 + r) % 2 == 0 ? white.push_back({r, c}) : black.push_back({r, c});
+    }
+  ASSERT_EQ(white.size(), 17u);
   Put(1, white);
   Put(2, black);
+  for (int m = 1; m <= 34; ++m) RecordPosition(ctx.gameBoard);
   ctx.moveNumber = 35;
   ctx.roundNumber = 18;
-  ctx.gameTime = 9999999;
+  ctx.reservedTable[1] = kPieceCode;
+  ctx.gameTime = ctx.sideTime[1] = ctx.sideTime[2] = 9999999;
+  ctx.clocksRunning = true;
   const std::string text = SavedText();
   for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 254u);
+  EXPECT_LE(text.size(), static_cast<size_t>(kStateFileSizeLimit));
   ctx = GameContext{};
   LoadSavedGame();
   ASSERT_TRUE(ctx.resumedGame);
@@ -327,6 +348,238 @@ TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
     EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
     if (c.adopted) {
       EXPECT_EQ(ctx.piecesAtRefusal[2], 2) << c.what;
+    }
+  }
+}
+
+// ---- Games that cannot have been played ----------------------------------------------------
+
+class ImpossibleGameTest : public GameFixture {
+ public:
+  using Squares = std::vector<std::pair<int, int>>;
+
+  // A 4 x 4 game with five pieces a side at most, stored at the top of turn `turn` with these
+  // pieces (oldest first): the counters, the side to move and the position history as the move
+  // loop leaves them after turn - 1 moves.
+  void StoredAt(int turn, const Squares& white, const Squares& black) {
+    NewGame(4, 5);
+    ctx.reservedTable[1] = kPieceCode;
+    Put(1, white);
+    Put(2, black);
+    ctx.moveNumber = static_cast<int16_t>(std::min(turn, 32767));
+    ctx.roundNumber = static_cast<int16_t>(std::min((turn + 1) / 2, 32767));
+    ctx.sideToMove = static_cast<int16_t>(turn % 2 == 1 ? 1 : 2);
+    for (int m = 1; m < turn; ++m) RecordPosition(ctx.gameBoard);
+    ctx.clocksRunning = true;
+  }
+  // A refused draw: `refuser` said no in round `round`, when each side had these pieces.
+  static void Refused(int refuser, int round, int whitePieces, int blackPieces) {
+    ctx.drawPending = true;
+    ctx.drawSide = static_cast<int16_t>(refuser);
+    ctx.drawRound = static_cast<int16_t>(round + 10);
+    ctx.piecesAtRefusal[1] = static_cast<int16_t>(whitePieces);
+    ctx.piecesAtRefusal[2] = static_cast<int16_t>(blackPieces);
+  }
+};
+
+// Turn 9, WHITE to move, four pieces each: no line, or BLACK's row 3 made by its last move, or
+// WHITE's row 1, or both.
+const std::vector<std::pair<int, int>> kWhite4{{1, 1}, {1, 2}, {2, 3}, {4, 4}};
+const std::vector<std::pair<int, int>> kBlack4{{3, 1}, {3, 2}, {3, 3}, {2, 4}};
+const std::vector<std::pair<int, int>> kWhiteRow{{1, 1}, {1, 2}, {1, 3}, {1, 4}};
+const std::vector<std::pair<int, int>> kBlackRow{{3, 1}, {3, 2}, {3, 3}, {3, 4}};
+// Five pieces each, the limit: any turn from 11 on.
+const std::vector<std::pair<int, int>> kWhite5{{1, 1}, {1, 2}, {2, 3}, {4, 4}, {4, 1}};
+const std::vector<std::pair<int, int>> kBlack5{{3, 1}, {3, 2}, {3, 3}, {2, 4}, {1, 4}};
+
+TEST_F(ImpossibleGameTest, OnlyAGameThatCanHaveBeenPlayedIsTakenOver) {
+  const struct {
+    const char* what;
+    std::function<void(ImpossibleGameTest&)> build;
+    bool adopted;
+  } cases[] = {
+      // The side to move, the round and the pieces follow from the moves made.
+      {"sound: turn 9", [](auto& t) { t.StoredAt(9, kWhite4, kBlack4); }, true},
+      {"BLACK to move twice",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.sideToMove = 2;
+       },
+       false},
+      {"round 4 at turn 9",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.roundNumber = 4;
+       },
+       false},
+      {"BLACK moved first",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.firstSide = 2;
+       },
+       false},
+      {"WHITE a piece short of its four moves",
+       [](auto& t) {
+         t.StoredAt(9, {{1, 1}, {1, 2}, {2, 3}}, kBlack4);
+       },
+       false},
+      {"BLACK a piece more than its four moves",
+       [](auto& t) {
+         Squares black = kBlack4;
+         black.push_back({4, 1});
+         t.StoredAt(9, kWhite4, black);
+       },
+       false},
+      {"the board's counter not its pieces",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.gameBoard.cell[0][1] = 3;
+       },
+       false},
+      {"a queue naming an empty square",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.placementQueue[1].entry[2] = Square{2, 2};
+       },
+       false},
+      {"a queue naming the other side's piece",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.placementQueue[2].entry[1] = Square{1, 1};
+       },
+       false},
+      {"a queue shorter than the side's pieces",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.placementQueue[1].count = 3;
+       },
+       false},
+      {"the history slot not the eighth move's",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.historySlot = 7;
+       },
+       false},
+      {"the latest position not the board",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.positionHistory[8].cell[4][4] = 0;
+         ctx.positionHistory[8].cell[0][1] = 3;
+       },
+       false},
+      {"a position in a slot no move has reached",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.positionHistory[9] = ctx.gameBoard;
+       },
+       false},
+      // Lines: only the side that has just moved, right after its winning move.
+      {"stored right after BLACK's winning move",
+       [](auto& t) { t.StoredAt(9, kWhite4, kBlackRow); }, true},
+      {"the side to move holds a line", [](auto& t) { t.StoredAt(9, kWhiteRow, kBlack4); }, false},
+      {"both sides hold a line", [](auto& t) { t.StoredAt(9, kWhiteRow, kBlackRow); }, false},
+      {"a draw refused in the turn after the winning move",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlackRow);
+         RefuseDraw(2);
+       },
+       false},
+      {"a draw refused before the winning move",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlackRow);
+         Refused(1, 4, 4, 3);  // BLACK offered at turn 8, before its fourth move
+       },
+       true},
+      // The countdown of a refused draw.
+      {"refused in this turn",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         RefuseDraw(2);
+       },
+       true},
+      {"refused in a round not yet reached",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         Refused(2, 6, 4, 4);
+       },
+       false},
+      {"pieces at refusal not that turn's",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         Refused(2, 5, 3, 4);
+       },
+       false},
+      {"a deadline without a refusal",
+       [](auto& t) {
+         t.StoredAt(9, kWhite4, kBlack4);
+         ctx.drawSide = 1;
+         ctx.drawRound = 12;
+       },
+       false},
+      // The refusing side's last move came before its deadline round (refused in round r, the
+      // deadline is round r + 10): turn 25 is WHITE's in round 13, turn 26 BLACK's.
+      {"WHITE refused in round 3, WHITE to move in round 13",
+       [](auto& t) {
+         t.StoredAt(25, kWhite5, kBlack5);
+         Refused(1, 3, 3, 2);
+       },
+       true},
+      {"WHITE refused in round 2, its move in round 12 ended the countdown",
+       [](auto& t) {
+         t.StoredAt(25, kWhite5, kBlack5);
+         Refused(1, 2, 2, 1);
+       },
+       false},
+      {"WHITE refused in round 4, BLACK to move in round 13",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(1, 4, 4, 3);
+       },
+       true},
+      {"WHITE refused in round 3, its move in round 13 ended the countdown",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(1, 3, 3, 2);
+       },
+       false},
+      {"BLACK refused in round 3, BLACK to move in round 13",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(2, 3, 2, 2);
+       },
+       true},
+      {"BLACK refused in round 2, its move in round 12 ended the countdown",
+       [](auto& t) {
+         t.StoredAt(26, kWhite5, kBlack5);
+         Refused(2, 2, 1, 1);
+       },
+       false},
+      // The counters stop at 32767.
+      {"the move number stops at turn 32767", [](auto& t) { t.StoredAt(32767, kWhite5, kBlack5); },
+       true},
+      {"BLACK to move in round 20000", [](auto& t) { t.StoredAt(40000, kWhite5, kBlack5); }, true},
+      {"the move number stopped before turn 32767",
+       [](auto& t) {
+         t.StoredAt(32766, kWhite5, kBlack5);
+         ctx.moveNumber = 32767;
+       },
+       false},
+      {"both counters stopped", [](auto& t) { t.StoredAt(65540, kWhite5, kBlack5); }, true},
+      {"both counters stopped, WHITE short of its limit",
+       [](auto& t) { t.StoredAt(65540, kWhite4, kBlack5); }, false},
+  };
+  for (const auto& c : cases) {
+    c.build(*this);
+    const GameContext stored = ctx;
+    SaveGame();
+    ctx = GameContext{};
+    LoadSavedGame();
+    EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
+    if (c.adopted) {
+      EXPECT_EQ(ctx.gameBoard, stored.gameBoard) << c.what;
+      EXPECT_EQ(ctx.moveNumber, stored.moveNumber) << c.what;
+    } else {
+      EXPECT_EQ(ctx.boardRows, 0) << c.what;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -171,6 +172,43 @@ TEST(TextFileTest, StateFileDamageEndsTheReading) {
     EXPECT_EQ(read, c.numbers) << c.what;
     EXPECT_FALSE(ReadFailed(f)) << c.what;  // damage in the text, not a failure to read
   }
+}
+
+// A state file larger than any the game writes is damage from its first byte, known from its
+// size alone: a sparse file of 1 GiB is not read through. Other files are read as they are.
+TEST(TextFileTest, AStateFileLargerThanAnyTheGameWritesIsDamageUnread) {
+  const std::string start = " 1 \r\n";
+  const struct {
+    const char* what;
+    off_t size;
+    int numbers;
+  } cases[] = {
+      {"as large as a state file can be", kStateFileSizeLimit, 1},
+      {"a byte larger", kStateFileSizeLimit + 1, 0},
+      {"1 GiB", off_t{1} << 30, 0},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    // Line ends after the number up to the size: what a state file may hold after its items.
+    const off_t fill = c.size - static_cast<off_t>(start.size());
+    dir.Write("S.TXT", start + std::string(static_cast<size_t>(std::min<off_t>(fill, 8192)), '\n'));
+    ASSERT_EQ(truncate("S.TXT", c.size), 0);
+    TextFile f;
+    ASSERT_EQ(OpenForRead(f, "S.TXT", kStateLineLimit), OpenResult::kOpened);
+    int read = 0;
+    for (double v = 0; ReadNumber(f, v);) ++read;
+    EXPECT_EQ(read, c.numbers) << c.what;
+    EXPECT_FALSE(ReadFailed(f)) << c.what;
+    EXPECT_EQ(f.damaged, c.numbers == 0) << c.what;
+  }
+  testing::TempDir dir;
+  dir.Write("HELP.TXT", "FIRST\r\n");
+  ASSERT_EQ(truncate("HELP.TXT", off_t{1} << 30), 0);
+  TextFile f;
+  ASSERT_EQ(OpenForRead(f, "HELP.TXT"), OpenResult::kOpened);
+  Text<256> line;
+  ASSERT_TRUE(ReadLine(f, line));
+  EXPECT_EQ(line.view(), "FIRST");
 }
 
 TEST(TextFileTest, AFileThatCannotBeReadIsTold) {
