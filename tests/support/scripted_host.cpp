@@ -41,6 +41,9 @@ bool MouseStartFn() {
 void MousePointerFn(bool shown) {
   if (pointerShownFlag != nullptr) *pointerShownFlag = shown;
 }
+void FileStoredFn(const char* name) {
+  active->HostFileStoredImpl(name);
+}
 void ExitFn(int code) {
   throw ScriptedExit{code, false};
 }
@@ -115,6 +118,7 @@ Host ScriptedHost::MakeHost() {
   host.sound = SoundFn;
   host.mouseStart = MouseStartFn;
   host.mousePointer = MousePointerFn;
+  host.fileStored = FileStoredFn;
   host.exit = ExitFn;
   host.monochrome = !options_.colour;
   return host;

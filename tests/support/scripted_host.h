@@ -83,6 +83,8 @@ class ScriptedHost {
   Cell At(int row, int col) const;
   const ScreenImage& Screen() const;
   const std::vector<ToneRecord>& Tones() const { return tones_; }
+  // The state files the host was told were stored (written or deleted), in order.
+  const std::vector<std::string>& StoredFiles() const { return storedFiles_; }
   double Now() const { return clock_; }
   double Elapsed() const { return clock_ - start_; }
   bool PointerShown() const { return pointerShown_; }
@@ -109,6 +111,7 @@ class ScriptedHost {
   bool HostPollImpl(HostInput& input);
   void HostIdleImpl(double seconds);
   void HostSoundImpl(double frequency, double seconds);
+  void HostFileStoredImpl(const char* name) { storedFiles_.emplace_back(name); }
 
  private:
   struct Step {
@@ -133,6 +136,7 @@ class ScriptedHost {
   size_t toneMark_ = 0;  // tones queued before the current step was armed
   std::vector<HostInput> pending_;
   std::vector<ToneRecord> tones_;
+  std::vector<std::string> storedFiles_;
   bool pointerShown_ = false;
   bool colourPresented_ = false;
   uint64_t generation_ = 0;  // counts screen changes and tones
