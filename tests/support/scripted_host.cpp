@@ -218,6 +218,15 @@ void ScriptedHost::HostIdleImpl(double seconds) {
   if (clock_ - start_ > options_.timeLimit) throw ScriptedExit{-1, true};
 }
 
+void ScriptedHost::HostFileStoredImpl(const char* name) {
+  if (storedCount_ == kStoredKept) return;
+  std::snprintf(storedFiles_[storedCount_++], sizeof storedFiles_[0], "%s", name);
+}
+
+std::vector<std::string> ScriptedHost::StoredFiles() const {
+  return std::vector<std::string>(storedFiles_, storedFiles_ + storedCount_);
+}
+
 void ScriptedHost::HostSoundImpl(double frequency, double seconds) {
   ++generation_;
   tones_.push_back(ToneRecord{frequency, seconds, clock_});
