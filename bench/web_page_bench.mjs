@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The web page's figures, in the system's Chromium (playwright-core of tests/web): the engine
-// benchmark as the page's search runs it, the same in WebAssembly under node, the time from
+// benchmark as the page's search runs it (both builds), in WebAssembly under node, the time from
 // loading the page to the title screen, the page's files gzipped, and, while the computer
 // thinks at level 9 on 6 x 6, the frames the page paints each second and how long a key takes
 // to reach the game and show on the screen. Medians of repeated runs.
@@ -44,16 +44,21 @@ const browser = await chromium.launch({
 });
 const textOf = 'document.getElementById("screen-text").textContent';
 
-const inPage = [];
+// The page's two builds: without ASYNCIFY where the browser suspends WebAssembly itself (JSPI,
+// Chromium), with it elsewhere.
+const inPage = { jspi: [], asyncify: [] };
 for (let i = 0; i < runs; ++i) {
-  const context = await browser.newContext();
-  const tab = await context.newPage();
-  await tab.goto(`http://127.0.0.1:${benchPage.address().port}/web_bench.html`);
-  await tab.waitForFunction(() => document.title.startsWith('bench: '), null, { timeout: 60000 });
-  const title = await tab.title();
-  if (!title.includes('33255789 evaluations')) throw new Error(`wrong signature: ${title}`);
-  inPage.push(benchSeconds(title));
-  await context.close();
+  for (const build of ['jspi', 'asyncify']) {
+    const context = await browser.newContext();
+    const tab = await context.newPage();
+    const query = build === 'asyncify' ? '?asyncify' : '';
+    await tab.goto(`http://127.0.0.1:${benchPage.address().port}/web_bench.html${query}`);
+    await tab.waitForFunction(() => document.title.startsWith('bench: '), null, { timeout: 60000 });
+    const title = await tab.title();
+    if (!title.includes('33255789 evaluations')) throw new Error(`wrong signature: ${title}`);
+    inPage[build].push(benchSeconds(title));
+    await context.close();
+  }
 }
 
 const loads = [];
@@ -61,7 +66,7 @@ for (let i = 0; i < runs; ++i) {
   const context = await browser.newContext();
   const tab = await context.newPage();
   await tab.goto(`http://127.0.0.1:${page.address().port}/`);
-  await tab.waitForFunction(`${textOf}.includes("PRESS SPACE BAR")`, null, { polling: 'raf' });
+  await tab.waitForFunction(`${textOf}.includes("ZANTHE.")`, null, { polling: 'raf' });
   loads.push(await tab.evaluate(() => performance.now()));
   await context.close();
 }
@@ -125,13 +130,20 @@ await browser.close();
 page.close();
 benchPage.close();
 
-let gzipped = 0;
-for (const name of readdirSync(pageDir)) gzipped += gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
+const gzipped = (name) => gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
+let folder = 0;
+for (const name of readdirSync(pageDir)) folder += gzipped(name);
+const visit = (game) => ['index.html', 'favicon.png', `${game}.js`, `${game}.wasm`]
+    .reduce((sum, name) => sum + gzipped(name), 0);
 
 console.log(`engine bench, wasm under node (zanthe-engine.js): ${median(node).toFixed(3)} s (runs: ${node.join(', ')})`);
-console.log(`engine bench, the page's search in Chromium (web_bench.html): ${median(inPage).toFixed(3)} s (runs: ${inPage.join(', ')})`);
+for (const build of ['jspi', 'asyncify']) {
+  console.log(`engine bench, the page's search in Chromium, ${build} build (web_bench.html): ` +
+      `${median(inPage[build]).toFixed(3)} s (runs: ${inPage[build].join(', ')})`);
+}
 console.log(`page load to the title screen: ${median(loads).toFixed(0)} ms (runs: ${loads.map((t) => t.toFixed(0)).join(', ')})`);
-console.log(`the page's files gzipped: ${(gzipped / 1024).toFixed(1)} KB`);
+console.log(`the page's files gzipped: ${(visit('zanthe-jspi') / 1024).toFixed(1)} KB loaded with the JSPI ` +
+    `build, ${(visit('zanthe') / 1024).toFixed(1)} KB with the ASYNCIFY one, ${(folder / 1024).toFixed(1)} KB the folder`);
 console.log(`frames a second during a level-9 search: ${median(fps).toFixed(1)} (runs: ${fps.map((f) => f.toFixed(1)).join(', ')})`);
 console.log(`a key to the screen during a level-9 search: median ${median(latencies).toFixed(1)} ms, ` +
     `most ${Math.max(...latencies).toFixed(1)} ms (${latencies.length} keys)`);

@@ -52,11 +52,23 @@ after(async () => {
   server?.close();
 });
 
-// A fresh browser profile: storage of its own.
-async function newContext(options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, ...options });
+// A fresh browser profile: storage of its own. With `asyncify` the browser is made to look as
+// if it could not suspend WebAssembly itself, so that the page takes its ASYNCIFY build.
+async function newContext({ asyncify = false } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   context.on('request', (request) => requests.push(request.url()));
+  if (asyncify) await context.addInitScript(() => { delete WebAssembly.Suspending; });
   return context;
+}
+
+// The two builds of the game; Chromium takes the one without ASYNCIFY by itself.
+const kBuilds = [
+  { name: 'the build for JSPI', asyncify: false, script: 'zanthe-jspi.js' },
+  { name: 'the ASYNCIFY build', asyncify: true, script: 'zanthe.js' },
+];
+
+async function gameScript(page) {
+  return page.evaluate(() => [...document.scripts].map((s) => s.src.split('/').pop()).filter(Boolean));
 }
 
 async function open(context, query = '') {
@@ -265,77 +277,84 @@ describe('the page', () => {
     await context.close();
   });
 
-  test('during a level-9 search on 6 x 6 the thinking display moves and Esc is answered within 100 ms', async () => {
-    const context = await newContext();
-    const page = await open(context);
-    await setUp(page, { rows: '6', pieces: 'H', level: '9' });  // H: 17 pieces
-    await answer(page, 'YOUR MOVE?', '33');
-    // BLACK, the computer, thinks: the evaluation counter on the screen keeps changing.
-    await waitForText(page, 'EVALS:');
-    const seen = await page.evaluate(() => new Promise((done) => {
-      const values = new Set();
-      const started = performance.now();
-      const look = () => {
-        values.add(document.getElementById('screen-text').textContent);
-        if (performance.now() - started < 1500) requestAnimationFrame(look);
-        else done(values.size);
-      };
-      requestAnimationFrame(look);
-    }));
-    assert.ok(seen >= 5, `the screen changed only ${seen} times in 1.5 s of thinking`);
-    // Esc: the question about the best move so far, timed from the key's arrival in the page.
-    await page.evaluate(() => {
-      window.escPressed = 0;
-      window.escAnswered = 0;
-      document.addEventListener('keydown', (event) => {
-        if (event.key === 'Escape') window.escPressed = performance.now();
-      }, { capture: true });
-      new MutationObserver(() => {
-        if (window.escPressed && !window.escAnswered &&
-            document.getElementById('screen-text').textContent.includes('ACCEPT CURRENT BEST MOVE')) {
-          window.escAnswered = performance.now();
-        }
-      }).observe(document.getElementById('screen-text'), { subtree: true, childList: true, characterData: true });
+  for (const build of kBuilds) {
+    test(`${build.name}: during a level-9 search on 6 x 6 the thinking display moves and Esc is answered within 100 ms`, async () => {
+      const context = await newContext(build);
+      const page = await open(context);
+      assert.deepEqual(await gameScript(page), [build.script]);
+      await setUp(page, { rows: '6', pieces: 'H', level: '9' });  // H: 17 pieces
+      await answer(page, 'YOUR MOVE?', '33');
+      // BLACK, the computer, thinks: the evaluation counter on the screen keeps changing.
+      await waitForText(page, 'EVALS:');
+      const seen = await page.evaluate(() => new Promise((done) => {
+        const values = new Set();
+        const started = performance.now();
+        const look = () => {
+          values.add(document.getElementById('screen-text').textContent);
+          if (performance.now() - started < 1500) requestAnimationFrame(look);
+          else done(values.size);
+        };
+        requestAnimationFrame(look);
+      }));
+      assert.ok(seen >= 5, `the screen changed only ${seen} times in 1.5 s of thinking`);
+      if (!build.asyncify) {
+        mkdirSync(shots, { recursive: true });
+        await page.screenshot({ path: join(shots, 'web.png') });
+      }
+      // Esc: the question about the best move so far, timed from the key's arrival in the page.
+      await page.evaluate(() => {
+        window.escPressed = 0;
+        window.escAnswered = 0;
+        document.addEventListener('keydown', (event) => {
+          if (event.key === 'Escape') window.escPressed = performance.now();
+        }, { capture: true });
+        new MutationObserver(() => {
+          if (window.escPressed && !window.escAnswered &&
+              document.getElementById('screen-text').textContent.includes('ACCEPT CURRENT BEST MOVE')) {
+            window.escAnswered = performance.now();
+          }
+        }).observe(document.getElementById('screen-text'), { subtree: true, childList: true, characterData: true });
+      });
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => window.escAnswered > 0, null, { timeout: 5000 });
+      const latency = await page.evaluate(() => window.escAnswered - window.escPressed);
+      assert.ok(latency < 100, `Esc answered after ${latency.toFixed(1)} ms`);
+      assert.deepEqual(page.errors, []);
+      await context.close();
     });
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.escAnswered > 0, null, { timeout: 5000 });
-    const latency = await page.evaluate(() => window.escAnswered - window.escPressed);
-    assert.ok(latency < 100, `Esc answered after ${latency.toFixed(1)} ms`);
-    mkdirSync(shots, { recursive: true });
-    await page.screenshot({ path: join(shots, 'web.png') });
-    assert.deepEqual(page.errors, []);
-    await context.close();
-  });
 
-  test('a reload mid-game resumes that game, with the settings changed during it', async () => {
-    const context = await newContext();
-    const page = await open(context);
-    await setUp(page, { rows: '4', pieces: '5' });
-    await answer(page, 'YOUR MOVE?', '22');
-    await page.waitForFunction(() => {
-      const text = document.getElementById('screen-text').textContent;
-      return text.includes('MOVE:    3  PLAYER: WHITE') && text.includes('YOUR MOVE?');
-    }, null, { timeout: 20000 });
-    await page.waitForTimeout(250);
-    for (let i = 0; i < 12; ++i) await page.keyboard.press('ArrowDown');  // the pause: 0.1 s
-    await page.keyboard.press('F4');  // BLACK played from the keyboard
-    await waitForText(page, 'F4:BLACK=KBD');
-    await waitForText(page, ' 0.1 \n');
-    const board = readBoard(await screenLines(page), 4);
-    assert.equal(board.flat().filter((square) => square !== 0).length, 2);
+    test(`${build.name}: a reload mid-game resumes that game, with the settings changed during it`, async () => {
+      const context = await newContext(build);
+      const page = await open(context);
+      assert.deepEqual(await gameScript(page), [build.script]);
 
-    await page.reload();
-    assert.notEqual(await storedFile(page, 'VORLIN.TMP'), null, 'the game was stored as the page went');
-    await setUp(page, { resumed: true });
-    await waitForText(page, 'YOUR MOVE?');
-    const text = await screenText(page);
-    assert.ok(text.includes('MOVE:    3  PLAYER: WHITE'), text);
-    assert.ok(text.includes('F4:BLACK=KBD'), 'the player types are settings');
-    assert.ok(text.includes(' 0.1 \n'), 'so is the pause');
-    assert.deepEqual(readBoard(await screenLines(page), 4), board);
-    assert.deepEqual(page.errors, []);
-    await context.close();
-  });
+      await setUp(page, { rows: '4', pieces: '5' });
+      await answer(page, 'YOUR MOVE?', '22');
+      await page.waitForFunction(() => {
+        const text = document.getElementById('screen-text').textContent;
+        return text.includes('MOVE:    3  PLAYER: WHITE') && text.includes('YOUR MOVE?');
+      }, null, { timeout: 20000 });
+      await page.waitForTimeout(250);
+      for (let i = 0; i < 12; ++i) await page.keyboard.press('ArrowDown');  // the pause: 0.1 s
+      await page.keyboard.press('F4');  // BLACK played from the keyboard
+      await waitForText(page, 'F4:BLACK=KBD');
+      await waitForText(page, ' 0.1 \n');
+      const board = readBoard(await screenLines(page), 4);
+      assert.equal(board.flat().filter((square) => square !== 0).length, 2);
+
+      await page.reload();
+      assert.notEqual(await storedFile(page, 'VORLIN.TMP'), null, 'the game was stored as the page went');
+      await setUp(page, { resumed: true });
+      await waitForText(page, 'YOUR MOVE?');
+      const text = await screenText(page);
+      assert.ok(text.includes('MOVE:    3  PLAYER: WHITE'), text);
+      assert.ok(text.includes('F4:BLACK=KBD'), 'the player types are settings');
+      assert.ok(text.includes(' 0.1 \n'), 'so is the pause');
+      assert.deepEqual(readBoard(await screenLines(page), 4), board);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
 
   test('a browser that refuses storage: the game plays and the page says so once', async () => {
     const context = await newContext();

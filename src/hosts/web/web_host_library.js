@@ -5,7 +5,12 @@
 
 mergeInto(LibraryManager.library, {
   $ZantheWeb__deps: ['$FS'],
+#if ASYNCIFY
   $ZantheWeb__postset: 'ZantheWeb.install();',
+#else
+  // Built without ASYNCIFY the game needs the browser's own suspending of WebAssembly (JSPI).
+  $ZantheWeb__postset: 'ZantheWeb.install(); Module["instantiateWasm"] = ZantheWeb.instantiate;',
+#endif
   $ZantheWeb: {
     // The state files, copied between the game's file system and the browser's storage.
     files: ['VORLIN.SET', 'VORLIN.SCR', 'VORLIN.TMP'],
@@ -69,7 +74,32 @@ mergeInto(LibraryManager.library, {
       ZantheWeb.fit();
     },
 
-    // ---- Turns for the browser
+    // ---- Turns for the browser: the game's stack is put aside, by ASYNCIFY's unwinding or by
+    // the browser itself (JSPI), until `sleep`'s wake-up is called.
+
+#if !ASYNCIFY
+    // The two imports that give the browser a turn suspend the game until their promise
+    // settles, and the game's entry runs on a stack that can be suspended.
+    instantiate: function(info, receiveInstance) {
+      info.env.zanthe_web_yield = new WebAssembly.Suspending(
+          () => new Promise((resolve) => ZantheWeb.sleep(resolve, -1)));
+      info.env.zanthe_web_wait = new WebAssembly.Suspending(
+          (milliseconds) => new Promise((resolve) => ZantheWeb.sleep(resolve, milliseconds)));
+      WebAssembly.instantiateStreaming(fetch(wasmBinaryFile, {credentials: 'same-origin'}), info)
+          .then((result) => {
+            const exports = Object.assign({}, result.instance.exports);
+            const main = WebAssembly.promising(result.instance.exports.main);
+            exports.main = (argc, argv) => {
+              main(argc, argv).catch((error) => {
+                if (!(error instanceof ExitStatus)) throw error;  // the game ended
+              });
+              return 0;
+            };
+            receiveInstance({exports: exports}, result.module);
+          }, (error) => abort(error));
+      return {};
+    },
+#endif
 
     sleep: function(wakeUp, milliseconds) {
       ZantheWeb.sleeper = wakeUp;
