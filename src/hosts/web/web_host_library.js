@@ -85,18 +85,23 @@ mergeInto(LibraryManager.library, {
           () => new Promise((resolve) => ZantheWeb.sleep(resolve, -1)));
       info.env.zanthe_web_wait = new WebAssembly.Suspending(
           (milliseconds) => new Promise((resolve) => ZantheWeb.sleep(resolve, milliseconds)));
-      WebAssembly.instantiateStreaming(fetch(wasmBinaryFile, {credentials: 'same-origin'}), info)
-          .then((result) => {
-            const exports = Object.assign({}, result.instance.exports);
-            const main = WebAssembly.promising(result.instance.exports.main);
-            exports.main = (argc, argv) => {
-              main(argc, argv).catch((error) => {
-                if (!(error instanceof ExitStatus)) throw error;  // the game ended
-              });
-              return 0;
-            };
-            receiveInstance({exports: exports}, result.module);
-          }, (error) => abort(error));
+      // A server that does not call the file application/wasm gets it read whole first.
+      const instantiated = WebAssembly.instantiateStreaming(
+          fetch(wasmBinaryFile, {credentials: 'same-origin'}), info).catch(
+          () => fetch(wasmBinaryFile, {credentials: 'same-origin'})
+              .then((response) => response.arrayBuffer())
+              .then((bytes) => WebAssembly.instantiate(bytes, info)));
+      instantiated.then((result) => {
+        const exports = Object.assign({}, result.instance.exports);
+        const main = WebAssembly.promising(result.instance.exports.main);
+        exports.main = (argc, argv) => {
+          main(argc, argv).catch((error) => {
+            if (!(error instanceof ExitStatus)) throw error;  // the game ended
+          });
+          return 0;
+        };
+        receiveInstance({exports: exports}, result.module);
+      }, (error) => abort(error));
       return {};
     },
 #endif
