@@ -356,6 +356,29 @@ describe('the page', () => {
     });
   }
 
+  test('tones: silent until the first key, then square waves through WebAudio', async () => {
+    const context = await newContext();
+    await context.addInitScript(() => {
+      window.tonesStarted = [];
+      const start = OscillatorNode.prototype.start;
+      OscillatorNode.prototype.start = function (when) {
+        window.tonesStarted.push([this.type, this.frequency.value]);
+        return start.call(this, when);
+      };
+    });
+    const page = await open(context);
+    await waitForText(page, 'PRESS SPACE BAR TO BEGIN');
+    await page.waitForTimeout(500);
+    assert.deepEqual(await page.evaluate(() => window.tonesStarted), [], 'no sound before a key');
+    await setUp(page);
+    await waitForText(page, 'YOUR MOVE?');
+    const tones = await page.evaluate(() => window.tonesStarted);
+    assert.ok(tones.length > 0, 'the set-up questions sounded');
+    assert.ok(tones.every(([type, frequency]) => type === 'square' && frequency > 0), JSON.stringify(tones));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('a browser that refuses storage: the game plays and the page says so once', async () => {
     const context = await newContext();
     await context.addInitScript(() => {
