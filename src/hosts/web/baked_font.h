@@ -6,6 +6,6 @@
 
 namespace zanthe {
 
-extern const VgaFont kBakedFont;
+const VgaFont& BakedFont();
 
 }  // namespace zanthe

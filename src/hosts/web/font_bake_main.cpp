@@ -14,7 +14,7 @@ bool WriteSource(std::FILE* out, const zanthe::VgaFont& font,
   for (const std::string& path : paths) std::fprintf(out, " %s", path.c_str());
   std::fprintf(out,
                "; do not edit.\n#include \"hosts/web/baked_font.h\"\n\nnamespace zanthe {\n\n"
-               "const VgaFont kBakedFont = {\n    {\n");
+               "const VgaFont& BakedFont() {\n  static constexpr VgaFont kFont = {\n    {\n");
   for (int ch = 0; ch < 256; ++ch) {
     std::fprintf(out, "        {");
     for (int y = 0; y < zanthe::kGlyphHeight; ++y) {
@@ -24,7 +24,7 @@ bool WriteSource(std::FILE* out, const zanthe::VgaFont& font,
   }
   std::fprintf(out, "    },\n    {");
   for (int ch = 0; ch < 256; ++ch) std::fprintf(out, "%s%d", ch == 0 ? "" : ", ", font.source[ch]);
-  std::fprintf(out, "},\n};\n\n}  // namespace zanthe\n");
+  std::fprintf(out, "},\n  };\n  return kFont;\n}\n\n}  // namespace zanthe\n");
   return std::ferror(out) == 0;
 }
 

@@ -158,7 +158,7 @@ void Draw(double now) {
       DrawnCell& drawn = web.drawn[row - 1][col - 1];
       if (!web.fullRedraw && drawn == shown) continue;
       drawn = shown;
-      DrawCell(pixels, kLayout, kBakedFont, web.image, state, row, col);
+      DrawCell(pixels, kLayout, BakedFont(), web.image, state, row, col);
       top = std::min(top, row);
       bottom = std::max(bottom, row);
       left = std::min(left, col);
