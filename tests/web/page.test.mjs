@@ -195,6 +195,11 @@ describe('the page', () => {
         // The screen scaled by the largest whole factor that fits: twice in 1400 x 900.
         const box = await page.locator('#screen').boundingBox();
         assert.deepEqual([box.width, box.height], [1280, 800]);
+        // F11 switches full screen and back; the game never sees it.
+        await page.keyboard.press('F11');
+        await page.waitForFunction(() => document.fullscreenElement !== null);
+        await page.keyboard.press('F11');
+        await page.waitForFunction(() => document.fullscreenElement === null);
       }
       assert.deepEqual(page.errors, []);
       await context.close();

@@ -318,7 +318,7 @@ mergeInto(LibraryManager.library, {
     const lines = UTF8ToString(pointer, length).split('\n');
     for (let row = 0; row < ZantheWeb.lines.length; ++row) {
       const text = (lines[row] || '') + '\n';
-      // Only the lines that changed, so that a screen reader announces just those.
+      // Only the lines that changed: a screen reader keeps its place in the others.
       if (ZantheWeb.lines[row].textContent !== text) ZantheWeb.lines[row].textContent = text;
     }
   },
