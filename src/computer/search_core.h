@@ -305,7 +305,7 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
         for (uint64_t t = 0; t < tries; ++t) {
           if (--left >= 0) continue;
           left = 3;
-          const HelperPoll& at = r->polls[t];
+          const HelperPoll& at = r->polls[static_cast<size_t>(t)];
           st.evalCount = base + at.evals;
           st.searchPly = at.ply;
           st.moveIndex[at.ply] = at.moveIndex;

@@ -132,11 +132,16 @@ inline SubtreeEntry& CacheSlot(Table& cache, const SubtreeKey& k) {
   // Odd factors from the golden ratio and other well-mixing constants; the top bits index.
   constexpr uint64_t kFactor[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
                                    0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull};
-  constexpr int kTurn[4] = {0, 23, 41, 0};
+  // The middle words are turned; the counts are constants, as C++ libraries differ in the type
+  // of std::rotl's count (int, or unsigned in older ones).
+  constexpr int kTurn1 = 23;
+  constexpr int kTurn2 = 41;
   constexpr int kFold = 29;
   constexpr uint64_t kFinal = 0xBF58476D1CE4E5B9ull;
-  uint64_t h = 0;
-  for (size_t i = 0; i < 4; ++i) h ^= std::rotl(k.word[i] * kFactor[i], kTurn[i]);
+  uint64_t h = k.word[0] * kFactor[0];
+  h ^= std::rotl(k.word[1] * kFactor[1], kTurn1);
+  h ^= std::rotl(k.word[2] * kFactor[2], kTurn2);
+  h ^= k.word[3] * kFactor[3];
   h ^= h >> kFold;
   h *= kFinal;
   return cache.entry[h >> (std::numeric_limits<uint64_t>::digits - Table::kBits)];

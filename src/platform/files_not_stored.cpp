@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/platform_state.h"
 #include "platform/text.h"
 
 namespace zanthe {
@@ -56,6 +57,7 @@ void NoteNotStored(const char* name, const char* reason) {
 }
 
 void NoteStored(const char* name) {
+  if (plat.host.fileStored != nullptr) plat.host.fileStored(name);
   NotStored* entry = Find(name);
   if (entry == nullptr) return;
   *entry = entries[--entryCount];

@@ -14,7 +14,8 @@ void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // `name` could not be stored because of `reason`. Logged the first time for each file (and when
 // the reason changes); the last reason for each file is kept for the exit.
 void NoteNotStored(const char* name, const char* reason);
-// The file was stored after all: it is no longer reported.
+// The file was stored (written, or deleted) as the game wanted: the host is told, and the file
+// is no longer reported.
 void NoteStored(const char* name);
 int FilesNotStored();
 // Prints "zanthe: could not store NAME: REASON" for each file to `out`; true when there was any.

@@ -68,6 +68,9 @@ struct Host {
   void (*exit)(int code) = nullptr;
   // The program has begun its orderly exit (the saves come next). May be null.
   void (*exitBegins)() = nullptr;
+  // A state file was stored or deleted, as the game wanted (`name` in the current directory):
+  // a host that keeps the files elsewhere as well copies it now. May be null.
+  void (*fileStored)(const char* name) = nullptr;
   // The screen shows no colours: the game starts in its monochrome look.
   bool monochrome = false;
   // Whether the host can show colours at all (asking for colour cannot make it).

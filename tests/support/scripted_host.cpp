@@ -41,6 +41,9 @@ bool MouseStartFn() {
 void MousePointerFn(bool shown) {
   if (pointerShownFlag != nullptr) *pointerShownFlag = shown;
 }
+void FileStoredFn(const char* name) {
+  active->HostFileStoredImpl(name);
+}
 void ExitFn(int code) {
   throw ScriptedExit{code, false};
 }
@@ -116,6 +119,7 @@ Host ScriptedHost::MakeHost() {
   host.sound = SoundFn;
   host.mouseStart = MouseStartFn;
   host.mousePointer = MousePointerFn;
+  host.fileStored = FileStoredFn;
   host.exit = ExitFn;
   host.monochrome = !options_.colour;
   return host;
@@ -221,6 +225,15 @@ void ScriptedHost::HostIdleImpl(double seconds) {
   if (due < target && due > clock_) target = due;
   clock_ = target;
   if (clock_ - start_ > options_.timeLimit) throw ScriptedExit{-1, true};
+}
+
+void ScriptedHost::HostFileStoredImpl(const char* name) {
+  if (storedCount_ == kStoredKept) return;
+  std::snprintf(storedFiles_[storedCount_++], sizeof storedFiles_[0], "%s", name);
+}
+
+std::vector<std::string> ScriptedHost::StoredFiles() const {
+  return std::vector<std::string>(storedFiles_, storedFiles_ + storedCount_);
 }
 
 void ScriptedHost::HostSoundImpl(double frequency, double seconds) {

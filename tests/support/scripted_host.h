@@ -83,6 +83,8 @@ class ScriptedHost {
   Cell At(int row, int col) const;
   const ScreenImage& Screen() const;
   const std::vector<ToneRecord>& Tones() const { return tones_; }
+  // The first state files the host was told were stored (written or deleted), in order.
+  std::vector<std::string> StoredFiles() const;
   double Now() const { return clock_; }
   double Elapsed() const { return clock_ - start_; }
   bool PointerShown() const { return pointerShown_; }
@@ -111,6 +113,7 @@ class ScriptedHost {
   bool HostPollImpl(HostInput& input);
   void HostIdleImpl(double seconds);
   void HostSoundImpl(double frequency, double seconds);
+  void HostFileStoredImpl(const char* name);
 
  private:
   struct Step {
@@ -136,6 +139,10 @@ class ScriptedHost {
   size_t toneMark_ = 0;  // tones queued before the current step was armed
   std::vector<HostInput> pending_;
   std::vector<ToneRecord> tones_;
+  // Kept without allocating: the unattended runs count every allocation while the game plays.
+  static constexpr int kStoredKept = 16;
+  char storedFiles_[kStoredKept][16] = {};
+  int storedCount_ = 0;
   bool pointerShown_ = false;
   bool colourPresented_ = false;
   uint64_t generation_ = 0;  // counts screen changes and tones
