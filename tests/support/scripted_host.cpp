@@ -41,8 +41,9 @@ bool MouseStartFn() {
 void MousePointerFn(bool shown) {
   if (pointerShownFlag != nullptr) *pointerShownFlag = shown;
 }
+// A test may write state files itself after its run has ended: no host is listening then.
 void FileStoredFn(const char* name) {
-  active->HostFileStoredImpl(name);
+  if (active != nullptr) active->HostFileStoredImpl(name);
 }
 void ExitFn(int code) {
   throw ScriptedExit{code, false};
