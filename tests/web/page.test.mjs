@@ -276,8 +276,12 @@ describe('the page', () => {
     assert.notEqual(help, before);
     assert.ok(!help.includes('YOUR MOVE?'), 'the help window covers the board');
     await page.keyboard.press('Escape');
-    await page.waitForFunction((was) => document.getElementById('screen-text').textContent === was, before,
-        { timeout: 5000 });
+    // Rows 23 and 25 hold the running clocks, which may have moved on meanwhile.
+    await page.waitForFunction((was) => {
+      const steady = (text) => text.split('\n').filter((line, row) => row !== 22 && row !== 24);
+      return JSON.stringify(steady(document.getElementById('screen-text').textContent)) ===
+          JSON.stringify(steady(was));
+    }, before, { timeout: 5000 });
     assert.deepEqual(page.errors, []);
     await context.close();
   });
