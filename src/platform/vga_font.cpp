@@ -1,17 +1,10 @@
 #include "platform/vga_font.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zlib.h>
-
-#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/files_not_stored.h"
 
 namespace zanthe {
 namespace {
@@ -30,63 +23,13 @@ struct Wanted {
   }
 };
 
-// No font comes near this size (the largest, a hexadecimal font of every plane, is a few
-// megabytes): a larger file, or one that unpacks to more, is refused without reading it through.
-constexpr size_t kFontSizeLimit = size_t{32} << 20;
-
-enum class FontFile : uint8_t { kRead, kMissing, kRefused };
-
-// The whole file, through zlib so that gzip-compressed and plain files read alike. It is opened
-// without blocking and read only when the descriptor is a regular file of a font's size: a FIFO
-// would wait for a writer for ever, a device or a directory never ends or never reads. `why`
-// says why a file that is there was refused.
-FontFile ReadWhole(const std::string& path, std::vector<uint8_t>& out, const char*& why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return FontFile::kMissing;
-    why = std::strerror(errno);
-    return FontFile::kRefused;
-  }
-  // Checked on the descriptor itself, so nothing can be swapped in between check and use.
-  struct stat info {};
-  why = nullptr;
-  if (fstat(fd, &info) != 0) {
-    why = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    why = "it is a directory";
-  } else if (!S_ISREG(info.st_mode)) {
-    why = "it is not a regular file";
-  } else if (static_cast<uint64_t>(info.st_size) > kFontSizeLimit) {
-    why = "it is larger than any font";
-  }
-  gzFile file = why == nullptr ? gzdopen(fd, "rb") : nullptr;
-  if (file == nullptr) {
-    if (why == nullptr) why = "it cannot be read";
-    close(fd);
-    return FontFile::kRefused;
-  }
-  out.clear();
-  uint8_t buffer[65536];
-  for (;;) {
-    const int n = gzread(file, buffer, sizeof buffer);
-    if (n < 0) why = "it cannot be read";
-    if (n > 0 && out.size() + static_cast<size_t>(n) > kFontSizeLimit) {
-      why = "it unpacks to more than any font";
-    }
-    if (n <= 0 || why != nullptr) break;
-    out.insert(out.end(), buffer, buffer + n);
-  }
-  gzclose(file);  // closes the descriptor too
-  return why == nullptr ? FontFile::kRead : FontFile::kRefused;
-}
-
 uint32_t Little32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Version 1: a 4-byte header, 256 or 512 glyphs of `charsize` rows 8 pixels wide, then (when
 // the mode says so) per glyph a list of 16-bit code points, sequences after FFFE, ended by FFFF.
-bool ReadPsf1(const std::vector<uint8_t>& d, Wanted& wanted) {
+bool ReadPsf1(std::span<const uint8_t> d, Wanted& wanted) {
   if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04) return false;
   const int mode = d[2];
   const int height = d[3];
@@ -108,7 +51,7 @@ bool ReadPsf1(const std::vector<uint8_t>& d, Wanted& wanted) {
 }
 
 // Decodes one UTF-8 character at d[at]; returns its length (0 for an invalid byte).
-int DecodeUtf8(const std::vector<uint8_t>& d, size_t at, char32_t& out) {
+int DecodeUtf8(std::span<const uint8_t> d, size_t at, char32_t& out) {
   const uint8_t lead = d[at];
   size_t length = 0;
   if (lead < 0x80) {
@@ -137,7 +80,7 @@ int DecodeUtf8(const std::vector<uint8_t>& d, size_t at, char32_t& out) {
 
 // Version 2: a 32-byte header with the glyph count, size and dimensions, the glyphs, then per
 // glyph UTF-8 characters, sequences after FE, ended by FF.
-bool ReadPsf2(const std::vector<uint8_t>& d, Wanted& wanted) {
+bool ReadPsf2(std::span<const uint8_t> d, Wanted& wanted) {
   if (d.size() < 32 || Little32(d.data()) != 0x864AB572u) return false;
   const uint32_t headerSize = Little32(&d[8]);
   const uint32_t flags = Little32(&d[12]);
@@ -180,7 +123,7 @@ int HexDigit(uint8_t c) {
 
 // One glyph a line: the code point in hexadecimal, a colon, then the rows in hexadecimal, 32
 // digits for an 8 x 16 glyph (64 for the wide ones, which a text cell cannot show).
-bool ReadHex(const std::vector<uint8_t>& d, Wanted& wanted) {
+bool ReadHex(std::span<const uint8_t> d, Wanted& wanted) {
   size_t at = 0;
   int glyphs = 0;
   while (at < d.size()) {
@@ -220,52 +163,20 @@ bool ReadHex(const std::vector<uint8_t>& d, Wanted& wanted) {
 
 }  // namespace
 
-std::vector<std::string> DefaultFontPaths() {
-  return {"/usr/share/consolefonts/Uni2-VGA16.psf.gz", "/usr/share/consolefonts/Uni1-VGA16.psf.gz",
-          "/usr/share/unifont/unifont.hex"};
-}
-
-std::vector<std::string> FontPaths() {
-  const char* list = std::getenv("ZANTHE_FONTS");
-  if (list == nullptr || list[0] == '\0') return DefaultFontPaths();
-  std::vector<std::string> paths;
-  std::string_view rest(list);
-  while (!rest.empty()) {
-    const size_t colon = rest.find(':');
-    const std::string_view item = rest.substr(0, colon);
-    if (!item.empty()) paths.emplace_back(item);
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
-  return paths;
-}
-
-bool LoadVgaFont(const std::vector<std::string>& paths, VgaFont& font, std::string& error) {
+void ClearVgaFont(VgaFont& font) {
   font = VgaFont{};
+  for (int& source : font.source) source = -1;
+}
+
+bool TakeGlyphs(const uint8_t* data, size_t size, int fontIndex, VgaFont& font) {
   Wanted wanted{};
   wanted.font = &font;
-  for (int ch = 0; ch < 256; ++ch) {
-    font.source[ch] = -1;
-    wanted.codePoint[ch] = Cp437ToUnicode(static_cast<uint8_t>(ch));
-  }
+  wanted.fileIndex = fontIndex;
+  for (int ch = 0; ch < 256; ++ch) wanted.codePoint[ch] = Cp437ToUnicode(static_cast<uint8_t>(ch));
   // The blanks of the PC stay blank whatever a font draws for their code points.
   for (const int blank : {0, 32, 255}) wanted.codePoint[blank] = 0xFFFFFFFF;
-
-  bool anyRead = false;
-  std::vector<uint8_t> data;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const char* why = nullptr;
-    const FontFile file = ReadWhole(paths[i], data, why);
-    if (file == FontFile::kRefused) LogLine("zanthe: font %s skipped: %s", paths[i].c_str(), why);
-    if (file != FontFile::kRead) continue;
-    wanted.fileIndex = static_cast<int>(i);
-    if (ReadPsf1(data, wanted) || ReadPsf2(data, wanted) || ReadHex(data, wanted)) anyRead = true;
-  }
-  if (anyRead) return true;
-  error = "no font for the window could be read (looked for";
-  for (size_t i = 0; i < paths.size(); ++i) error += (i == 0 ? " " : ", ") + paths[i];
-  error += "); install the console-setup-linux or unifont package, or set ZANTHE_FONTS";
-  return false;
+  const std::span<const uint8_t> bytes(data, size);
+  return ReadPsf1(bytes, wanted) || ReadPsf2(bytes, wanted) || ReadHex(bytes, wanted);
 }
 
 }  // namespace zanthe

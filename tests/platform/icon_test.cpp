@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/icon_image.h"
 #include "platform/text_mode_image.h"
 #include "platform/vga_font.h"
-#include "platform/window_host.h"
 
 namespace zanthe {
 namespace {

@@ -1,5 +1,5 @@
 // The null host: a real clock and nothing else.
-#include "platform/null_host.h"
+#include "hosts/null/null_host.h"
 
 #include <time.h>
 

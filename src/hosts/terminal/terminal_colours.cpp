@@ -1,4 +1,4 @@
-#include "platform/terminal_colours.h"
+#include "hosts/terminal/terminal_colours.h"
 
 #include <curses.h>
 

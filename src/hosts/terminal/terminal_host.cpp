@@ -1,4 +1,4 @@
-#include "platform/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -20,15 +20,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/terminal/log_file.h"
+#include "hosts/terminal/terminal_colours.h"
+#include "hosts/terminal/terminal_input.h"
+#include "hosts/terminal/terminal_type.h"
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
 #include "platform/host_clock.h"
 #include "platform/input_queue.h"
-#include "platform/log_file.h"
 #include "platform/stop_signals.h"
-#include "platform/terminal_colours.h"
-#include "platform/terminal_input.h"
-#include "platform/terminal_type.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "hosts/terminal/terminal_colours.h"  // the colour mapping the host draws with
 #include "platform/host.h"
-#include "platform/terminal_colours.h"  // the colour mapping the host draws with
 
 namespace zanthe {
 

@@ -7,27 +7,9 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/scan_codes.h"  // the keys the parser reports
 
 namespace zanthe {
-
-// PC scan codes of the extended keys.
-inline constexpr uint8_t kScanF1 = 59;  // F1..F10 are 59..68
-inline constexpr uint8_t kScanF11 = 133;
-inline constexpr uint8_t kScanF12 = 134;
-inline constexpr uint8_t kScanHome = 71;
-inline constexpr uint8_t kScanUp = 72;
-inline constexpr uint8_t kScanPageUp = 73;
-inline constexpr uint8_t kScanLeft = 75;
-inline constexpr uint8_t kScanRight = 77;
-inline constexpr uint8_t kScanEnd = 79;
-inline constexpr uint8_t kScanDown = 80;
-inline constexpr uint8_t kScanPageDown = 81;
-inline constexpr uint8_t kScanInsert = 82;
-inline constexpr uint8_t kScanDelete = 83;
-inline constexpr uint8_t kScanBackTab = 15;
-// Alt + a..z as a PC keyboard reports them.
-inline constexpr uint8_t kAltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The longest escape sequence the parser keeps when a read ends in the middle of it.
 inline constexpr int kMaxPendingInput = 32;

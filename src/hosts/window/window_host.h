@@ -31,8 +31,4 @@ bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 // Draws whatever waits to be drawn now, regardless of the frame rate.
 void WindowHostDrawNow();
 
-// Renders the game's icon, a corner of a board with both sides' pieces, from `font`: `size` x
-// `size` pixels, where `size` is 16, 48 or a multiple of 32.
-void RenderIcon(const VgaFont& font, int size, std::vector<uint32_t>& pixels);
-
 }  // namespace zanthe

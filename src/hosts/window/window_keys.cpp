@@ -1,7 +1,7 @@
-#include "platform/window_keys.h"
+#include "hosts/window/window_keys.h"
 
 #include "platform/cp437.h"
-#include "platform/terminal_input.h"
+#include "platform/scan_codes.h"
 
 namespace zanthe {
 namespace {

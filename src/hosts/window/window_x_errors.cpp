@@ -1,4 +1,4 @@
-#include "platform/window_x_errors.h"
+#include "hosts/window/window_x_errors.h"
 
 #include "platform/files_not_stored.h"
 

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/pixel_files/png_file.h"
 
 #include <zlib.h>
 

@@ -1,5 +1,5 @@
 // SDL2 audio device running the square-wave synthesizer on SDL's audio thread.
-#include "platform/sdl_sound.h"
+#include "platform/sdl_sound/sdl_sound.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/files_not_stored.h"
-#include "platform/tone_synth.h"
+#include "platform/sdl_sound/tone_synth.h"
 
 namespace zanthe {
 

@@ -1,5 +1,5 @@
 // Square-wave synthesis of the tone sequence.
-#include "platform/tone_synth.h"
+#include "platform/sdl_sound/tone_synth.h"
 
 #include <cmath>
 

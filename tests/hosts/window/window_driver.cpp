@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/window/window_host.h"
 #include "match/main_loop.h"
 #include "platform/platform.h"
-#include "platform/window_host.h"
 
 namespace zanthe::testing {
 namespace {

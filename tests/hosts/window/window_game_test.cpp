@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "hosts/window/window_host.h"
+#include "platform/pixel_files/font_files.h"
+#include "platform/pixel_files/png_file.h"
 #include "platform/platform.h"
-#include "platform/png_file.h"
-#include "platform/vga_font.h"
-#include "platform/window_host.h"
 #include "support/temp_dir.h"
 #include "window_driver.h"
 

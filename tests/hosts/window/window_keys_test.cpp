@@ -1,7 +1,7 @@
 // The window's keyboard: SDL key presses and typed text become the PC keys the game reads.
 #include <gtest/gtest.h>
 
-#include "platform/window_keys.h"
+#include "hosts/window/window_keys.h"
 
 namespace zanthe {
 namespace {

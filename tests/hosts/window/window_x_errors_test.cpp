@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/window_x_errors.h"
+#include "hosts/window/window_x_errors.h"
 #include "support/x_session.h"
 
 // Last: its macros (None, Bool, Status) would clash with names in the headers above.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/vga_font.h"
+#include "platform/pixel_files/font_files.h"
 #include "support/temp_dir.h"
 
 namespace zanthe {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_sound.h"
+#include "platform/sdl_sound/sdl_sound.h"
 #include "support/square_wave.h"
 #include "support/temp_dir.h"
 

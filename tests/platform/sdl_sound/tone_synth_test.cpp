@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/tone_synth.h"
+#include "platform/sdl_sound/tone_synth.h"
 #include "support/scripted_host.h"
 #include "support/square_wave.h"
 
