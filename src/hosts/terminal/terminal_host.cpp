@@ -23,6 +23,7 @@
 #include "hosts/terminal/log_file.h"
 #include "hosts/terminal/terminal_colours.h"
 #include "hosts/terminal/terminal_input.h"
+#include "hosts/terminal/terminal_state.h"
 #include "hosts/terminal/terminal_type.h"
 #include "platform/cp437.h"
 #include "platform/files_not_stored.h"
@@ -47,6 +48,9 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 #include <dlfcn.h>
 
 namespace zanthe {
+
+TerminalHostState terminalHost;
+
 namespace {
 
 constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
@@ -54,95 +58,20 @@ constexpr char kMouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 // The standard window-size request: asks the terminal emulator to become 25 rows of 80.
 constexpr char kResizeRequest[] = "\033[8;25;80t";
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kCrashSignalCount = 5;
+constexpr int kCrashSignals[kCrashSignalCount] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // The largest terminal the host draws on; a larger one is treated as this size.
 constexpr int kMaxRows = 1000;
 constexpr int kMaxCols = 1000;
 
-constexpr int kQueueSize = 1024;
-// Room for the sequence that gives the terminal back.
-constexpr int kSequenceSize = 256;
 constexpr double kFrameInterval = 1.0 / 60.0;
 // How long a lone Esc at the end of a read waits for the rest of a function key's sequence that a
 // slow line cut in two (50 ms apart over ssh is common); short enough that Esc feels instant.
 constexpr double kEscapeWait = 0.075;
 
-// ---- State --------------------------------------------------------------------------------------
-
-// What the signal handlers read and write. Reset by ResetState.
-struct SignalState {
-  volatile sig_atomic_t active = 0;        // the terminal is ours and must be given back
-  volatile sig_atomic_t mouseOn = 0;       // mouse reporting is switched on
-  volatile sig_atomic_t resized = 0;       // SIGWINCH seen, or the terminal must be redrawn
-  volatile sig_atomic_t stderrSaved = -1;  // the original stderr while fd 2 is the log
-};
-
-// Everything else the host keeps between calls. Reset by ResetState.
-struct TerminalState {
-  // Set up at start, used by the signal handlers too.
-  struct termios shellModes {};            // the terminal's modes before we started
-  struct termios gameModes {};             // the modes the game runs in
-  char leaveSequence[kSequenceSize] = {};  // gives the terminal's screen back (terminfo)
-  int leaveLength = 0;
-  char enterSequence[64] = {};  // takes it again after a suspend
-  int enterLength = 0;
-  bool clearAtExit = false;  // no alternate screen: clear the screen on the way out
-  char logPath[1024] = {};
-  char crashNote[1100] = {};  // told on the real stderr after a sanitizer report
-  int crashNoteLength = 0;
-  struct sigaction oldCrash[kCrashSignalCount] = {};
-  struct sigaction oldResize {};
-  struct sigaction oldSuspend {};
-
-  // Terminal capabilities.
-  SCREEN* screen = nullptr;
-  bool utf8 = false;
-  bool hasColour = false;   // at least eight colours
-  bool bright16 = false;    // sixteen foreground colours and pairs enough for them
-  int colourOf[16] = {};    // terminal colour for each curses colour number 0..15
-  short pairs[16][8] = {};  // colour pair per (curses foreground, background); 0 = not yet made
-  int nextPair = 1;
-
-  // Input.
-  InputQueue<kQueueSize> queue;
-  InputParser parser;
-  uint8_t deliveredButtons = 0;  // the mouse buttons the game was last told of
-  uint8_t ignoredButtons = 0;    // buttons pressed outside the screen: ignored until released
-  bool escapeHeld = false;       // a read ended in a lone Esc: it waits for what follows
-  double escapeDeadline = 0;     // when the held Esc is taken as the Esc key
-  bool hungUp = false;           // the terminal is gone: no more reads
-  bool hangUpReported = false;   // kHangUp handed out (only ever once)
-
-  // Drawing.
-  ScreenImage image;                     // the latest screen from the platform
-  Cell drawn[kScreenRows][kScreenCols];  // what the terminal shows now, pointer included
-  int drawnCursorRow = 0;                // where the terminal's cursor was put, 1-based
-  int drawnCursorCol = 0;
-  bool dirty = true;       // something waits to be drawn
-  bool fullRedraw = true;  // draw everything, border included
-  bool tooSmall = false;   // the terminal shows the size notice
-  bool drawnColour = false;
-  int drawnBorder = -1;
-  double lastDraw = -1.0;
-  int top = 0;  // terminal row and column of the screen's top left cell, 0-based
-  int left = 0;
-  bool pointerShown = false;
-  bool pointerKnown = false;  // a report has told where the pointer is
-  int pointerRow = 1;         // 1-based screen cell under the mouse pointer
-  int pointerCol = 1;
-};
-
-SignalState gSig;
-TerminalState gTerm;
-
 void ResetState() {
-  gTerm = TerminalState{};
-  gSig.active = 0;
-  gSig.mouseOn = 0;
-  gSig.resized = 1;  // take the size from the terminal itself at the first draw
-  gSig.stderrSaved = -1;
+  terminalHost = TerminalHostState{};
+  terminalHost.signals.resized = 1;  // take the size from the terminal itself at the first draw
 }
 
 // ---- Async-signal-safe output and restore ------------------------------------------------------
@@ -161,23 +90,23 @@ void WriteAll(int fd, const char* data, size_t length) {
 // then mouse reporting off, normal text, the cursor shown, the shell's screen, the shell's modes.
 void LeaveTerminal() {
   WriteAll(1, "\030", 1);
-  if (gSig.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
-  WriteAll(1, gTerm.leaveSequence, static_cast<size_t>(gTerm.leaveLength));
-  tcsetattr(0, TCSANOW, &gTerm.shellModes);
+  if (terminalHost.signals.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
+  WriteAll(1, terminalHost.leaveSequence, static_cast<size_t>(terminalHost.leaveLength));
+  tcsetattr(0, TCSANOW, &terminalHost.shellModes);
 }
 
 // Gives the terminal back using async-signal-safe calls only, for signal handlers and the
 // sanitizer's last moments.
 void EmergencyRestore() {
-  if (!gSig.active) return;
-  gSig.active = 0;
+  if (!terminalHost.signals.active) return;
+  terminalHost.signals.active = 0;
   LeaveTerminal();
-  gSig.mouseOn = 0;
-  if (gSig.stderrSaved >= 0) dup2(gSig.stderrSaved, 2);
+  terminalHost.signals.mouseOn = 0;
+  if (terminalHost.signals.stderrSaved >= 0) dup2(terminalHost.signals.stderrSaved, 2);
 }
 
 void OnResizeSignal(int) {
-  gSig.resized = 1;
+  terminalHost.signals.resized = 1;
 }
 
 void InstallSuspendHandler();
@@ -186,7 +115,7 @@ void InstallSuspendHandler();
 // when it is continued the terminal is taken again and every cell redrawn.
 void OnSuspendSignal(int) {
   const int savedErrno = errno;
-  const bool active = gSig.active != 0;
+  const bool active = terminalHost.signals.active != 0;
   if (active) LeaveTerminal();
   RaiseByDefault(SIGTSTP);  // stops here until SIGCONT
   sigset_t set;
@@ -194,11 +123,12 @@ void OnSuspendSignal(int) {
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_BLOCK, &set, nullptr);
   InstallSuspendHandler();
-  if (active && gSig.active) {
-    tcsetattr(0, TCSANOW, &gTerm.gameModes);
-    WriteAll(1, gTerm.enterSequence, static_cast<size_t>(gTerm.enterLength));
-    if (gSig.mouseOn) WriteAll(1, kMouseOn, sizeof kMouseOn - 1);
-    gSig.resized = 1;  // the size may have changed meanwhile; everything is drawn again
+  if (active && terminalHost.signals.active) {
+    tcsetattr(0, TCSANOW, &terminalHost.gameModes);
+    WriteAll(1, terminalHost.enterSequence, static_cast<size_t>(terminalHost.enterLength));
+    if (terminalHost.signals.mouseOn) WriteAll(1, kMouseOn, sizeof kMouseOn - 1);
+    terminalHost.signals.resized =
+        1;  // the size may have changed meanwhile; everything is drawn again
   }
   errno = savedErrno;
 }
@@ -221,15 +151,16 @@ int CrashIndex(int signal) {
 
 void OnCrashSignal(int signal, siginfo_t* info, void*) {
   EmergencyRestore();
-  sigaction(signal, &gTerm.oldCrash[CrashIndex(signal)], nullptr);
+  sigaction(signal, &terminalHost.oldCrash[CrashIndex(signal)], nullptr);
   // A fault recurs when the instruction runs again; a signal that was sent is sent again.
   if (info == nullptr || info->si_code <= 0) raise(signal);
 }
 
 void OnSanitizerDeath() {
-  const bool wasActive = gSig.active != 0;
+  const bool wasActive = terminalHost.signals.active != 0;
   EmergencyRestore();
-  if (wasActive) WriteAll(2, gTerm.crashNote, static_cast<size_t>(gTerm.crashNoteLength));
+  if (wasActive)
+    WriteAll(2, terminalHost.crashNote, static_cast<size_t>(terminalHost.crashNoteLength));
 }
 
 // A sanitizer report ends the process without signals or exit handlers; have the runtime give
@@ -253,10 +184,10 @@ void RegisterWithSanitizers() {
 // ---- Terminal capabilities --------------------------------------------------------------------
 
 short PairFor(int foreground, int background) {
-  short& pair = gTerm.pairs[foreground][background];
-  if (pair == 0 && gTerm.nextPair < COLOR_PAIRS && gTerm.nextPair <= 32767) {
-    pair = static_cast<short>(gTerm.nextPair++);
-    init_extended_pair(pair, gTerm.colourOf[foreground], gTerm.colourOf[background]);
+  short& pair = terminalHost.pairs[foreground][background];
+  if (pair == 0 && terminalHost.nextPair < COLOR_PAIRS && terminalHost.nextPair <= 32767) {
+    pair = static_cast<short>(terminalHost.nextPair++);
+    init_extended_pair(pair, terminalHost.colourOf[foreground], terminalHost.colourOf[background]);
   }
   return pair;
 }
@@ -308,24 +239,24 @@ bool MouseCapable() {
 
 void RedirectStderr() {
   std::fflush(stderr);
-  const int log = OpenLogFile(gTerm.logPath, sizeof gTerm.logPath);
+  const int log = OpenLogFile(terminalHost.logPath, sizeof terminalHost.logPath);
   if (log < 0) return;
-  gSig.stderrSaved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  terminalHost.signals.stderrSaved = fcntl(2, F_DUPFD_CLOEXEC, 3);
   dup2(log, 2);
   close(log);
-  gTerm.crashNoteLength =
-      std::snprintf(gTerm.crashNote, sizeof gTerm.crashNote,
-                    "zanthe: stopped on a fatal error; the report is in %s\n", gTerm.logPath);
-  gTerm.crashNoteLength =
-      std::clamp(gTerm.crashNoteLength, 0, static_cast<int>(sizeof gTerm.crashNote) - 1);
+  terminalHost.crashNoteLength = std::snprintf(
+      terminalHost.crashNote, sizeof terminalHost.crashNote,
+      "zanthe: stopped on a fatal error; the report is in %s\n", terminalHost.logPath);
+  terminalHost.crashNoteLength = std::clamp(terminalHost.crashNoteLength, 0,
+                                            static_cast<int>(sizeof terminalHost.crashNote) - 1);
 }
 
 void RestoreStderr() {
-  if (gSig.stderrSaved < 0) return;
+  if (terminalHost.signals.stderrSaved < 0) return;
   std::fflush(stderr);
-  const int saved = gSig.stderrSaved;
+  const int saved = terminalHost.signals.stderrSaved;
   dup2(saved, 2);
-  gSig.stderrSaved = -1;
+  terminalHost.signals.stderrSaved = -1;
   close(saved);
 }
 
@@ -339,8 +270,8 @@ void InstallSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   action.sa_handler = OnResizeSignal;
-  sigaction(SIGWINCH, &action, &gTerm.oldResize);
-  sigaction(SIGTSTP, nullptr, &gTerm.oldSuspend);
+  sigaction(SIGWINCH, &action, &terminalHost.oldResize);
+  sigaction(SIGTSTP, nullptr, &terminalHost.oldSuspend);
   InstallSuspendHandler();
   struct sigaction crash;
   std::memset(&crash, 0, sizeof crash);
@@ -348,16 +279,16 @@ void InstallSignals() {
   crash.sa_flags = SA_SIGINFO;
   crash.sa_sigaction = OnCrashSignal;
   for (int i = 0; i < kCrashSignalCount; ++i) {
-    sigaction(kCrashSignals[i], &crash, &gTerm.oldCrash[i]);
+    sigaction(kCrashSignals[i], &crash, &terminalHost.oldCrash[i]);
   }
 }
 
 void RemoveSignals() {
   RemoveStopSignals();
-  sigaction(SIGWINCH, &gTerm.oldResize, nullptr);
-  sigaction(SIGTSTP, &gTerm.oldSuspend, nullptr);
+  sigaction(SIGWINCH, &terminalHost.oldResize, nullptr);
+  sigaction(SIGTSTP, &terminalHost.oldSuspend, nullptr);
   for (int i = 0; i < kCrashSignalCount; ++i) {
-    sigaction(kCrashSignals[i], &gTerm.oldCrash[i], nullptr);
+    sigaction(kCrashSignals[i], &terminalHost.oldCrash[i], nullptr);
   }
 }
 
@@ -373,12 +304,12 @@ void BlockSignals(sigset_t& old) {
 // ---- Input ------------------------------------------------------------------------------
 
 void ReportHangUp() {
-  gTerm.hungUp = true;
-  if (gTerm.hangUpReported) return;
-  gTerm.hangUpReported = true;
+  terminalHost.hungUp = true;
+  if (terminalHost.hangUpReported) return;
+  terminalHost.hangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
-  PushFront(gTerm.queue, event);
+  PushFront(terminalHost.queue, event);
 }
 
 void CollectSignals() {
@@ -386,7 +317,7 @@ void CollectSignals() {
   if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
-    PushFront(gTerm.queue, event);
+    PushFront(terminalHost.queue, event);
   }
 }
 
@@ -397,8 +328,8 @@ bool TooSmall() {
 }
 
 void CentreScreen() {
-  gTerm.top = std::max(0, (LINES - kScreenRows) / 2);
-  gTerm.left = std::max(0, (COLS - kScreenCols) / 2);
+  terminalHost.top = std::max(0, (LINES - kScreenRows) / 2);
+  terminalHost.left = std::max(0, (COLS - kScreenCols) / 2);
 }
 
 void MakeCell(cchar_t& out, wchar_t glyph, const CellStyle& style, bool colour) {
@@ -413,14 +344,14 @@ void MakeCell(cchar_t& out, wchar_t glyph, const CellStyle& style, bool colour) 
 }
 
 wchar_t Glyph(uint8_t ch) {
-  if (gTerm.utf8) return static_cast<wchar_t>(Cp437ToUnicode(ch));
+  if (terminalHost.utf8) return static_cast<wchar_t>(Cp437ToUnicode(ch));
   return static_cast<wchar_t>(static_cast<unsigned char>(Cp437ToAscii(ch)));
 }
 
 Cell ShownCell(int row, int col) {
-  const Cell cell = gTerm.image.cells[row][col];
-  if (gTerm.pointerShown && gTerm.pointerKnown && gSig.mouseOn && row == gTerm.pointerRow - 1 &&
-      col == gTerm.pointerCol - 1) {
+  const Cell cell = terminalHost.image.cells[row][col];
+  if (terminalHost.pointerShown && terminalHost.pointerKnown && terminalHost.signals.mouseOn &&
+      row == terminalHost.pointerRow - 1 && col == terminalHost.pointerCol - 1) {
     return Cell{4, static_cast<uint8_t>((cell.attr & 0x70) | 0x0F)};
   }
   return cell;
@@ -433,12 +364,12 @@ void DrawBorder(bool colour, int border) {
   style.foreground = border == 0 ? COLOR_WHITE : COLOR_BLACK;
   MakeCell(blank, L' ', style, colour);
   for (int y = 0; y < LINES; ++y) {
-    if (y < gTerm.top || y >= gTerm.top + kScreenRows) {
+    if (y < terminalHost.top || y >= terminalHost.top + kScreenRows) {
       mvhline_set(y, 0, &blank, COLS);
       continue;
     }
-    if (gTerm.left > 0) mvhline_set(y, 0, &blank, gTerm.left);
-    const int right = gTerm.left + kScreenCols;
+    if (terminalHost.left > 0) mvhline_set(y, 0, &blank, terminalHost.left);
+    const int right = terminalHost.left + kScreenCols;
     if (right < COLS) mvhline_set(y, right, &blank, COLS - right);
   }
 }
@@ -483,8 +414,8 @@ void DrawSizeMessage() {
 }
 
 void TakeResize() {
-  if (!gSig.resized) return;
-  gSig.resized = 0;
+  if (!terminalHost.signals.resized) return;
+  terminalHost.signals.resized = 0;
   struct winsize size;
   if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     // A huge size from the kernel is drawn as the largest the host allows.
@@ -493,92 +424,99 @@ void TakeResize() {
     if (rows != LINES || cols != COLS) resizeterm(rows, cols);
   }
   clearok(curscr, TRUE);  // what the terminal shows after a resize is anyone's guess
-  gTerm.fullRedraw = true;
-  gTerm.dirty = true;
+  terminalHost.fullRedraw = true;
+  terminalHost.dirty = true;
 }
 
 void Draw() {
-  if (!gSig.active) return;
+  if (!terminalHost.signals.active) return;
   TakeResize();
-  gTerm.dirty = false;
-  gTerm.lastDraw = MonotonicNow();
+  terminalHost.dirty = false;
+  terminalHost.lastDraw = MonotonicNow();
   if (TooSmall()) {
-    if (!gTerm.tooSmall || gTerm.fullRedraw) {
+    if (!terminalHost.tooSmall || terminalHost.fullRedraw) {
       DrawSizeMessage();
       refresh();
     }
-    gTerm.tooSmall = true;
-    gTerm.fullRedraw = false;
+    terminalHost.tooSmall = true;
+    terminalHost.fullRedraw = false;
     return;
   }
-  if (gTerm.tooSmall) {
-    gTerm.tooSmall = false;
-    gTerm.fullRedraw = true;
+  if (terminalHost.tooSmall) {
+    terminalHost.tooSmall = false;
+    terminalHost.fullRedraw = true;
   }
   CentreScreen();
-  const bool colour = gTerm.image.colourMode && gTerm.hasColour;
-  const int border = colour ? (gTerm.image.border & 7) : 0;
-  if (colour != gTerm.drawnColour || border != gTerm.drawnBorder) gTerm.fullRedraw = true;
-  if (gTerm.fullRedraw) {
+  const bool colour = terminalHost.image.colourMode && terminalHost.hasColour;
+  const int border = colour ? (terminalHost.image.border & 7) : 0;
+  if (colour != terminalHost.drawnColour || border != terminalHost.drawnBorder)
+    terminalHost.fullRedraw = true;
+  if (terminalHost.fullRedraw) {
     DrawBorder(colour, border);
-    gTerm.drawnColour = colour;
-    gTerm.drawnBorder = border;
+    terminalHost.drawnColour = colour;
+    terminalHost.drawnBorder = border;
   }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       const Cell cell = ShownCell(row, col);
-      if (!gTerm.fullRedraw && cell == gTerm.drawn[row][col]) continue;
-      gTerm.drawn[row][col] = cell;
+      if (!terminalHost.fullRedraw && cell == terminalHost.drawn[row][col]) continue;
+      terminalHost.drawn[row][col] = cell;
       cchar_t shown;
-      MakeCell(shown, Glyph(cell.ch), StyleOf(cell.attr, colour, gTerm.bright16), colour);
-      mvadd_wch(gTerm.top + row, gTerm.left + col, &shown);  // ERR at the bottom right is fine
+      MakeCell(shown, Glyph(cell.ch), StyleOf(cell.attr, colour, terminalHost.bright16), colour);
+      mvadd_wch(terminalHost.top + row, terminalHost.left + col,
+                &shown);  // ERR at the bottom right is fine
     }
   }
-  gTerm.fullRedraw = false;
+  terminalHost.fullRedraw = false;
   // The terminal's cursor goes where the screen's cursor is, so that typing shows where it goes.
-  gTerm.drawnCursorRow = std::clamp(gTerm.image.cursorRow, 1, kScreenRows);
-  gTerm.drawnCursorCol = std::clamp(gTerm.image.cursorCol, 1, kScreenCols);
-  move(gTerm.top + gTerm.drawnCursorRow - 1, gTerm.left + gTerm.drawnCursorCol - 1);
+  terminalHost.drawnCursorRow = std::clamp(terminalHost.image.cursorRow, 1, kScreenRows);
+  terminalHost.drawnCursorCol = std::clamp(terminalHost.image.cursorCol, 1, kScreenCols);
+  move(terminalHost.top + terminalHost.drawnCursorRow - 1,
+       terminalHost.left + terminalHost.drawnCursorCol - 1);
   refresh();
 }
 
 // Ctrl-L: every cell of the terminal drawn again, for when another program wrote over it.
 void Repaint() {
   clearok(curscr, TRUE);
-  gTerm.fullRedraw = true;
-  gTerm.dirty = true;
+  terminalHost.fullRedraw = true;
+  terminalHost.dirty = true;
 }
 
 // ---- Host operations --------------------------------------------------------------------------
 
 void Present(const ScreenImage& image, bool changed) {
-  if (!gSig.active) return;
+  if (!terminalHost.signals.active) return;
   if (changed) {
-    gTerm.image = image;
-    gTerm.dirty = true;
-  } else if (image.cursorRow != gTerm.image.cursorRow || image.cursorCol != gTerm.image.cursorCol) {
-    gTerm.image.cursorRow = image.cursorRow;
-    gTerm.image.cursorCol = image.cursorCol;
-    gTerm.dirty = true;
+    terminalHost.image = image;
+    terminalHost.dirty = true;
+  } else if (image.cursorRow != terminalHost.image.cursorRow ||
+             image.cursorCol != terminalHost.image.cursorCol) {
+    terminalHost.image.cursorRow = image.cursorRow;
+    terminalHost.image.cursorCol = image.cursorCol;
+    terminalHost.dirty = true;
   }
-  if ((gTerm.dirty || gSig.resized) && MonotonicNow() - gTerm.lastDraw >= kFrameInterval) Draw();
+  if ((terminalHost.dirty || terminalHost.signals.resized) &&
+      MonotonicNow() - terminalHost.lastDraw >= kFrameInterval)
+    Draw();
 }
 
 // A mouse report in screen cells, or false when it is to be ignored: reports outside the
 // 80 x 25 screen, and buttons pressed there until they are released.
 bool TakeMouse(HostInput& event) {
-  const int row = event.row - gTerm.top;
-  const int col = event.col - gTerm.left;
+  const int row = event.row - terminalHost.top;
+  const int col = event.col - terminalHost.left;
   const bool inside = row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
-  const uint8_t pressed = static_cast<uint8_t>(event.buttons & ~gTerm.deliveredButtons);
-  gTerm.ignoredButtons &= event.buttons;  // a released button counts again
-  if (!inside) gTerm.ignoredButtons |= static_cast<uint8_t>(pressed & ~gTerm.ignoredButtons);
-  event.buttons = static_cast<uint8_t>(event.buttons & ~gTerm.ignoredButtons);
-  const bool releases = (gTerm.deliveredButtons & ~event.buttons) != 0;
+  const uint8_t pressed = static_cast<uint8_t>(event.buttons & ~terminalHost.deliveredButtons);
+  terminalHost.ignoredButtons &= event.buttons;  // a released button counts again
+  if (!inside)
+    terminalHost.ignoredButtons |= static_cast<uint8_t>(pressed & ~terminalHost.ignoredButtons);
+  event.buttons = static_cast<uint8_t>(event.buttons & ~terminalHost.ignoredButtons);
+  const bool releases = (terminalHost.deliveredButtons & ~event.buttons) != 0;
   if (!inside && !releases) return false;
   event.row = static_cast<uint8_t>(std::clamp(row, 1, kScreenRows));
   event.col = static_cast<uint8_t>(std::clamp(col, 1, kScreenCols));
-  gTerm.deliveredButtons = event.buttons;
+  terminalHost.deliveredButtons = event.buttons;
   return true;
 }
 
@@ -586,13 +524,13 @@ void QueueEscapeKey() {
   HostInput event;
   event.kind = HostInput::kKey;
   event.ch = 27;
-  PushBack(gTerm.queue, event);
+  PushBack(terminalHost.queue, event);
 }
 
 void QueueParsed(const char* bytes, size_t length) {
-  HostInput events[kQueueSize];
-  const int count = ParseInput(gTerm.parser, std::string_view(bytes, length), events,
-                               kQueueSize - gTerm.queue.count);
+  HostInput events[kTerminalQueueSize];
+  const int count = ParseInput(terminalHost.parser, std::string_view(bytes, length), events,
+                               kTerminalQueueSize - terminalHost.queue.count);
   // While the size notice hides the screen, keys and clicks are read and dropped unseen.
   const bool hidden = TooSmall();
   for (int i = 0; i < count; ++i) {
@@ -603,14 +541,15 @@ void QueueParsed(const char* bytes, size_t length) {
     }
     if (event.kind == HostInput::kMouse) {
       if (hidden || !TakeMouse(event)) continue;
-      if (!gTerm.pointerKnown || event.row != gTerm.pointerRow || event.col != gTerm.pointerCol) {
-        gTerm.pointerKnown = true;
-        gTerm.pointerRow = event.row;
-        gTerm.pointerCol = event.col;
-        if (gTerm.pointerShown) gTerm.dirty = true;
+      if (!terminalHost.pointerKnown || event.row != terminalHost.pointerRow ||
+          event.col != terminalHost.pointerCol) {
+        terminalHost.pointerKnown = true;
+        terminalHost.pointerRow = event.row;
+        terminalHost.pointerCol = event.col;
+        if (terminalHost.pointerShown) terminalHost.dirty = true;
       }
       // A burst of motion reports only needs its last position.
-      HostInput* last = LastQueued(gTerm.queue);
+      HostInput* last = LastQueued(terminalHost.queue);
       if (event.motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
           last->buttons == event.buttons) {
         *last = event;
@@ -619,23 +558,23 @@ void QueueParsed(const char* bytes, size_t length) {
     } else if (hidden) {
       continue;
     }
-    PushBack(gTerm.queue, event);
+    PushBack(terminalHost.queue, event);
   }
 }
 
 void ReadInput() {
-  if (gTerm.hungUp) return;
+  if (terminalHost.hungUp) return;
   TakeResize();
   struct pollfd waiting = {0, POLLIN, 0};
   if (::poll(&waiting, 1, 0) <= 0) {
-    if (gTerm.escapeHeld && MonotonicNow() >= gTerm.escapeDeadline) {
-      gTerm.escapeHeld = false;
+    if (terminalHost.escapeHeld && MonotonicNow() >= terminalHost.escapeDeadline) {
+      terminalHost.escapeHeld = false;
       if (!TooSmall()) QueueEscapeKey();
     }
     return;
   }
   // Room for a held Esc in front of the bytes read.
-  char buffer[1 + kQueueSize - kMaxPendingInput];
+  char buffer[1 + kTerminalQueueSize - kMaxPendingInput];
   char* bytes = buffer + 1;
   const ssize_t n = read(0, bytes, sizeof buffer - 1);
   if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
@@ -644,8 +583,8 @@ void ReadInput() {
   }
   if (n < 0) return;
   size_t length = static_cast<size_t>(n);
-  if (gTerm.escapeHeld) {
-    gTerm.escapeHeld = false;
+  if (terminalHost.escapeHeld) {
+    terminalHost.escapeHeld = false;
     if (bytes[0] == '[' || bytes[0] == 'O') {
       *--bytes = '\033';  // the rest of a sequence that came in two parts
       ++length;
@@ -657,55 +596,56 @@ void ReadInput() {
   // moment for the rest of its sequence before it counts as the Esc key.
   if (bytes[length - 1] == '\033') {
     --length;
-    gTerm.escapeHeld = true;
-    gTerm.escapeDeadline = MonotonicNow() + kEscapeWait;
+    terminalHost.escapeHeld = true;
+    terminalHost.escapeDeadline = MonotonicNow() + kEscapeWait;
   }
   if (length > 0) QueueParsed(bytes, length);
 }
 
 bool Poll(HostInput& input) {
-  if (!gSig.active) return false;
+  if (!terminalHost.signals.active) return false;
   CollectSignals();
-  if (gTerm.queue.count == 0) ReadInput();
-  return PopFront(gTerm.queue, input);
+  if (terminalHost.queue.count == 0) ReadInput();
+  return PopFront(terminalHost.queue, input);
 }
 
 void Idle(double seconds) {
-  if (!gSig.active) return;
-  if (gTerm.dirty || gSig.resized) Draw();
-  if (gTerm.queue.count > 0) return;
+  if (!terminalHost.signals.active) return;
+  if (terminalHost.dirty || terminalHost.signals.resized) Draw();
+  if (terminalHost.queue.count > 0) return;
   sigset_t old;
   BlockSignals(old);
-  const bool signalled =
-      gSig.resized || (HangUpSignalled() && !gTerm.hangUpReported) || StopRequestWaiting();
-  if (gTerm.escapeHeld)
-    seconds = std::min(seconds, std::max(0.0, gTerm.escapeDeadline - MonotonicNow()));
+  const bool signalled = terminalHost.signals.resized ||
+                         (HangUpSignalled() && !terminalHost.hangUpReported) ||
+                         StopRequestWaiting();
+  if (terminalHost.escapeHeld)
+    seconds = std::min(seconds, std::max(0.0, terminalHost.escapeDeadline - MonotonicNow()));
   if (!signalled && seconds > 0) {
     const double wait = std::min(seconds, 3600.0);
     timespec timeout;
     timeout.tv_sec = static_cast<time_t>(wait);
     timeout.tv_nsec = static_cast<long>((wait - static_cast<double>(timeout.tv_sec)) * 1e9);
     struct pollfd waiting = {0, POLLIN, 0};
-    ppoll(&waiting, gTerm.hungUp ? 0 : 1, &timeout, &old);
+    ppoll(&waiting, terminalHost.hungUp ? 0 : 1, &timeout, &old);
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 bool MouseStart() {
-  if (!gSig.active || gTerm.hungUp) return false;
+  if (!terminalHost.signals.active || terminalHost.hungUp) return false;
   if (!MouseCapable()) return false;
-  if (!gSig.mouseOn) {
+  if (!terminalHost.signals.mouseOn) {
     refresh();
     std::fflush(stdout);
     WriteAll(1, kMouseOn, sizeof kMouseOn - 1);
-    gSig.mouseOn = 1;
+    terminalHost.signals.mouseOn = 1;
   }
   return true;
 }
 
 void MousePointer(bool shown) {
-  if (shown != gTerm.pointerShown) gTerm.dirty = true;
-  gTerm.pointerShown = shown;
+  if (shown != terminalHost.pointerShown) terminalHost.dirty = true;
+  terminalHost.pointerShown = shown;
 }
 
 void Exit(int code) {
@@ -731,7 +671,7 @@ void EnsureStandardDescriptors() {
 }
 
 bool StartTerminalHost(Host& out, std::string& error) {
-  if (gSig.active) {
+  if (terminalHost.signals.active) {
     error = "the terminal host is already running";
     return false;
   }
@@ -742,8 +682,8 @@ bool StartTerminalHost(Host& out, std::string& error) {
   if (!TerminalTypeUsable(error)) return false;
   ResetState();
   std::setlocale(LC_ALL, "");
-  gTerm.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (tcgetattr(0, &gTerm.shellModes) != 0) {
+  terminalHost.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (tcgetattr(0, &terminalHost.shellModes) != 0) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
@@ -767,15 +707,15 @@ bool StartTerminalHost(Host& out, std::string& error) {
   } else {
     use_tioctl(TRUE);
   }
-  gTerm.screen = newterm(nullptr, stdout, stdin);
-  if (gTerm.screen == nullptr) {
+  terminalHost.screen = newterm(nullptr, stdout, stdin);
+  if (terminalHost.screen == nullptr) {
     RemoveSignals();
     const char* term = std::getenv("TERM");
     error = std::string("cannot drive this terminal (TERM=") + (term ? term : "unset") +
             "): its type is unknown";
     return false;
   }
-  set_term(gTerm.screen);
+  set_term(terminalHost.screen);
   cbreak();  // no line editing, but Ctrl-C still raises SIGINT
   noecho();
   nonl();
@@ -790,35 +730,41 @@ bool StartTerminalHost(Host& out, std::string& error) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(0, TCSANOW, &modes);
-  gTerm.gameModes = modes;
+  terminalHost.gameModes = modes;
   def_prog_mode();
   curs_set(1);
 
   if (has_colors() && start_color() == OK && COLORS >= 8) {
-    gTerm.hasColour = true;
+    terminalHost.hasColour = true;
     // Colour pair 0 and monochrome text use the terminal's own default colours.
     use_default_colors();
-    gTerm.bright16 = COLORS >= 16 && COLOR_PAIRS > 16 * 8 - 8;
+    terminalHost.bright16 = COLORS >= 16 && COLOR_PAIRS > 16 * 8 - 8;
     const bool direct = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
-    if (ChooseTerminalColours(direct, COLORS, gTerm.colourOf)) gTerm.bright16 = true;
+    if (ChooseTerminalColours(direct, COLORS, terminalHost.colourOf)) terminalHost.bright16 = true;
   }
 
   // Leaving: normal text, the screen cleared (nothing of the game may stay behind), the cursor
   // shown, the keypad in its normal mode, the shell's screen.
-  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "sgr0");
-  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "clear");
-  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "cnorm");
-  AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "rmkx");
+  AddCapability(terminalHost.leaveSequence, terminalHost.leaveLength,
+                sizeof terminalHost.leaveSequence, "sgr0");
+  AddCapability(terminalHost.leaveSequence, terminalHost.leaveLength,
+                sizeof terminalHost.leaveSequence, "clear");
+  AddCapability(terminalHost.leaveSequence, terminalHost.leaveLength,
+                sizeof terminalHost.leaveSequence, "cnorm");
+  AddCapability(terminalHost.leaveSequence, terminalHost.leaveLength,
+                sizeof terminalHost.leaveSequence, "rmkx");
   if (Capability("rmcup") != nullptr && Capability("smcup") != nullptr) {
-    AddCapability(gTerm.leaveSequence, gTerm.leaveLength, sizeof gTerm.leaveSequence, "rmcup");
-    AddCapability(gTerm.enterSequence, gTerm.enterLength, sizeof gTerm.enterSequence, "smcup");
+    AddCapability(terminalHost.leaveSequence, terminalHost.leaveLength,
+                  sizeof terminalHost.leaveSequence, "rmcup");
+    AddCapability(terminalHost.enterSequence, terminalHost.enterLength,
+                  sizeof terminalHost.enterSequence, "smcup");
   } else {
     // Without a second screen the shell's prompt would land inside the old board.
-    gTerm.clearAtExit = true;
+    terminalHost.clearAtExit = true;
   }
 
   RedirectStderr();
-  gSig.active = 1;
+  terminalHost.signals.active = 1;
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
     std::atexit(StopAtExit);
@@ -827,14 +773,14 @@ bool StartTerminalHost(Host& out, std::string& error) {
   RegisterWithSanitizers();
   LogLine("zanthe: terminal host started (TERM=%s, %s, %d colours, %d pairs)",
           std::getenv("TERM") ? std::getenv("TERM") : "unset",
-          gTerm.utf8 ? "UTF-8" : "ASCII glyphs", gTerm.hasColour ? COLORS : 0,
-          gTerm.hasColour ? COLOR_PAIRS : 0);
+          terminalHost.utf8 ? "UTF-8" : "ASCII glyphs", terminalHost.hasColour ? COLORS : 0,
+          terminalHost.hasColour ? COLOR_PAIRS : 0);
   // A terminal smaller than the screen is asked once, at the start, to become 80 x 25; many
   // emulators do, the rest ignore it.
   if (smallAtStart) WriteAll(1, kResizeRequest, sizeof kResizeRequest - 1);
 
   const char* noColour = std::getenv("NO_COLOR");
-  const bool monochrome = !gTerm.hasColour || (noColour != nullptr && noColour[0] != '\0');
+  const bool monochrome = !terminalHost.hasColour || (noColour != nullptr && noColour[0] != '\0');
 
   out = Host{};
   out.now = MonotonicNow;
@@ -848,12 +794,12 @@ bool StartTerminalHost(Host& out, std::string& error) {
   out.exit = Exit;
   out.exitBegins = StopSignalsExitBegins;
   out.monochrome = monochrome;
-  out.canShowColour = gTerm.hasColour;
+  out.canShowColour = terminalHost.hasColour;
   return true;
 }
 
 void StopTerminalHost() {
-  if (!gSig.active) return;
+  if (!terminalHost.signals.active) return;
   sigset_t old;
   BlockSignals(old);
   // The game's screen is cleared before it is left: some terminals (tmux after a resize) carry
@@ -862,19 +808,19 @@ void StopTerminalHost() {
   erase();
   refresh();
   std::fflush(stdout);
-  if (gSig.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
-  gSig.mouseOn = 0;
+  if (terminalHost.signals.mouseOn) WriteAll(1, kMouseOff, sizeof kMouseOff - 1);
+  terminalHost.signals.mouseOn = 0;
   endwin();
-  if (gTerm.clearAtExit) {
+  if (terminalHost.clearAtExit) {
     char clear[kSequenceSize];
     int length = 0;
     AddCapability(clear, length, kSequenceSize, "clear");
     WriteAll(1, clear, static_cast<size_t>(length));
   }
-  tcsetattr(0, TCSADRAIN, &gTerm.shellModes);
-  delscreen(gTerm.screen);
-  gTerm.screen = nullptr;
-  gSig.active = 0;
+  tcsetattr(0, TCSADRAIN, &terminalHost.shellModes);
+  delscreen(terminalHost.screen);
+  terminalHost.screen = nullptr;
+  terminalHost.signals.active = 0;
   RestoreStderr();
   RemoveSignals();
   // Signals that came during the exit wait for the caller, which ends by the first of them.

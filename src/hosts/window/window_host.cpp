@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "hosts/window/window_keys.h"
+#include "hosts/window/window_state.h"
 #include "hosts/window/window_x_errors.h"
 #include "platform/host_clock.h"
 #include "platform/icon_image.h"
@@ -16,58 +17,22 @@
 #include "platform/stop_signals.h"
 
 namespace zanthe {
+
+WindowHostState windowHost;
+
 namespace {
 
-// ---- State ------------------------------------------------------------------------------------
-
-bool gActive = false;
-SDL_Window* gWindow = nullptr;
-SDL_Surface* gCanvas = nullptr;  // what the window shows, drawn here and copied to the window
-VgaFont gFont;
-double gStartTime = 0;
-double gFrameInterval = 1.0 / 60.0;
-double gLastDraw = -1.0;
-double gLastPump = -1.0;
-
-ScreenImage gImage;
-bool gDirty = true;
-bool gFullRedraw = true;
-FrameLayout gLayout;
-uint32_t gDrawnMargin = 0xFFFFFFFF;
-int gXErrorsSeen = 0;  // X errors caught up to the last frame
-struct DrawnCell {
-  Cell cell;
-  bool glyphShown = false;
-  bool cursor = false;
-  bool operator==(const DrawnCell&) const = default;
-};
-DrawnCell gDrawn[kScreenRows][kScreenCols];
-
-// The pointer.
-bool gPointerShown = false;   // the game shows its pointer
-bool gPointerInside = false;  // the real pointer is over the text area
-int gPointerRow = 1;
-int gPointerCol = 1;
-uint8_t gButtons = 0;         // buttons held that the game was told of
-uint8_t gIgnoredButtons = 0;  // buttons pressed in the margin, ignored until released
-
-// Input.
-constexpr int kQueueSize = 512;
-InputQueue<kQueueSize> gQueue;
-bool gHangUpReported = false;
-bool gDropText = false;  // the next text input belongs to a key already handled
-
 void ReportHangUp() {
-  if (gHangUpReported) return;
-  gHangUpReported = true;
+  if (windowHost.hangUpReported) return;
+  windowHost.hangUpReported = true;
   HostInput event;
   event.kind = HostInput::kHangUp;
-  PushFront(gQueue, event);
+  PushFront(windowHost.queue, event);
 }
 
 // The window is usable: open, and its display still there.
 bool Usable() {
-  return gActive && !XDisplayLost();
+  return windowHost.active && !XDisplayLost();
 }
 
 void CollectSignals() {
@@ -76,7 +41,7 @@ void CollectSignals() {
   if (TakeStopRequest()) {
     HostInput event;
     event.kind = HostInput::kInterrupt;
-    PushFront(gQueue, event);
+    PushFront(windowHost.queue, event);
   }
 }
 
@@ -84,12 +49,12 @@ void CollectSignals() {
 
 FrameState StateAt(double now) {
   FrameState state;
-  const double phase = std::fmod(now - gStartTime, kBlinkPeriod) / kBlinkPeriod;
+  const double phase = std::fmod(now - windowHost.startTime, kBlinkPeriod) / kBlinkPeriod;
   state.blinkOn = phase < 0.5;
   state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
-  if (gPointerShown && gPointerInside) {
-    state.pointerRow = gPointerRow;
-    state.pointerCol = gPointerCol;
+  if (windowHost.pointerShown && windowHost.pointerInside) {
+    state.pointerRow = windowHost.pointerRow;
+    state.pointerCol = windowHost.pointerCol;
   }
   return state;
 }
@@ -97,46 +62,48 @@ FrameState StateAt(double now) {
 // Seconds until the cursor's or the characters' blink phase next turns.
 double UntilNextPhase(double now) {
   const double quarter = kBlinkPeriod / 4;
-  const double into = std::fmod(now - gStartTime, quarter);
+  const double into = std::fmod(now - windowHost.startTime, quarter);
   return quarter - into;
 }
 
 // The canvas has the size of the window's surface; a new size is a new canvas, drawn whole.
 bool MakeCanvas(int width, int height) {
-  if (gCanvas != nullptr && gCanvas->w == width && gCanvas->h == height) return true;
-  if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
-  gCanvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-  gLayout = LayoutFor(width, height);
-  gFullRedraw = true;
-  return gCanvas != nullptr;
+  if (windowHost.canvas != nullptr && windowHost.canvas->w == width &&
+      windowHost.canvas->h == height)
+    return true;
+  if (windowHost.canvas != nullptr) SDL_FreeSurface(windowHost.canvas);
+  windowHost.canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  windowHost.layout = LayoutFor(width, height);
+  windowHost.fullRedraw = true;
+  return windowHost.canvas != nullptr;
 }
 
 void Draw() {
   if (!Usable()) return;
-  const double now = MonotonicNow();
-  gLastDraw = now;
-  gDirty = false;
+  const double now = windowHost.now();
+  windowHost.lastDraw = now;
+  windowHost.dirty = false;
   // Fetched for every frame: SDL replaces the surface whenever the window has changed size, and
   // the canvas and the rectangle sent to the display must be those of the surface in use. A
   // window of no size (or none to be had) shows nothing; the next frame that can is drawn whole.
-  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
+  SDL_Surface* surface = SDL_GetWindowSurface(windowHost.window);
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0 ||
       !MakeCanvas(surface->w, surface->h)) {
-    gFullRedraw = true;
+    windowHost.fullRedraw = true;
     return;
   }
   // A request the display refused may have left the window showing anything.
-  if (XErrorsCaught() != gXErrorsSeen) {
-    gXErrorsSeen = XErrorsCaught();
-    gFullRedraw = true;
+  if (XErrorsCaught() != windowHost.xErrorsSeen) {
+    windowHost.xErrorsSeen = XErrorsCaught();
+    windowHost.fullRedraw = true;
   }
   const FrameState state = StateAt(now);
-  Pixels pixels{static_cast<uint32_t*>(gCanvas->pixels), gCanvas->pitch / 4};
-  const uint32_t margin = MarginColour(gImage);
-  if (margin != gDrawnMargin) gFullRedraw = true;
-  if (gFullRedraw) {
-    DrawMargin(pixels, gLayout, gImage);
-    gDrawnMargin = margin;
+  Pixels pixels{static_cast<uint32_t*>(windowHost.canvas->pixels), windowHost.canvas->pitch / 4};
+  const uint32_t margin = MarginColour(windowHost.image);
+  if (margin != windowHost.drawnMargin) windowHost.fullRedraw = true;
+  if (windowHost.fullRedraw) {
+    DrawMargin(pixels, windowHost.layout, windowHost.image);
+    windowHost.drawnMargin = margin;
   }
   int top = kScreenRows + 1;
   int bottom = 0;
@@ -145,46 +112,47 @@ void Draw() {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
       DrawnCell shown{};
-      shown.cell = ShownCell(gImage, state, row, col);
+      shown.cell = ShownCell(windowHost.image, state, row, col);
       const bool blinking = (shown.cell.attr & 0x80) != 0;
       shown.glyphShown = !blinking || state.blinkOn;
-      shown.cursor = state.cursorOn && row == gImage.cursorRow && col == gImage.cursorCol;
-      DrawnCell& drawn = gDrawn[row - 1][col - 1];
-      if (!gFullRedraw && drawn == shown) continue;
+      shown.cursor =
+          state.cursorOn && row == windowHost.image.cursorRow && col == windowHost.image.cursorCol;
+      DrawnCell& drawn = windowHost.drawn[row - 1][col - 1];
+      if (!windowHost.fullRedraw && drawn == shown) continue;
       drawn = shown;
-      DrawCell(pixels, gLayout, gFont, gImage, state, row, col);
+      DrawCell(pixels, windowHost.layout, windowHost.font, windowHost.image, state, row, col);
       top = std::min(top, row);
       bottom = std::max(bottom, row);
       left = std::min(left, col);
       right = std::max(right, col);
     }
   }
-  const SDL_Rect whole{0, 0, gCanvas->w, gCanvas->h};
+  const SDL_Rect whole{0, 0, windowHost.canvas->w, windowHost.canvas->h};
   SDL_Rect rect = whole;
-  if (!gFullRedraw) {
+  if (!windowHost.fullRedraw) {
     if (bottom == 0) return;
-    const int cellWidth = kGlyphWidth * gLayout.scale;
-    const int cellHeight = kGlyphHeight * gLayout.scale;
-    const SDL_Rect cells{gLayout.left + (left - 1) * cellWidth,
-                         gLayout.top + (top - 1) * cellHeight, (right - left + 1) * cellWidth,
-                         (bottom - top + 1) * cellHeight};
+    const int cellWidth = kGlyphWidth * windowHost.layout.scale;
+    const int cellHeight = kGlyphHeight * windowHost.layout.scale;
+    const SDL_Rect cells{windowHost.layout.left + (left - 1) * cellWidth,
+                         windowHost.layout.top + (top - 1) * cellHeight,
+                         (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight};
     // In a window smaller than the screen changed cells may lie partly or wholly outside it; the
     // display refuses a rectangle that reaches beyond the surface.
     if (SDL_IntersectRect(&cells, &whole, &rect) == SDL_FALSE) return;
   }
   SDL_Rect target = rect;
-  gFullRedraw = SDL_BlitSurface(gCanvas, &rect, surface, &target) != 0 ||
-                SDL_UpdateWindowSurfaceRects(gWindow, &rect, 1) != 0;
+  windowHost.fullRedraw = SDL_BlitSurface(windowHost.canvas, &rect, surface, &target) != 0 ||
+                          SDL_UpdateWindowSurfaceRects(windowHost.window, &rect, 1) != 0;
 }
 
 // Something to draw: a changed screen, or a blink phase that turned.
 bool DrawDue(double now) {
-  if (gDirty) return true;
+  if (windowHost.dirty) return true;
   const FrameState state = StateAt(now);
-  const int row = std::clamp(gImage.cursorRow, 1, kScreenRows);
-  const int col = std::clamp(gImage.cursorCol, 1, kScreenCols);
-  if (gDrawn[row - 1][col - 1].cursor != state.cursorOn) return true;
-  for (const auto& line : gDrawn) {
+  const int row = std::clamp(windowHost.image.cursorRow, 1, kScreenRows);
+  const int col = std::clamp(windowHost.image.cursorCol, 1, kScreenCols);
+  if (windowHost.drawn[row - 1][col - 1].cursor != state.cursorOn) return true;
+  for (const auto& line : windowHost.drawn) {
     for (const DrawnCell& cell : line) {
       if ((cell.cell.attr & 0x80) != 0 && cell.glyphShown != state.blinkOn) return true;
     }
@@ -197,34 +165,34 @@ bool DrawDue(double now) {
 void SetPointerCell(int x, int y) {
   int row = 0;
   int col = 0;
-  const bool inside = CellAtPixel(gLayout, x, y, row, col);
-  if (inside != gPointerInside) {
-    gPointerInside = inside;
+  const bool inside = CellAtPixel(windowHost.layout, x, y, row, col);
+  if (inside != windowHost.pointerInside) {
+    windowHost.pointerInside = inside;
     SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);  // the game draws its own inside
-    if (gPointerShown) gDirty = true;
+    if (windowHost.pointerShown) windowHost.dirty = true;
   }
-  if (inside && (row != gPointerRow || col != gPointerCol)) {
-    gPointerRow = row;
-    gPointerCol = col;
-    if (gPointerShown) gDirty = true;
+  if (inside && (row != windowHost.pointerRow || col != windowHost.pointerCol)) {
+    windowHost.pointerRow = row;
+    windowHost.pointerCol = col;
+    if (windowHost.pointerShown) windowHost.dirty = true;
   }
 }
 
 void PushMouse(bool motion) {
   HostInput event;
   event.kind = HostInput::kMouse;
-  event.buttons = gButtons;
-  event.row = static_cast<uint8_t>(gPointerRow);
-  event.col = static_cast<uint8_t>(gPointerCol);
+  event.buttons = windowHost.buttons;
+  event.row = static_cast<uint8_t>(windowHost.pointerRow);
+  event.col = static_cast<uint8_t>(windowHost.pointerCol);
   event.motion = motion;
   // A burst of motion only needs its last position.
-  HostInput* last = LastQueued(gQueue);
+  HostInput* last = LastQueued(windowHost.queue);
   if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
       last->buttons == event.buttons) {
     *last = event;
     return;
   }
-  PushBack(gQueue, event);
+  PushBack(windowHost.queue, event);
 }
 
 uint8_t ButtonBit(uint8_t button) {
@@ -234,9 +202,9 @@ uint8_t ButtonBit(uint8_t button) {
 }
 
 void ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(gWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  gDirty = gFullRedraw = true;
+  const bool full = (SDL_GetWindowFlags(windowHost.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(windowHost.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  windowHost.dirty = windowHost.fullRedraw = true;
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -246,62 +214,65 @@ void HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        SDL_HideWindow(gWindow);  // the game stores itself and leaves; the window goes at once
+        SDL_HideWindow(
+            windowHost.window);  // the game stores itself and leaves; the window goes at once
         ReportHangUp();
       } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-        if (gPointerInside && gPointerShown) gDirty = true;
-        gPointerInside = false;
+        if (windowHost.pointerInside && windowHost.pointerShown) windowHost.dirty = true;
+        windowHost.pointerInside = false;
       }
       break;
     case SDL_KEYDOWN: {
       const WindowKey key = MapKeyPress(event.key.keysym.sym, event.key.keysym.mod);
-      gDropText = key.dropText;
+      windowHost.dropText = key.dropText;
       if (key.action == WindowKey::kFullScreen) ToggleFullScreen();
-      if (key.action == WindowKey::kGameKey) PushBack(gQueue, key.input);
+      if (key.action == WindowKey::kGameKey) PushBack(windowHost.queue, key.input);
       break;
     }
     case SDL_TEXTINPUT: {
-      if (gDropText) {
-        gDropText = false;
+      if (windowHost.dropText) {
+        windowHost.dropText = false;
         break;
       }
       HostInput keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
       const int count = MapText(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-      for (int i = 0; i < count; ++i) PushBack(gQueue, keys[i]);
+      for (int i = 0; i < count; ++i) PushBack(windowHost.queue, keys[i]);
       break;
     }
     case SDL_MOUSEMOTION:
       SetPointerCell(event.motion.x, event.motion.y);
-      if (gPointerInside) PushMouse(true);
+      if (windowHost.pointerInside) PushMouse(true);
       break;
     case SDL_MOUSEBUTTONDOWN: {
       const uint8_t bit = ButtonBit(event.button.button);
       if (bit == 0) break;
       SetPointerCell(event.button.x, event.button.y);
-      if (!gPointerInside) {
-        gIgnoredButtons |= bit;  // a click in the margin is no click on the screen
+      if (!windowHost.pointerInside) {
+        windowHost.ignoredButtons |= bit;  // a click in the margin is no click on the screen
         break;
       }
-      gButtons |= bit;
+      windowHost.buttons |= bit;
       PushMouse(false);
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       const uint8_t bit = ButtonBit(event.button.button);
-      if ((gIgnoredButtons & bit) != 0) {
-        gIgnoredButtons &= static_cast<uint8_t>(~bit);
+      if ((windowHost.ignoredButtons & bit) != 0) {
+        windowHost.ignoredButtons &= static_cast<uint8_t>(~bit);
         break;
       }
-      if ((gButtons & bit) == 0) break;
+      if ((windowHost.buttons & bit) == 0) break;
       // Released in the margin: the PC's pointer would have stopped at the screen's edge.
       SetPointerCell(event.button.x, event.button.y);
-      if (!gPointerInside) {
-        const int dx = event.button.x - gLayout.left;
-        const int dy = event.button.y - gLayout.top;
-        gPointerCol = std::clamp(dx / (kGlyphWidth * gLayout.scale) + 1, 1, kScreenCols);
-        gPointerRow = std::clamp(dy / (kGlyphHeight * gLayout.scale) + 1, 1, kScreenRows);
+      if (!windowHost.pointerInside) {
+        const int dx = event.button.x - windowHost.layout.left;
+        const int dy = event.button.y - windowHost.layout.top;
+        windowHost.pointerCol =
+            std::clamp(dx / (kGlyphWidth * windowHost.layout.scale) + 1, 1, kScreenCols);
+        windowHost.pointerRow =
+            std::clamp(dy / (kGlyphHeight * windowHost.layout.scale) + 1, 1, kScreenRows);
       }
-      gButtons &= static_cast<uint8_t>(~bit);
+      windowHost.buttons &= static_cast<uint8_t>(~bit);
       PushMouse(false);
       break;
     }
@@ -321,7 +292,7 @@ int WatchWindow(void* /*unused*/, SDL_Event* event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-      gDirty = gFullRedraw = true;
+      windowHost.dirty = windowHost.fullRedraw = true;
       break;
     default:
       break;
@@ -330,9 +301,9 @@ int WatchWindow(void* /*unused*/, SDL_Event* event) {
 }
 
 void TakeEvents() {
-  const double now = MonotonicNow();
-  if (now - gLastPump >= 0.002 && !XDisplayLost()) {  // the search polls often
-    gLastPump = now;
+  const double now = windowHost.now();
+  if (now - windowHost.lastPump >= 0.002 && !XDisplayLost()) {  // the search polls often
+    windowHost.lastPump = now;
     SDL_PumpEvents();
   }
   SDL_Event events[64];
@@ -346,33 +317,34 @@ void TakeEvents() {
 // ---- Host operations --------------------------------------------------------------------------
 
 void Present(const ScreenImage& image, bool changed) {
-  if (!gActive) return;
+  if (!windowHost.active) return;
   if (changed) {
-    if (image.colourMode != gImage.colourMode) gFullRedraw = true;
-    gImage = image;
-    gDirty = true;
+    if (image.colourMode != windowHost.image.colourMode) windowHost.fullRedraw = true;
+    windowHost.image = image;
+    windowHost.dirty = true;
   }
-  const double now = MonotonicNow();
-  if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
+  const double now = windowHost.now();
+  if (now - windowHost.lastDraw >= windowHost.frameInterval && DrawDue(now)) Draw();
 }
 
 bool Poll(HostInput& input) {
-  if (!gActive) return false;
+  if (!windowHost.active) return false;
   CollectSignals();
-  if (gQueue.count == 0) TakeEvents();
-  return PopFront(gQueue, input);
+  if (windowHost.queue.count == 0) TakeEvents();
+  return PopFront(windowHost.queue, input);
 }
 
 void Idle(double seconds) {
-  if (!gActive) return;
-  double now = MonotonicNow();
-  if (now - gLastDraw >= gFrameInterval && DrawDue(now)) Draw();
-  if (gQueue.count > 0 || (HangUpSignalled() && !gHangUpReported) || StopRequestWaiting()) {
+  if (!windowHost.active) return;
+  double now = windowHost.now();
+  if (now - windowHost.lastDraw >= windowHost.frameInterval && DrawDue(now)) Draw();
+  if (windowHost.queue.count > 0 || (HangUpSignalled() && !windowHost.hangUpReported) ||
+      StopRequestWaiting()) {
     return;
   }
   // Wake for the next blink phase, the next frame of a change, or a signal.
   double wait = std::min(seconds, UntilNextPhase(now));
-  if (gDirty) wait = std::min(wait, gLastDraw + gFrameInterval - now);
+  if (windowHost.dirty) wait = std::min(wait, windowHost.lastDraw + windowHost.frameInterval - now);
   wait = std::min(wait, 0.1);
   if (wait <= 0) return;
   SDL_Event event;
@@ -382,12 +354,12 @@ void Idle(double seconds) {
 }
 
 bool MouseStart() {
-  return gActive;
+  return windowHost.active;
 }
 
 void MousePointer(bool shown) {
-  if (shown != gPointerShown && gPointerInside) gDirty = true;
-  gPointerShown = shown;
+  if (shown != windowHost.pointerShown && windowHost.pointerInside) windowHost.dirty = true;
+  windowHost.pointerShown = shown;
 }
 
 void Exit(int code) {
@@ -401,11 +373,11 @@ void StopAtExit() {
 void SetIcon() {
   std::vector<uint32_t> pixels;
   const int size = 64;
-  RenderIcon(gFont, size, pixels);
+  RenderIcon(windowHost.font, size, pixels);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
                                                          SDL_PIXELFORMAT_RGB888);
   if (icon == nullptr) return;
-  SDL_SetWindowIcon(gWindow, icon);
+  SDL_SetWindowIcon(windowHost.window, icon);
   SDL_FreeSurface(icon);
 }
 
@@ -420,11 +392,11 @@ bool DisplayAvailable() {
 }
 
 bool StartWindowHost(Host& out, std::string& error) {
-  if (gActive) {
+  if (windowHost.active) {
     error = "the window host is already running";
     return false;
   }
-  if (!LoadVgaFont(FontPaths(), gFont, error)) return false;
+  if (!LoadVgaFont(FontPaths(), windowHost.font, error)) return false;
   // Without a display SDL would settle for drawing into memory: a game nobody can see.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool driverChosen = driver != nullptr && driver[0] != '\0';
@@ -461,41 +433,42 @@ bool StartWindowHost(Host& out, std::string& error) {
     scale = 1;
   }
   SDL_DisplayMode mode{};
-  gFrameInterval = 1.0 / 60.0;
+  windowHost.frameInterval = 1.0 / 60.0;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
-    gFrameInterval = 1.0 / mode.refresh_rate;
+    windowHost.frameInterval = 1.0 / mode.refresh_rate;
   }
-  gWindow = SDL_CreateWindow("ZANTHE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             WindowWidthAt(scale), WindowHeightAt(scale), SDL_WINDOW_RESIZABLE);
-  if (gWindow == nullptr) {
+  windowHost.window =
+      SDL_CreateWindow("ZANTHE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       WindowWidthAt(scale), WindowHeightAt(scale), SDL_WINDOW_RESIZABLE);
+  if (windowHost.window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   // Xlib's own handlers of X errors and of a lost display end the process, the game unstored
   // (SDL's pass them on): both are logged and survived instead.
-  if (used != nullptr && std::strcmp(used, "x11") == 0) CatchXErrors(gWindow);
-  SDL_SetWindowMinimumSize(gWindow, kTextWidth, kTextHeight);
+  if (used != nullptr && std::strcmp(used, "x11") == 0) CatchXErrors(windowHost.window);
+  SDL_SetWindowMinimumSize(windowHost.window, kTextWidth, kTextHeight);
   SetIcon();
   SDL_StartTextInput();
 
-  gImage = ScreenImage{};
-  gDirty = gFullRedraw = true;
-  gDrawnMargin = 0xFFFFFFFF;
-  gLastDraw = gLastPump = -1.0;
-  gStartTime = MonotonicNow();
-  gPointerShown = gPointerInside = false;
-  gPointerRow = gPointerCol = 1;
-  gButtons = gIgnoredButtons = 0;
-  gQueue.head = gQueue.count = 0;
-  gHangUpReported = gDropText = false;
-  gXErrorsSeen = XErrorsCaught();
+  windowHost.image = ScreenImage{};
+  windowHost.dirty = windowHost.fullRedraw = true;
+  windowHost.drawnMargin = 0xFFFFFFFF;
+  windowHost.lastDraw = windowHost.lastPump = -1.0;
+  windowHost.startTime = windowHost.now();
+  windowHost.pointerShown = windowHost.pointerInside = false;
+  windowHost.pointerRow = windowHost.pointerCol = 1;
+  windowHost.buttons = windowHost.ignoredButtons = 0;
+  windowHost.queue.head = windowHost.queue.count = 0;
+  windowHost.hangUpReported = windowHost.dropText = false;
+  windowHost.xErrorsSeen = XErrorsCaught();
   InstallStopSignals(nullptr);
   SDL_AddEventWatch(WatchWindow, nullptr);
-  gActive = true;
+  windowHost.active = true;
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(gWindow, &width, &height);
+  SDL_GetWindowSize(windowHost.window, &width, &height);
   if (!MakeCanvas(width, height)) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     StopWindowHost();
@@ -523,31 +496,31 @@ bool StartWindowHost(Host& out, std::string& error) {
 }
 
 void StopWindowHost() {
-  if (!gActive) return;
-  gActive = false;
+  if (!windowHost.active) return;
+  windowHost.active = false;
   SDL_DelEventWatch(WatchWindow, nullptr);
   RemoveStopSignals();
-  if (gCanvas != nullptr) SDL_FreeSurface(gCanvas);
-  gCanvas = nullptr;
+  if (windowHost.canvas != nullptr) SDL_FreeSurface(windowHost.canvas);
+  windowHost.canvas = nullptr;
   // Without the display, destroying the window would wait for ever for the display to say it
   // is gone; the process ends soon and takes the rest with it.
   if (XDisplayLost()) return;
-  SDL_DestroyWindow(gWindow);
-  gWindow = nullptr;
+  SDL_DestroyWindow(windowHost.window);
+  windowHost.window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 uint32_t WindowHostId() {
-  return gWindow != nullptr ? SDL_GetWindowID(gWindow) : 0;
+  return windowHost.window != nullptr ? SDL_GetWindowID(windowHost.window) : 0;
 }
 
 FrameLayout WindowHostLayout() {
-  return gLayout;
+  return windowHost.layout;
 }
 
 bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!Usable()) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(gWindow);
+  SDL_Surface* surface = SDL_GetWindowSurface(windowHost.window);
   if (surface == nullptr) return false;
   SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
   if (copy == nullptr) return false;
@@ -567,7 +540,11 @@ bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
 }
 
 void WindowHostDrawNow() {
-  if (gActive) Draw();
+  if (windowHost.active) Draw();
+}
+
+void SetWindowHostClock(double (*now)()) {
+  windowHost.now = now != nullptr ? now : MonotonicNow;
 }
 
 }  // namespace zanthe

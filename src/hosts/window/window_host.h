@@ -30,5 +30,8 @@ FrameLayout WindowHostLayout();
 bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 // Draws whatever waits to be drawn now, regardless of the frame rate.
 void WindowHostDrawNow();
+// The clock the window's frames and blink phases follow, the monotonic clock unless a test sets
+// another before the host starts.
+void SetWindowHostClock(double (*now)());
 
 }  // namespace zanthe

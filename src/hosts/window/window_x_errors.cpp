@@ -1,5 +1,6 @@
 #include "hosts/window/window_x_errors.h"
 
+#include "hosts/window/window_state.h"
 #include "platform/files_not_stored.h"
 
 #if ZANTHE_WINDOW_X11
@@ -10,29 +11,26 @@
 namespace zanthe {
 namespace {
 
-int caught = 0;
-bool lost = false;
-
 #if ZANTHE_WINDOW_X11
 constexpr int kErrorsLogged = 20;  // a display that keeps refusing must not fill the log
 
 // Runs inside Xlib, when the reply to a request reports the error: it may not make requests of
 // its own.
 int LogXError(Display* display, XErrorEvent* event) {
-  ++caught;
-  if (caught > kErrorsLogged) return 0;
+  ++windowHost.xErrors.caught;
+  if (windowHost.xErrors.caught > kErrorsLogged) return 0;
   char text[128] = {};
   XGetErrorText(display, event->error_code, text, sizeof text);
   LogLine("zanthe: X error ignored: %s (request %d.%d, value 0x%lx)%s", text,
           int{event->request_code}, int{event->minor_code}, event->resourceid,
-          caught == kErrorsLogged ? "; further X errors are not logged" : "");
+          windowHost.xErrors.caught == kErrorsLogged ? "; further X errors are not logged" : "");
   return 0;
 }
 
 // The connection is gone. Xlib calls this, then the display's exit handler.
 int NoteDisplayLost(Display* /*unused*/) {
-  if (!lost) LogLine("zanthe: the connection to the display is lost");
-  lost = true;
+  if (!windowHost.xErrors.displayLost) LogLine("zanthe: the connection to the display is lost");
+  windowHost.xErrors.displayLost = true;
   return 0;
 }
 
@@ -56,11 +54,11 @@ void CatchXErrors([[maybe_unused]] SDL_Window* window) {
 }
 
 int XErrorsCaught() {
-  return caught;
+  return windowHost.xErrors.caught;
 }
 
 bool XDisplayLost() {
-  return lost;
+  return windowHost.xErrors.displayLost;
 }
 
 }  // namespace zanthe

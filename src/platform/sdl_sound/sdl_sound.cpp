@@ -16,10 +16,15 @@ namespace zanthe {
 
 namespace {
 
-SDL_AudioDeviceID device = 0;
-ToneRing ring;
-Synth synth;              // audio thread only, once the device runs
-SampleClock sampleClock;  // game thread only
+// The sound device's state, in one record: the game's thread hands tones over through the ring,
+// which the audio thread renders.
+struct SoundDevice {
+  SDL_AudioDeviceID device = 0;
+  ToneRing ring;
+  Synth synth;              // audio thread only, once the device runs
+  SampleClock sampleClock;  // game thread only
+};
+SoundDevice sound;
 
 void NoLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -64,7 +69,7 @@ class StandardErrorToLog {
 };
 
 void FillBuffer(void*, Uint8* stream, int length) {
-  RenderSamples(synth, ring, reinterpret_cast<int16_t*>(stream),
+  RenderSamples(sound.synth, sound.ring, reinterpret_cast<int16_t*>(stream),
                 length / static_cast<int>(sizeof(int16_t)));
 }
 
@@ -77,7 +82,7 @@ void QuitAudio() {
 }  // namespace
 
 bool StartSdlSound() {
-  if (device != 0) return true;
+  if (sound.device != 0) return true;
   // The game handles SIGINT and SIGTERM itself and leaves in order; SDL must not take them over.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(NoLog, nullptr);
@@ -97,31 +102,31 @@ bool StartSdlSound() {
     QuitAudio();
     return false;
   }
-  ring.head.store(0);
-  ring.tail.store(0);
-  synth = Synth{};
-  synth.sampleRate = have.freq;
-  sampleClock = SampleClock{};
-  sampleClock.sampleRate = have.freq;
-  device = id;
-  SDL_PauseAudioDevice(device, 0);
+  sound.ring.head.store(0);
+  sound.ring.tail.store(0);
+  sound.synth = Synth{};
+  sound.synth.sampleRate = have.freq;
+  sound.sampleClock = SampleClock{};
+  sound.sampleClock.sampleRate = have.freq;
+  sound.device = id;
+  SDL_PauseAudioDevice(sound.device, 0);
   return true;
 }
 
 void SdlSoundPlay(double frequency, double seconds) {
-  if (device == 0) return;
-  int64_t samples = SamplesFor(sampleClock, seconds);
-  if (samples > 0) RingPush(ring, SynthTone{frequency, samples});
+  if (sound.device == 0) return;
+  int64_t samples = SamplesFor(sound.sampleClock, seconds);
+  if (samples > 0) RingPush(sound.ring, SynthTone{frequency, samples});
 }
 
 int SdlSoundRate() {
-  return device != 0 ? sampleClock.sampleRate : 0;
+  return sound.device != 0 ? sound.sampleClock.sampleRate : 0;
 }
 
 void StopSdlSound() {
-  if (device == 0) return;
-  SDL_CloseAudioDevice(device);
-  device = 0;
+  if (sound.device == 0) return;
+  SDL_CloseAudioDevice(sound.device);
+  sound.device = 0;
   QuitAudio();
 }
 
