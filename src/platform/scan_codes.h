@@ -29,5 +29,10 @@ inline constexpr uint8_t kAltLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 2
 inline constexpr uint8_t FunctionKeyScan(int n) {
   return static_cast<uint8_t>(kScanF1 + n - 1);
 }
+// The function key that Alt and a digit (0..9) stand for: Alt+1 is F1, Alt+0 is F10.
+inline constexpr uint8_t AltDigitScan(int digit) {
+  constexpr int kTenth = 10;
+  return FunctionKeyScan(digit == 0 ? kTenth : digit);
+}
 
 }  // namespace zanthe

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace zanthe {
 namespace {
@@ -24,7 +25,8 @@ struct Wanted {
 };
 
 uint32_t Little32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Version 1: a 4-byte header, 256 or 512 glyphs of `charsize` rows 8 pixels wide, then (when
@@ -48,34 +50,6 @@ bool ReadPsf1(std::span<const uint8_t> d, Wanted& wanted) {
     }
   }
   return true;
-}
-
-// Decodes one UTF-8 character at d[at]; returns its length (0 for an invalid byte).
-int DecodeUtf8(std::span<const uint8_t> d, size_t at, char32_t& out) {
-  const uint8_t lead = d[at];
-  size_t length = 0;
-  if (lead < 0x80) {
-    out = lead;
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    out = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    out = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    out = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > d.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((d[at + i] & 0xC0) != 0x80) return 0;
-    out = (out << 6) | (d[at + i] & 0x3F);
-  }
-  return static_cast<int>(length);
 }
 
 // Version 2: a 32-byte header with the glyph count, size and dimensions, the glyphs, then per
@@ -105,10 +79,10 @@ bool ReadPsf2(std::span<const uint8_t> d, Wanted& wanted) {
         ++at;
         continue;
       }
-      char32_t codePoint = 0;
-      const int length = DecodeUtf8(d, at, codePoint);
-      at += length > 0 ? static_cast<size_t>(length) : 1;
-      if (length > 0 && !inSequence) wanted.Take(codePoint, &d[headerSize + glyph * bytesPerGlyph]);
+      const Utf8Char ch = DecodeUtf8(&d[at], d.size() - at);
+      at += static_cast<size_t>(ch.length);
+      if (ch.valid && !inSequence)
+        wanted.Take(ch.codePoint, &d[headerSize + glyph * bytesPerGlyph]);
     }
   }
   return true;

@@ -2,6 +2,9 @@
 
 #include <curses.h>
 
+#include "platform/attribute.h"
+#include "platform/vga_palette.h"
+
 namespace zanthe {
 namespace {
 
@@ -11,11 +14,10 @@ constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR
 }  // namespace
 
 uint32_t VgaColour(int cursesColour) {
-  // Curses order: black, red, green, yellow (VGA brown), blue, magenta, cyan, white (grey).
-  static constexpr uint32_t kVga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-  return kVga[cursesColour & 15];
+  // Curses numbers the eight colours black, red, green, yellow, blue, magenta, cyan, white: red
+  // and blue, yellow and cyan change places, so the same table turns them back.
+  const int base = kDosToCurses[cursesColour & kBaseColours];
+  return kVgaPalette[base | (cursesColour & kBrightColour)];
 }
 
 int Nearest256(uint32_t rgb) {
@@ -67,10 +69,10 @@ bool ChooseTerminalColours(bool direct, int colours, int colourOf[16]) {
 }
 
 CellStyle StyleOf(uint8_t attribute, bool colour, bool bright16) {
-  const int foreground = attribute & 15;
-  const int background = (attribute >> 4) & 7;
-  const bool blink = (attribute & 0x80) != 0;
-  const bool bright = (foreground & 8) != 0;
+  const int foreground = AttributeForeground(attribute);
+  const int background = AttributeBackground(attribute);
+  const bool blink = AttributeBlinks(attribute);
+  const bool bright = (foreground & kBrightColour) != 0;
   CellStyle style;
   if (colour) {
     style.background = kDosToCurses[background];

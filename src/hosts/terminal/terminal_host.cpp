@@ -352,7 +352,7 @@ Cell ShownCell(int row, int col) {
   const Cell cell = terminalHost.image.cells[row][col];
   if (terminalHost.pointerShown && terminalHost.pointerKnown && terminalHost.signals.mouseOn &&
       row == terminalHost.pointerRow - 1 && col == terminalHost.pointerCol - 1) {
-    return Cell{4, static_cast<uint8_t>((cell.attr & 0x70) | 0x0F)};
+    return PointerCell(cell);
   }
   return cell;
 }

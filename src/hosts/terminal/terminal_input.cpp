@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
+
 namespace zanthe {
 namespace {
 
@@ -281,13 +283,6 @@ Step ParseSs3(const Input& in, int j, Output& out) {
   return {Status::kDone, j + 1};
 }
 
-int Utf8Length(uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;  // a stray continuation byte or an invalid lead
-}
-
 }  // namespace
 
 int ParseInput(InputParser& parser, std::string_view bytes, HostInput* events, int capacity) {
@@ -332,7 +327,7 @@ int ParseInput(InputParser& parser, std::string_view bytes, HostInput* events, i
       continue;
     }
     if (IsDigit(c)) {  // Alt+1..Alt+9, Alt+0 stand for F1..F10
-      out.Extended(static_cast<uint8_t>(kScanF1 + (c == '0' ? 9 : c - '1')));
+      out.Extended(AltDigitScan(c - '0'));
       i += 2;
     } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
       out.Extended(kAltLetterScan[(c | 0x20) - 'a']);

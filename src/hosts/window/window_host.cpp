@@ -113,7 +113,7 @@ void Draw() {
     for (int col = 1; col <= kScreenCols; ++col) {
       DrawnCell shown{};
       shown.cell = ShownCell(windowHost.image, state, row, col);
-      const bool blinking = (shown.cell.attr & 0x80) != 0;
+      const bool blinking = AttributeBlinks(shown.cell.attr);
       shown.glyphShown = !blinking || state.blinkOn;
       shown.cursor =
           state.cursorOn && row == windowHost.image.cursorRow && col == windowHost.image.cursorCol;
@@ -154,7 +154,7 @@ bool DrawDue(double now) {
   if (windowHost.drawn[row - 1][col - 1].cursor != state.cursorOn) return true;
   for (const auto& line : windowHost.drawn) {
     for (const DrawnCell& cell : line) {
-      if ((cell.cell.attr & 0x80) != 0 && cell.glyphShown != state.blinkOn) return true;
+      if (AttributeBlinks(cell.cell.attr) && cell.glyphShown != state.blinkOn) return true;
     }
   }
   return false;

@@ -1,7 +1,10 @@
 #include "hosts/window/window_keys.h"
 
+#include <cstring>
+
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
+#include "platform/utf8.h"
 
 namespace zanthe {
 namespace {
@@ -78,37 +81,6 @@ uint8_t ScanOf(SDL_Keycode key) {
   }
 }
 
-// Decodes one UTF-8 character; returns its length, 0 at the end, and U+FFFD for a broken one.
-int NextCodePoint(const unsigned char* s, char32_t& out) {
-  if (s[0] == 0) return 0;
-  int length = 1;
-  if (s[0] < 0x80) {
-    out = s[0];
-    return 1;
-  }
-  if ((s[0] & 0xE0) == 0xC0) {
-    length = 2;
-    out = s[0] & 0x1F;
-  } else if ((s[0] & 0xF0) == 0xE0) {
-    length = 3;
-    out = s[0] & 0x0F;
-  } else if ((s[0] & 0xF8) == 0xF0) {
-    length = 4;
-    out = s[0] & 0x07;
-  } else {
-    out = 0xFFFD;
-    return 1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if ((s[i] & 0xC0) != 0x80) {
-      out = 0xFFFD;
-      return i;
-    }
-    out = (out << 6) | (s[i] & 0x3F);
-  }
-  return length;
-}
-
 uint8_t Cp437Of(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<uint8_t>(codePoint);
   for (int ch = 128; ch < 255; ++ch) {
@@ -146,7 +118,7 @@ WindowKey MapKeyPress(SDL_Keycode key, uint16_t modifiers) {
   if (alt && !ctrl) {
     WindowKey out;
     if (key >= SDLK_0 && key <= SDLK_9) {  // Alt+1..Alt+9, Alt+0 stand for F1..F10
-      out = Extended(static_cast<uint8_t>(kScanF1 + (key == SDLK_0 ? 9 : key - SDLK_1)));
+      out = Extended(AltDigitScan(static_cast<int>(key - SDLK_0)));
     } else if (key >= SDLK_a && key <= SDLK_z) {
       out = Extended(kAltLetterScan[key - SDLK_a]);
     } else {
@@ -162,14 +134,14 @@ WindowKey MapKeyPress(SDL_Keycode key, uint16_t modifiers) {
 }
 
 int MapText(const char* utf8, HostInput* out, int capacity) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8);
+  size_t left = std::strlen(utf8);
   int count = 0;
-  char32_t codePoint = 0;
-  while (count < capacity) {
-    const int length = NextCodePoint(s, codePoint);
-    if (length == 0) break;
-    s += length;
-    const uint8_t ch = Cp437Of(codePoint);
+  while (count < capacity && left > 0) {
+    const Utf8Char decoded = DecodeUtf8(s, left);
+    s += decoded.length;
+    left -= static_cast<size_t>(decoded.length);
+    const uint8_t ch = Cp437Of(decoded.codePoint);
     if (ch == 0) continue;
     out[count] = HostInput{};
     out[count].kind = HostInput::kKey;
