@@ -42,7 +42,9 @@
 #ifdef ZANTHE_ASAN
 #include <sanitizer/common_interface_defs.h>
 #else
-// Present when a sanitizer runtime is linked in without AddressSanitizer.
+// Present when a sanitizer runtime is linked in without AddressSanitizer. The name is the
+// runtime's own, reserved as it is.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 #endif
 #include <dlfcn.h>
