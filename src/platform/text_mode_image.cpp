@@ -1,6 +1,7 @@
 #include "platform/text_mode_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/vga_palette.h"
@@ -82,6 +83,19 @@ CellLook LookOf(uint8_t attribute, bool colour) {
   look.foreground = bright ? kMonoBright : kMonoNormal;
   look.underline = low == 1;
   return look;
+}
+
+FrameState BlinkPhasesAt(double elapsed) {
+  const double phase = std::fmod(elapsed, kBlinkPeriod) / kBlinkPeriod;
+  FrameState state;
+  state.blinkOn = phase < 0.5;
+  state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
+  return state;
+}
+
+double UntilNextBlinkPhase(double elapsed) {
+  const double quarter = kBlinkPeriod / 4;
+  return quarter - std::fmod(elapsed, quarter);
 }
 
 uint32_t MarginColour(const ScreenImage& image) {

@@ -169,5 +169,32 @@ TEST(TextModeImageTest, AWindowSmallerThanTheScreenShowsThePartThatFitsAndNoMore
   for (int x = 296; x < 300; ++x) EXPECT_EQ(part[static_cast<size_t>(191 * 300 + x)], cursorColour);
 }
 
+// Blinking characters show for the first half of each period, the underline cursor in its first
+// and third quarters; the next turn of either is at most a quarter period away.
+TEST(TextModeImageTest, BlinkPhasesTurnEveryQuarterPeriodTheCharactersAtHalfTheCursorsRate) {
+  const double q = kBlinkPeriod / 4;
+  struct Case {
+    double elapsed;
+    bool blinkOn, cursorOn;
+    double untilNext;
+  };
+  const Case cases[] = {
+      {0, true, true, q},
+      {0.5 * q, true, true, 0.5 * q},
+      {1.25 * q, true, false, 0.75 * q},
+      {2.5 * q, false, true, 0.5 * q},
+      {3.75 * q, false, false, 0.25 * q},
+      {4.1 * q, true, true, 0.9 * q},                       // the next period starts over
+      {41 * kBlinkPeriod + 2.1 * q, false, true, 0.9 * q},  // long after the start
+  };
+  for (const Case& c : cases) {
+    const FrameState state = BlinkPhasesAt(c.elapsed);
+    EXPECT_EQ(state.blinkOn, c.blinkOn) << c.elapsed;
+    EXPECT_EQ(state.cursorOn, c.cursorOn) << c.elapsed;
+    EXPECT_EQ(state.pointerRow, 0) << "the phases show no pointer";
+    EXPECT_NEAR(UntilNextBlinkPhase(c.elapsed), c.untilNext, 1e-9) << c.elapsed;
+  }
+}
+
 }  // namespace
 }  // namespace zanthe

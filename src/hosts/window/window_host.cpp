@@ -48,10 +48,7 @@ void CollectSignals() {
 // ---- Drawing ----------------------------------------------------------------------------------
 
 FrameState StateAt(double now) {
-  FrameState state;
-  const double phase = std::fmod(now - windowHost.startTime, kBlinkPeriod) / kBlinkPeriod;
-  state.blinkOn = phase < 0.5;
-  state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
+  FrameState state = BlinkPhasesAt(now - windowHost.startTime);
   if (windowHost.pointerShown && windowHost.pointerInside) {
     state.pointerRow = windowHost.pointerRow;
     state.pointerCol = windowHost.pointerCol;
@@ -61,9 +58,7 @@ FrameState StateAt(double now) {
 
 // Seconds until the cursor's or the characters' blink phase next turns.
 double UntilNextPhase(double now) {
-  const double quarter = kBlinkPeriod / 4;
-  const double into = std::fmod(now - windowHost.startTime, quarter);
-  return quarter - into;
+  return UntilNextBlinkPhase(now - windowHost.startTime);
 }
 
 // The canvas has the size of the window's surface; a new size is a new canvas, drawn whole.
