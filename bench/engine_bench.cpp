@@ -18,7 +18,7 @@
 #include "computer/search_core.h"
 #include "computer/search_keys.h"
 #include "game/game_context.h"
-#include "platform/null_host.h"
+#include "hosts/null/null_host.h"
 #include "platform/platform.h"
 #include "reference_engine.h"
 

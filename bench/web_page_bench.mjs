@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// The web page's figures, in the system's Chromium (playwright-core of tests/web): the engine
+// The web page's figures, in the system's Chromium (playwright-core of tests/hosts/web): the engine
 // benchmark as the page's search runs it (both builds), in WebAssembly under node, the time from
 // loading the page to the title screen, the page's files gzipped, and, while the computer
 // thinks at level 9 on 6 x 6, the frames the page paints each second and how long a key takes
@@ -15,7 +15,7 @@ import { gzipSync } from 'node:zlib';
 import { servePage } from '../scripts/serve-page.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const require = createRequire(join(root, 'tests', 'web', 'package.json'));
+const require = createRequire(join(root, 'tests', 'hosts', 'web', 'package.json'));
 const { chromium } = require('playwright-core');
 const pageDir = join(root, 'build', 'web');
 const wasmDir = join(root, 'build', 'wasm');

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_files/font_files.h"
 #include "platform/text_mode_image.h"
-#include "platform/vga_font.h"
 
 namespace zanthe {
 namespace {

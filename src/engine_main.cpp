@@ -15,7 +15,7 @@
 #include "computer/position_setup.h"
 #include "computer/root_sharing.h"
 #include "game/game_context.h"
-#include "platform/null_host.h"
+#include "hosts/null/null_host.h"
 #include "platform/platform.h"
 
 namespace zanthe {

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/png_file.h"
-#include "platform/vga_font.h"
-#include "platform/window_host.h"
+#include "platform/icon_image.h"
+#include "platform/pixel_files/font_files.h"
+#include "platform/pixel_files/png_file.h"
 
 namespace {
 

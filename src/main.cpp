@@ -8,12 +8,12 @@
 #include <string>
 
 #include "computer/root_sharing.h"
+#include "hosts/terminal/terminal_host.h"
+#include "hosts/window/window_host.h"
 #include "match/main_loop.h"
 #include "match/state_files.h"
-#include "platform/sdl_sound.h"
+#include "platform/sdl_sound/sdl_sound.h"
 #include "platform/temporary_file.h"
-#include "platform/terminal_host.h"
-#include "platform/window_host.h"
 
 namespace {
 

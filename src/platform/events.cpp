@@ -10,13 +10,29 @@
 
 #include "platform/platform.h"
 #include "platform/platform_state.h"
+#include "platform/scan_codes.h"
 
 namespace zanthe {
 
 namespace {
 
-constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0,  59, 60, 61, 62, 63, 64, 65,
-                                              66, 67, 68, 72, 75, 77, 80};
+// The scan code of each trappable key, by key number (F1..F10, then the cursor keys).
+constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0,  // no key 0
+                                              FunctionKeyScan(1),
+                                              FunctionKeyScan(2),
+                                              FunctionKeyScan(3),
+                                              FunctionKeyScan(4),
+                                              FunctionKeyScan(5),
+                                              FunctionKeyScan(6),
+                                              FunctionKeyScan(7),
+                                              FunctionKeyScan(8),
+                                              FunctionKeyScan(9),
+                                              kScanF10,
+                                              kScanUp,
+                                              kScanLeft,
+                                              kScanRight,
+                                              kScanDown};
+static_assert(FunctionKeyScan(10) == kScanF10);
 
 int TrapKeyOfScan(uint8_t scan) {
   for (int k = 1; k <= kTrapKeys; ++k)

@@ -17,12 +17,16 @@ struct NotStored {
 };
 
 constexpr int kMaxEntries = 8;
-NotStored entries[kMaxEntries];
-int entryCount = 0;
+// The files not stored, in the order their failures came.
+struct NotStoredList {
+  NotStored entries[kMaxEntries];
+  int count = 0;
+};
+NotStoredList notStored;
 
 NotStored* Find(const char* name) {
-  for (int i = 0; i < entryCount; ++i)
-    if (entries[i].name == name) return &entries[i];
+  for (int i = 0; i < notStored.count; ++i)
+    if (notStored.entries[i].name == name) return &notStored.entries[i];
   return nullptr;
 }
 
@@ -46,8 +50,8 @@ void LogLine(const char* format, ...) {
 void NoteNotStored(const char* name, const char* reason) {
   NotStored* entry = Find(name);
   if (entry == nullptr) {
-    if (entryCount == kMaxEntries) return;
-    entry = &entries[entryCount++];
+    if (notStored.count == kMaxEntries) return;
+    entry = &notStored.entries[notStored.count++];
     entry->name = Text<64>(name);
   } else if (entry->reason == reason) {
     return;  // said already
@@ -60,25 +64,25 @@ void NoteStored(const char* name) {
   if (plat.host.fileStored != nullptr) plat.host.fileStored(name);
   NotStored* entry = Find(name);
   if (entry == nullptr) return;
-  *entry = entries[--entryCount];
+  *entry = notStored.entries[--notStored.count];
 }
 
 int FilesNotStored() {
-  return entryCount;
+  return notStored.count;
 }
 
 bool PrintFilesNotStored(std::FILE* out) {
-  for (int i = 0; i < entryCount; ++i) {
-    const NotStored& e = entries[i];
+  for (int i = 0; i < notStored.count; ++i) {
+    const NotStored& e = notStored.entries[i];
     std::fprintf(out, "zanthe: could not store %.*s: %.*s\n", e.name.size(), e.name.view().data(),
                  e.reason.size(), e.reason.view().data());
   }
   std::fflush(out);
-  return entryCount > 0;
+  return notStored.count > 0;
 }
 
 void ForgetFilesNotStored() {
-  entryCount = 0;
+  notStored.count = 0;
 }
 
 }  // namespace zanthe

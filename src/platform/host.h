@@ -5,21 +5,26 @@
 
 #include <cstdint>
 
+#include "platform/attribute.h"
+
 namespace zanthe {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
 
-// White on black, the attribute of a cleared screen.
-inline constexpr uint8_t kPlainAttribute = 0x07;
-
-// One text cell: a code-page-437 character and a text-mode attribute byte
-// (bits 0-3 foreground, 4-6 background, 7 blink).
+// One text cell: a code-page-437 character and a text-mode attribute byte (platform/attribute.h).
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = kPlainAttribute;
   bool operator==(const Cell&) const = default;
 };
+
+// The mouse pointer's diamond as a host shows it over a cell: bright white on the cell's
+// background, not blinking.
+inline constexpr uint8_t kPointerGlyph = 4;
+constexpr Cell PointerCell(Cell under) {
+  return Cell{kPointerGlyph, MakeAttribute(kBrightWhite, AttributeBackground(under.attr), false)};
+}
 
 // What a host needs to show the screen.
 struct ScreenImage {

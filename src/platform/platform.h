@@ -90,7 +90,6 @@ struct KeyPress {
   uint8_t scan = 0;  // the scan code of an extended key
   bool Empty() const { return length == 0; }
   bool Is(char c) const { return length == 1 && code == static_cast<uint8_t>(c); }
-  bool IsExtended(uint8_t s) const { return length == 2 && scan == s; }
 };
 inline constexpr uint8_t kEsc = 27;
 

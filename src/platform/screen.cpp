@@ -61,8 +61,7 @@ int BorderColour() {
 }
 
 uint8_t CurrentAttribute() {
-  return static_cast<uint8_t>((plat.foreground & 15) | (plat.background << 4) |
-                              (plat.foreground >= 16 ? 0x80 : 0));
+  return MakeAttribute(plat.foreground, plat.background, plat.foreground >= kBlinkingColour);
 }
 
 void MoveCursor(int row, int col) {

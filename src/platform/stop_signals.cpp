@@ -9,27 +9,16 @@
 #include <ctime>
 
 #include "platform/files_not_stored.h"
+#include "platform/stop_signal_state.h"
 #include "platform/temporary_file.h"
 
 namespace zanthe {
+
+StopSignalState stopSignals;
+
 namespace {
 
-constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-constexpr int kStopSignalCount = 4;
-
-// What the handlers read and write. The first signals are kept by compare-and-swap, so that of
-// signals handled at the same moment on several threads exactly one is the first.
-volatile sig_atomic_t gHangUp = 0;         // SIGHUP seen
-std::atomic<int> gStopSignal{0};           // the first SIGINT, SIGTERM or SIGQUIT
-std::atomic<int> gExitSignal{0};           // the first stop signal of any kind: re-raised at exit
-volatile sig_atomic_t gStopCollected = 0;  // the game was told of the stop signal
-volatile sig_atomic_t gStopSecond = 0;     // when the first one came (monotonic seconds)
-volatile sig_atomic_t gExiting = 0;        // the orderly exit has begun: signals wait for it
-static_assert(std::atomic<int>::is_always_lock_free);  // and so safe in a signal handler
-
-// Set before the handlers go in, only read by them.
-void (*gForcedExit)() = nullptr;
-struct sigaction gOldStop[kStopSignalCount] = {};
+constexpr int kStopSignals[kStopSignalCount] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
 
 sig_atomic_t MonotonicSecond() {
   timespec ts;
@@ -47,20 +36,21 @@ void TakeFirst(std::atomic<int>& first, int signal) {
 }
 
 void OnHangUpSignal(int signal) {
-  gHangUp = 1;
-  TakeFirst(gExitSignal, signal);
+  stopSignals.hangUp = 1;
+  TakeFirst(stopSignals.exitSignal, signal);
 }
 
 void OnStopSignal(int signal) {
-  TakeFirst(gExitSignal, signal);
-  if (gStopSignal.load() == 0) {
-    gStopSecond = MonotonicSecond();  // set first: no handler sees the signal without its time
+  TakeFirst(stopSignals.exitSignal, signal);
+  if (stopSignals.stopSignal.load() == 0) {
+    stopSignals.stopSecond =
+        MonotonicSecond();  // set first: no handler sees the signal without its time
     int none = 0;
-    if (gStopSignal.compare_exchange_strong(none, signal)) return;
+    if (stopSignals.stopSignal.compare_exchange_strong(none, signal)) return;
   }
-  if (gStopCollected || gExiting) return;
-  if (MonotonicSecond() - gStopSecond < kStuckSeconds) return;
-  if (gForcedExit != nullptr) gForcedExit();
+  if (stopSignals.stopCollected || stopSignals.exiting) return;
+  if (MonotonicSecond() - stopSignals.stopSecond < kStuckSeconds) return;
+  if (stopSignals.forcedExit != nullptr) stopSignals.forcedExit();
   RemoveTemporaryFileNow();
   DieBySignal(signal);
 }
@@ -68,13 +58,13 @@ void OnStopSignal(int signal) {
 }  // namespace
 
 void InstallStopSignals(void (*forcedExit)()) {
-  gHangUp = 0;
-  gStopSignal = 0;
-  gExitSignal = 0;
-  gStopCollected = 0;
-  gStopSecond = 0;
-  gExiting = 0;
-  gForcedExit = forcedExit;
+  stopSignals.hangUp = 0;
+  stopSignals.stopSignal = 0;
+  stopSignals.exitSignal = 0;
+  stopSignals.stopCollected = 0;
+  stopSignals.stopSecond = 0;
+  stopSignals.exiting = 0;
+  stopSignals.forcedExit = forcedExit;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   // The handlers hold the other stop signals back: signals that come together are handled one
@@ -86,12 +76,13 @@ void InstallStopSignals(void (*forcedExit)()) {
   for (int i = 0; i < kStopSignalCount; ++i) {
     const int signal = kStopSignals[i];
     action.sa_handler = signal == SIGHUP ? OnHangUpSignal : OnStopSignal;
-    sigaction(signal, &action, &gOldStop[i]);
+    sigaction(signal, &action, &stopSignals.oldStop[i]);
   }
 }
 
 void RemoveStopSignals() {
-  for (int i = 0; i < kStopSignalCount; ++i) sigaction(kStopSignals[i], &gOldStop[i], nullptr);
+  for (int i = 0; i < kStopSignalCount; ++i)
+    sigaction(kStopSignals[i], &stopSignals.oldStop[i], nullptr);
 }
 
 void AddStopSignals(sigset_t& set) {
@@ -106,25 +97,25 @@ void BlockStopSignals(sigset_t& old) {
 }
 
 bool HangUpSignalled() {
-  return gHangUp != 0;
+  return stopSignals.hangUp != 0;
 }
 
 bool StopRequestWaiting() {
-  return gStopSignal != 0 && !gStopCollected;
+  return stopSignals.stopSignal != 0 && !stopSignals.stopCollected;
 }
 
 bool TakeStopRequest() {
   if (!StopRequestWaiting()) return false;
-  gStopCollected = 1;
+  stopSignals.stopCollected = 1;
   return true;
 }
 
 void StopSignalsExitBegins() {
-  gExiting = 1;
+  stopSignals.exiting = 1;
 }
 
 int ExitSignal() {
-  return gExitSignal;
+  return stopSignals.exitSignal;
 }
 
 void EndHostProcess(int code, void (*blockSignals)(sigset_t& old), void (*stopHost)()) {

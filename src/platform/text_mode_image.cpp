@@ -1,16 +1,14 @@
 #include "platform/text_mode_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+#include "platform/vga_palette.h"
 
 namespace zanthe {
 namespace {
 
-constexpr uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-constexpr uint32_t kMonoNormal = 0xAAAAAA;
-constexpr uint32_t kMonoBright = 0xFFFFFF;
 constexpr int kCursorFirstLine = 14;  // the underline cursor's scan lines
 constexpr int kCursorLastLine = 15;
 constexpr int kUnderlineLine = 15;
@@ -56,23 +54,23 @@ bool CellAtPixel(const FrameLayout& layout, int x, int y, int& row, int& col) {
 }
 
 uint32_t TextColour(int index) {
-  return kPalette[index & 15];
+  return kVgaPalette[index & kForegroundBits];
 }
 
 CellLook LookOf(uint8_t attribute, bool colour) {
-  const int foreground = attribute & 15;
-  const int background = (attribute >> 4) & 7;
+  const int foreground = AttributeForeground(attribute);
+  const int background = AttributeBackground(attribute);
   CellLook look;
-  look.blinks = (attribute & 0x80) != 0;
+  look.blinks = AttributeBlinks(attribute);
   if (colour) {
-    look.foreground = kPalette[foreground];
-    look.background = kPalette[background];
+    look.foreground = kVgaPalette[foreground];
+    look.background = kVgaPalette[background];
     return look;
   }
   // A monochrome adapter knows normal, bright, underlined, reverse and invisible text only.
-  const int low = foreground & 7;
-  const bool bright = (foreground & 8) != 0;
-  if (low == 0 && background == 7) {
+  const int low = foreground & kBaseColours;
+  const bool bright = (foreground & kBrightColour) != 0;
+  if (low == 0 && background == kBaseColours) {
     look.foreground = bright ? kMonoNormal : 0;  // reverse video
     look.background = kMonoNormal;
     return look;
@@ -87,15 +85,26 @@ CellLook LookOf(uint8_t attribute, bool colour) {
   return look;
 }
 
+FrameState BlinkPhasesAt(double elapsed) {
+  const double phase = std::fmod(elapsed, kBlinkPeriod) / kBlinkPeriod;
+  FrameState state;
+  state.blinkOn = phase < 0.5;
+  state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
+  return state;
+}
+
+double UntilNextBlinkPhase(double elapsed) {
+  const double quarter = kBlinkPeriod / 4;
+  return quarter - std::fmod(elapsed, quarter);
+}
+
 uint32_t MarginColour(const ScreenImage& image) {
-  return image.colourMode ? kPalette[image.border & 7] : 0;
+  return image.colourMode ? kVgaPalette[image.border & kBaseColours] : 0;
 }
 
 Cell ShownCell(const ScreenImage& image, const FrameState& state, int row, int col) {
   const Cell cell = image.cells[row - 1][col - 1];
-  if (row == state.pointerRow && col == state.pointerCol) {
-    return Cell{4, static_cast<uint8_t>((cell.attr & 0x70) | 0x0F)};
-  }
+  if (row == state.pointerRow && col == state.pointerCol) return PointerCell(cell);
   return cell;
 }
 

@@ -60,6 +60,12 @@ struct FrameState {
   int pointerCol = 0;
 };
 
+// The blink phases `elapsed` seconds after the screen was first shown: blinking characters show
+// in the first half of each period, the cursor in its first and third quarters.
+FrameState BlinkPhasesAt(double elapsed);
+// Seconds from `elapsed` until one of the blink phases next turns.
+double UntilNextBlinkPhase(double elapsed);
+
 // The cell as drawn: the pointer's diamond in bright white on the cell's background.
 Cell ShownCell(const ScreenImage& image, const FrameState& state, int row, int col);
 // Draws one cell (1-based), with the cursor when it stands there. Nothing is drawn outside the

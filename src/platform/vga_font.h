@@ -1,12 +1,12 @@
-// The 8 x 16 glyphs of the 256 code-page-437 characters, read from font files that the system
-// ships: console fonts in PSF form (version 1 or 2, gzip-compressed or plain, with a Unicode
-// table) and fonts in the one-glyph-a-line hexadecimal form. Each character is taken from the
-// first font in the list that has a glyph for its Unicode equivalent.
+// The 8 x 16 glyphs of the 256 code-page-437 characters, taken from fonts in the forms the system
+// ships: console fonts in PSF form (version 1 or 2, with a Unicode table) and fonts in the
+// one-glyph-a-line hexadecimal form. Each character is taken from the first font handed over
+// that has a glyph for its Unicode equivalent. Finding and reading the font files is left to
+// platform/pixel_files/font_files.h, so that a host can also carry its glyphs in the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace zanthe {
 
@@ -20,17 +20,11 @@ struct VgaFont {
   int source[256] = {};
 };
 
-// The font files looked for when ZANTHE_FONTS is not set, in order of preference.
-std::vector<std::string> DefaultFontPaths();
-// The font files to use: the colon-separated list in ZANTHE_FONTS, else the defaults.
-std::vector<std::string> FontPaths();
-
-// Loads every character it can from `paths`; files that are missing or not fonts of a known
-// form are skipped. A file that is there but is no regular file (a FIFO, a device, a
-// directory), is larger than any font or cannot be read is skipped at once, with one line in the
-// log. False, with one line naming the files in `error`, when not one file could be read.
-// Characters that no file has stay blank (source -1). Codes 0, 32 and 255 are blanks on the PC and
-// are left blank here too.
-bool LoadVgaFont(const std::vector<std::string>& paths, VgaFont& font, std::string& error);
+// Every character blank, from no font (source -1).
+void ClearVgaFont(VgaFont& font);
+// Takes from the bytes of one font the glyphs of the characters that have none yet, marking them
+// as coming from font `fontIndex`. Codes 0, 32 and 255 are blanks on the PC and stay blank. False
+// when the bytes are no font of a known form.
+bool TakeGlyphs(const uint8_t* data, size_t size, int fontIndex, VgaFont& font);
 
 }  // namespace zanthe

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/png_file.h"
+#include "platform/pixel_files/png_file.h"
 
 namespace zanthe::testing {
 

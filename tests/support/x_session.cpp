@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/pixel_files/font_files.h"
+
 namespace zanthe::testing {
 
 using std::chrono::milliseconds;

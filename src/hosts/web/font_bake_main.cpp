@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/pixel_files/font_files.h"
 #include "platform/vga_font.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "hosts/web/web_keys.h"
 
 #include "platform/cp437.h"
-#include "platform/terminal_input.h"
+#include "platform/scan_codes.h"
 
 namespace zanthe {
 namespace {
@@ -104,9 +104,8 @@ WebKey MapWebKey(WebKeyName name, char32_t character, uint8_t modifiers) {
   }
   const char32_t key = Lower(character);
   if (alt && !ctrl) {
-    if (key >= U'1' && key <= U'9') return Extended(static_cast<uint8_t>(kScanF1 + (key - U'1')));
-    if (key == U'0') return Extended(static_cast<uint8_t>(kScanF1 + 9));  // Alt+0 is F10
-    return WebKey{};                                                      // the browser's menus
+    if (key >= U'0' && key <= U'9') return Extended(AltDigitScan(static_cast<int>(key - U'0')));
+    return WebKey{};  // the browser's menus
   }
   if (ctrl && !alt) {
     if (key == U'd') return Key(kCtrlD);

@@ -1,0 +1,55 @@
+// The null host: a real clock and nothing else.
+#include "hosts/null/null_host.h"
+
+#include <time.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/host_clock.h"
+
+namespace zanthe {
+
+namespace {
+
+bool Poll(HostInput& /*input*/) {
+  return false;
+}
+// Nothing can arrive: a wait simply sleeps its time.
+void Idle(double seconds) {
+  if (!(seconds > 0)) return;
+  timespec wait;
+  wait.tv_sec = static_cast<time_t>(std::floor(seconds));
+  wait.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+  nanosleep(&wait, nullptr);
+}
+void Present(const ScreenImage& /*image*/, bool /*changed*/) {}
+bool MouseStart() {
+  return false;
+}
+void MousePointer(bool /*shown*/) {}
+void Exit(int code) {
+  std::exit(code);
+}
+
+const Host kNullHost = [] {
+  Host h;
+  h.now = MonotonicNow;
+  h.secondsSinceMidnight = LocalSecondsSinceMidnight;
+  h.poll = Poll;
+  h.idle = Idle;
+  h.present = Present;
+  h.sound = nullptr;
+  h.mouseStart = MouseStart;
+  h.mousePointer = MousePointer;
+  h.exit = Exit;
+  return h;
+}();
+
+}  // namespace
+
+const Host& NullHost() {
+  return kNullHost;
+}
+
+}  // namespace zanthe
