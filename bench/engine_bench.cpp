@@ -13,11 +13,14 @@
 
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
+#include "computer/parallel_search.h"
 #include "computer/position_setup.h"
-#include "computer/root_sharing.h"
 #include "computer/search_core.h"
-#include "computer/search_keys.h"
+#include "computer/search_hooks.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
+#include "interface/search_keys.h"
+#include "interface/thinking_display.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
 #include "reference_engine.h"
@@ -26,14 +29,7 @@ namespace zanthe {
 namespace {
 
 // The search with nothing around it: no key poll, no counter, no best-move lines.
-struct StubbedHooks {
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Poll() {}
-  static void Evaluated() {}
-  static void Finished() {}
-  static void Committed() {}
-};
+struct StubbedHooks : QuietHooks {};
 
 // The search with only one of the two: the key poll, or the counter.
 struct PollOnlyHooks : StubbedHooks {
@@ -110,7 +106,8 @@ void GameSearch(benchmark::State& state) {
   Measure(
       state,
       [](const BenchCase&) {
-        SearchForMove(ctx.gameBoard);
+        BeginSearch(ctx.gameBoard);
+        SearchBestMove();
         ChooseFallbackMove();
         return ctx.search.evalCount;
       },
@@ -182,7 +179,8 @@ void Level9EmptyBoard(benchmark::State& state) {
     state.ResumeTiming();
     StartEmptyGame(size, size);
     ctx.level = 9;
-    SearchForMove(ctx.gameBoard);
+    BeginSearch(ctx.gameBoard);
+    SearchBestMove();
     ChooseFallbackMove();
     evals = ctx.search.evalCount;
   }

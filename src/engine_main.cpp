@@ -12,8 +12,8 @@
 
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
+#include "computer/parallel_search.h"
 #include "computer/position_setup.h"
-#include "computer/root_sharing.h"
 #include "game/game_context.h"
 #include "platform/null_host.h"
 #include "platform/platform.h"
@@ -227,8 +227,7 @@ double Now() {
 // offers or screen. Returns the seconds it took.
 double Decide() {
   const double start = Now();
-  SearchForMove(ctx.gameBoard);
-  ChooseFallbackMove();
+  SearchScreenless(ctx.gameBoard);
   return Now() - start;
 }
 

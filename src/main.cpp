@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "match/main_loop.h"
 #include "match/state_files.h"
 #include "platform/sdl_sound.h"

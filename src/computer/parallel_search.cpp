@@ -1,5 +1,5 @@
 // The helper threads of the search and the moves they search ahead.
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "computer/search_core.h"
+#include "computer/search_hooks.h"
 #include "computer/search_work.h"
 #include "platform/files_not_stored.h"
 #include "platform/large_pages.h"
@@ -94,13 +95,8 @@ thread_local const std::atomic<uint32_t>* helperTicket = nullptr;
 thread_local uint32_t helperTicketValue = 0;
 thread_local std::vector<HelperPoll>* helperPolls = nullptr;
 
-struct HelperHooks {
+struct HelperHooks : QuietHooks {
   static constexpr bool kHelper = true;
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Evaluated() {}
-  static void Committed() {}
-  static void Finished() {}
   static void Poll() {
     if (helperTicket->load(std::memory_order_relaxed) != helperTicketValue)
       helperWork.search->abortSearch = true;

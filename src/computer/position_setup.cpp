@@ -2,7 +2,6 @@
 #include "computer/position_setup.h"
 
 #include "game/game_context.h"
-#include "interface/text_forms.h"
 #include "rules/board.h"
 #include "rules/making_moves.h"
 #include "rules/plies.h"
@@ -11,8 +10,16 @@ namespace zanthe {
 
 namespace {
 
+constexpr int kDecimalBase = 10;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// A board coordinate, 0 to 99, in digits.
+void AddNumber(SetupError& text, int n) {
+  if (n >= kDecimalBase) text.AddChar(static_cast<uint8_t>('0' + n / kDecimalBase));
+  text.AddChar(static_cast<uint8_t>('0' + n % kDecimalBase));
 }
 
 // A number of one or two digits at text[at]; advances at.
@@ -28,7 +35,11 @@ bool ReadNumber(std::string_view text, size_t& at, int& value) {
 
 void Describe(SetupError& error, std::string_view what, int row, int col, std::string_view after) {
   error.Clear();
-  error.Add(what).Add(NumberText(row)).Add(",").Add(NumberText(col)).Add(after);
+  error.Add(what);
+  AddNumber(error, row);
+  error.Add(",");
+  AddNumber(error, col);
+  error.Add(after);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The search: iterative deepening over fail-soft negamax alpha-beta, moves in scan order.
 //
-// What the search does besides searching — the key poll, the counter, the best-move display —
-// comes from a hook set, a struct of static functions, so the game, the engine tool, the tests
-// and the benchmarks run the same search with their own surroundings and no indirect calls:
+// What the search does besides searching — the key poll, the counter, the best-move display,
+// the trace — comes from a hook set, a struct of static functions, so the game, the engine
+// tool, the tests and the benchmarks run the same search with their own surroundings and no
+// indirect calls (computer/search_hooks.h has a set that does nothing, to build on):
 //   Hooks::DiscardKeys()  before the first iteration
 //   Hooks::Cleared()      the best-move display is cleared
 //   Hooks::Poll()         the key poll, before the first move tried and every fourth after it
@@ -12,23 +13,24 @@
 //                         Finished, so their count is shown by those
 //   Hooks::Committed()    a root move was committed to bestMove
 //   Hooks::Finished()     the iterations are over
+//   Hooks::TraceBoard(p), TraceTry(p, index, row, col, free), TraceProblem(p, index, row, col),
+//   TraceWaitForKey(), TraceUndo(p), TraceWindow(p), TraceFigures(p)
+//                         the trace's steps, called only while traceNow is above 0, which it
+//                         is only where TraceSwitch says so (never on a helper thread)
 // and, for hooks that let the root and the node below it share their moves with helper threads
-// (root_sharing.h):
+// (parallel_search.h):
 //   Hooks::PollsWouldAct(n)  whether one of the next n polls would stop the search or switch
 //                         the trace; the node then searches the move itself
 //   Hooks::kRecordsPolls  the hooks record every poll's state, so helpers keep each try's
 // Helper threads run the same search with hooks marked kHelper (no screen, no keys, no trace).
-// The trace of the search is drawn directly, only while traceNow is above 0, and only on the
-// game's thread.
 #pragma once
 
 #include <bit>
 #include <cstdlib>
 #include <limits>
 
-#include "computer/computer_player.h"
 #include "computer/leaf_score.h"
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "computer/run_growth.h"
 #include "computer/search_work.h"
 #include "game/game_context.h"
@@ -39,6 +41,7 @@ namespace zanthe {
 namespace search_detail {
 
 // Makes move `index` of the ply's list on the ply's own board; false if its square was not free.
+template <class Hooks>
 inline bool TryMove(int ply, int index) {
   SearchState& st = ctx.search;
   PlyPosition& pos = ctx.plies.ply[ply];
@@ -47,28 +50,29 @@ inline bool TryMove(int ply, int index) {
   const unsigned n = static_cast<unsigned>(ctx.boardRows);
   const bool onBoard = static_cast<unsigned>(m.row - 1) < n && static_cast<unsigned>(m.col - 1) < n;
   const bool free = onBoard && ((pos.pieces[1] | pos.pieces[2]) & (uint64_t{1} << bit)) == 0;
-  if (st.traceNow > 0) ShowTryLine(ply, index, m.row, m.col, free);
+  if (st.traceNow > 0) Hooks::TraceTry(ply, index, m.row, m.col, free);
   if (!free) {
     if (st.traceNow > 0) {
-      ShowProblemLine(ply, index, m.row, m.col);
-      ShowPlyBoard(ply);
-      WaitForKey();
+      Hooks::TraceProblem(ply, index, m.row, m.col);
+      Hooks::TraceBoard(ply);
+      Hooks::TraceWaitForKey();
     }
     return false;
   }
   PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.pieceLimit);
   if (st.traceNow > 0) {
-    ShowPlyBoard(ply);
-    if (st.traceNow == 2) WaitForKey();
+    Hooks::TraceBoard(ply);
+    if (st.traceNow == 2) Hooks::TraceWaitForKey();
   }
   return true;
 }
 
 // Restores the ply from its parent, queues included, so every sibling sees the same position.
+template <class Hooks>
 inline void UndoTryMove(int ply) {
-  if (ctx.search.traceNow > 0) DimTryLine(ply);
+  if (ctx.search.traceNow > 0) Hooks::TraceUndo(ply);
   ctx.plies.ply[ply] = ctx.plies.ply[ply - 1];
-  if (ctx.search.traceNow > 0) ShowPlyBoard(ply);
+  if (ctx.search.traceNow > 0) Hooks::TraceBoard(ply);
 }
 
 // A new best move at a node; at the root it becomes the move to play unless the search is
@@ -349,7 +353,7 @@ template <class Hooks, int L>
   MoveList& list = plies.moveLists[p];
   bool sharing = false;
   plies.ply[p] = position;
-  if (st.traceNow > 0 && !polled) ShowPlyBoard(p);
+  if (st.traceNow > 0 && !polled) Hooks::TraceBoard(p);
   LeafChildren children{};
   if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
   // The children measure their mover afresh, and learn the run of this node's mover from it.
@@ -408,23 +412,23 @@ template <class Hooks, int L>
       st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
       SearchNode<Hooks, L>();
       st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-      if (st.traceNow > 0) DimTryLine(p);
+      if (st.traceNow > 0) Hooks::TraceUndo(p);
       own.pieces[side] = savedPieces;
       own.count[side] = savedCount;
       own.ring[side] = savedRing;
-      if (st.traceNow > 0) ShowPlyBoard(p);
+      if (st.traceNow > 0) Hooks::TraceBoard(p);
       if (st.abortSearch) goto done;
       quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
     } else {
       list.m[index] =
           Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
-      const bool placed = TryMove(p, index);
+      const bool placed = TryMove<Hooks>(p, index);
       st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
                                                   : LongestRunOf<L>(plies.ply[p].pieces[side]));
-      if (st.traceNow > 0) ShowTraceWindow(p);
+      if (st.traceNow > 0) Hooks::TraceWindow(p);
       SearchNode<Hooks, L>();
       st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-      UndoTryMove(p);
+      UndoTryMove<Hooks>(p);
       if (st.abortSearch) goto done;
       quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
     }
@@ -432,7 +436,7 @@ template <class Hooks, int L>
       st.bestScore[p] = st.plyScore[p];
       RecordBestAt<Hooks>(p, bit);
     }
-    if (st.traceNow > 0) ShowNodeFigures(p);
+    if (st.traceNow > 0) Hooks::TraceFigures(p);
     if (st.bestScore[p] >= st.betaBound[p]) break;
     if (st.bestScore[p] > st.alphaBound[p]) st.alphaBound[p] = st.bestScore[p];
   }
@@ -472,7 +476,7 @@ inline void SearchNodeHere() {
     // A leaf: the other side has the same placements, then the evaluation.
     if (st.traceNow > 0) {
       plies.ply[p] = position;
-      ShowPlyBoard(p);
+      Hooks::TraceBoard(p);
     }
     st.plyScore[p] = static_cast<int16_t>(
         LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
@@ -507,7 +511,7 @@ inline void SearchNodeHere() {
 
 leave:
   st.searchPly = static_cast<int16_t>(p - 1);
-  if (st.traceNow > 0) ShowPlyBoard(p - 1);
+  if (st.traceNow > 0) Hooks::TraceBoard(p - 1);
 }
 
 // Hooks whose search may take a subtree's result from the table instead of searching it: they

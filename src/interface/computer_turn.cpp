@@ -1,15 +1,19 @@
 // The computer's turn: the search with the game's key poll and displays, the minimum move
 // time, the draw decision and the move.
+#include "interface/computer_turn.h"
+
 #include <cmath>
 
 #include "computer/computer_player.h"
 #include "computer/search_core.h"
-#include "computer/search_keys.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
+#include "interface/draw_offers.h"
 #include "interface/move_report.h"
+#include "interface/search_keys.h"
+#include "interface/search_trace.h"
+#include "interface/thinking_display.h"
 #include "platform/platform.h"
-#include "rules/making_moves.h"
 
 namespace zanthe {
 
@@ -45,6 +49,17 @@ struct GameHooks {
   static bool PollsCanBeSkipped(int polls) {
     return !ctx.quitRequested && ctx.traceMode == 0 && !KeysWaitingAfter(polls);
   }
+  static void TraceBoard(int ply) { ShowPlyBoard(ply); }
+  static void TraceTry(int ply, int index, int row, int col, bool free) {
+    ShowTryLine(ply, index, row, col, free);
+  }
+  static void TraceProblem(int ply, int index, int row, int col) {
+    ShowProblemLine(ply, index, row, col);
+  }
+  static void TraceWaitForKey() { WaitForKey(); }
+  static void TraceUndo(int ply) { DimTryLine(ply); }
+  static void TraceWindow(int ply) { ShowTraceWindow(ply); }
+  static void TraceFigures(int ply) { ShowNodeFigures(ply); }
 };
 
 }  // namespace
@@ -53,25 +68,10 @@ void SearchBestMove() {
   RunSearch<GameHooks>();
 }
 
-void SearchForMove(const Board& board) {
-  ctx.search.abortSearch = false;
-  ctx.bestMove.kind = 0;
-  ctx.search.searchStart = Seconds();
-  LoadGameIntoPlies(board, ctx.sideToMove);
-  SearchBestMove();
-}
-
-void ChooseFallbackMove() {
-  if (ctx.bestMove.kind >= 1) return;
-  CopyPly(1);
-  GenerateMoves(ctx.plies.plySide[1], 1);
-  const MoveList& list = ctx.plies.moveLists[1];
-  if (list.Count() >= 1) ctx.bestMove = list.m[1];
-}
-
 void ComputerMove(Board& board) {
   SearchState& st = ctx.search;
-  SearchForMove(board);
+  BeginSearch(board);
+  SearchBestMove();
   DrawBoard(board);
   if (st.abortSearch && st.abortReason != StopReason::kBestAccepted) return;
 

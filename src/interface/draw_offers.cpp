@@ -1,5 +1,7 @@
-// Draw offers: when the computer offers one, and how an offer is answered by the computer or
-// by the keyboard player asked.
+// Draw offers: the computer's offer and how an offer is answered, by the computer (its decision
+// is computer/draw_decisions.cpp) or by the keyboard player asked.
+#include "interface/draw_offers.h"
+
 #include "computer/computer_player.h"
 #include "game/game_context.h"
 #include "interface/board_panels.h"
@@ -10,20 +12,8 @@
 
 namespace zanthe {
 
-namespace {
-
-// Offer when the search found a forced loss, or when the position keeps coming back.
-constexpr int kOfferAtOrBelow = -30000;
-// Accept unless the computer is this far ahead on the figures beside the board.
-constexpr int kRefuseLead = 150;
-
-}  // namespace
-
 void ComputerDrawOffer(Board& board) {
-  if (ctx.computerMayOfferDraws && !ctx.drawPending) {
-    if (ctx.roundNumber > 1 && RootBest() <= kOfferAtOrBelow) ctx.drawOfferPending = true;
-    if (ctx.roundNumber > 3 && IsRepetition(kHistorySlots, 3)) ctx.drawOfferPending = true;
-  }
+  if (ComputerWantsDraw()) ctx.drawOfferPending = true;
   if (ctx.drawOfferPending) {
     ResolveDrawOffer(board);
     ctx.drawOfferPending = false;
@@ -35,8 +25,7 @@ void ResolveDrawOffer(Board& /*board*/) {
   const int asked = Opponent(offerer);
   ShowMessage(offerer, "ACCEPT A DRAW (Y/N)? ", SideColourMode::kBright);
   if (IsComputer(asked)) {
-    bool accept = ctx.lineScore[asked] - ctx.lineScore[offerer] < kRefuseLead;
-    if (IsRepetition(kHistorySlots, 1)) accept = true;
+    const bool accept = ComputerTakesDraw(asked, offerer);
     if (accept) {
       ctx.gameOver = true;
       ctx.winner = 0;

@@ -1,12 +1,12 @@
 // The move dialogue of a keyboard side: a row digit and a column digit, or a click on a square,
 // on the mover's message line; Esc or "0" cancel, "D" offers a draw, "R"/"F" resign, "!" aborts.
-#include "match/move_entry.h"
+#include "interface/move_entry.h"
 
-#include "computer/computer_player.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
+#include "interface/draw_offers.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
 #include "interface/move_report.h"

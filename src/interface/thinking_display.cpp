@@ -1,14 +1,15 @@
 // What the computer shows and reads while it thinks: the evaluation counter, the best-move
 // lines, the key poll of the search, the diagnostic line and the wait for a key.
+#include "interface/thinking_display.h"
+
 #include <cstdlib>
 
-#include "computer/computer_player.h"
-#include "computer/search_keys.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
+#include "interface/search_keys.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"

@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "computer/computer_player.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/board_panels.h"
 #include "interface/colours.h"
+#include "interface/computer_turn.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/move_entry.h"
 #include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/clocks.h"
-#include "match/move_entry.h"
 #include "match/setup_dialogs.h"
 #include "match/state_files.h"
 #include "match/status_lines.h"

@@ -5,6 +5,7 @@
 
 #include "computer/computer_player.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
 #include "reference_engine.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"

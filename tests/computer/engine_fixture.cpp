@@ -6,6 +6,7 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
+#include "computer/search_hooks.h"
 #include "game/game_context.h"
 
 namespace zanthe::testing {
@@ -52,16 +53,12 @@ void MarkSkippedPolls(uint64_t made) {
   while (recording->polls.size() < made) recording->polls.push_back(kSkippedPoll);
 }
 
-struct RecordingHooks {
+struct RecordingHooks : QuietHooks {
   static constexpr bool kRecordsPolls = true;
   // Whether one of the next `polls` polls stops the search or switches the trace.
   static bool PollsWouldAct(int polls) {
     return ActsWithin(static_cast<int>(recording->polls.size()), polls);
   }
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Evaluated() {}
-  static void Finished() {}
   static void Poll() {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
@@ -72,15 +69,11 @@ struct RecordingHooks {
 
 // The search as the game runs it: subtrees met again are taken from the table with their polls
 // skipped, so only the polls actually made are recorded, each under its number.
-struct TableHooks {
+struct TableHooks : QuietHooks {
   static bool PollsCanBeSkipped(int polls) {
     return !ActsWithin(static_cast<int>(ctx.search.pollsMade), polls);
   }
   static bool PollsWouldAct(int polls) { return !PollsCanBeSkipped(polls); }
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Evaluated() {}
-  static void Finished() {}
   static void Poll() {
     const SearchState& st = ctx.search;
     MarkSkippedPolls(st.pollsMade - 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "computer/search_core.h"
+#include "computer/search_hooks.h"
 #include "engine_fixture.h"
 #include "game/game_context.h"
 
@@ -81,15 +82,15 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   Board before, after;
   PlyToBoard(1, before);
 
-  search_detail::TryMove(1, 1);
+  search_detail::TryMove<QuietHooks>(1, 1);
   PlyToBoard(1, after);
   EXPECT_EQ(after.cell[1][1], 0);
   EXPECT_EQ(after.cell[1][3], -1);
-  search_detail::UndoTryMove(1);
+  search_detail::UndoTryMove<QuietHooks>(1);
   PlyToBoard(1, after);
   EXPECT_EQ(after, before);
 
-  search_detail::TryMove(1, 2);
+  search_detail::TryMove<QuietHooks>(1, 2);
   PlyToBoard(1, after);
   EXPECT_EQ(after.cell[1][1], 0);  // the same oldest piece goes again
   EXPECT_EQ(after.cell[1][2], -1);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "computer/search_work.h"
 #include "computer/subtree_cache.h"
 #include "engine_fixture.h"

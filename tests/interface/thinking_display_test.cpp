@@ -8,9 +8,11 @@
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
-#include "computer/search_keys.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
 #include "interface/message_line.h"
+#include "interface/search_keys.h"
+#include "interface/thinking_display.h"
 #include "platform/platform.h"
 #include "rules/lines.h"
 #include "rules/plies.h"
