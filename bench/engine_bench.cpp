@@ -107,21 +107,15 @@ void GameSearch(benchmark::State& state) {
       state,
       [](const BenchCase&) {
         BeginSearch(ctx.gameBoard);
-        SearchBestMove();
-        ChooseFallbackMove();
-        return ctx.search.evalCount;
+        return SearchBestMove().evals;
       },
       rateGame, sizeRateGame);
 }
 
 template <class Hooks>
 uint64_t SearchWith(const BenchCase&) {
-  ctx.search.abortSearch = false;
-  ctx.bestMove.kind = 0;
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  RunSearch<Hooks>();
-  ChooseFallbackMove();
-  return ctx.search.evalCount;
+  BeginSearch(ctx.gameBoard);
+  return RunSearch<Hooks>().evals;
 }
 
 void StubbedSearch(benchmark::State& state) {
@@ -180,9 +174,7 @@ void Level9EmptyBoard(benchmark::State& state) {
     StartEmptyGame(size, size);
     ctx.level = 9;
     BeginSearch(ctx.gameBoard);
-    SearchBestMove();
-    ChooseFallbackMove();
-    evals = ctx.search.evalCount;
+    evals = SearchBestMove().evals;
   }
   SetSearchThreads(1);
   state.counters["threads"] = threads;
@@ -218,10 +210,8 @@ void StopLatency(benchmark::State& state) {
       ForgetSubtrees();
       StartEmptyGame(6, 6);
       ctx.level = 9;
-      ctx.search.abortSearch = false;
-      ctx.bestMove = Move{};
       stopRaised = false;
-      LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+      BeginSearch(ctx.gameBoard);
       const Clock::time_point start = Clock::now();
       Clock::time_point raisedAt = start;
       std::thread raiser([&] {

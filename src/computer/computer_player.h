@@ -2,19 +2,21 @@
 // the search committed none, the leaf evaluation, and when the computer offers or takes a draw.
 #pragma once
 
+#include "game/search_state.h"
 #include "rules/board.h"
 
 namespace zanthe {
 
 // search.cpp
-// Readies a search of the position on `board` with the side to move: no move chosen, the
-// search not stopped, its start time taken, the plies loaded.
+// Readies a search (RunSearch, search_core.h) of the position on `board` with the side to
+// move: nothing committed, the search not stopped, the plies loaded.
 void BeginSearch(const Board& board);
 // The decision without waits, draw offers, screen or keys, as the engine tool makes it: the
-// search on the given position, then the fallback move.
-void SearchScreenless(const Board& board);
-// The first empty square in scan order when the search committed no move.
-void ChooseFallbackMove();
+// search of the position, and the fallback move if it committed none.
+SearchResult SearchScreenless(const Board& board);
+// The move played when the search committed none: the first empty square in scan order, with
+// a score of 0; none once either side has a complete line.
+Move FallbackMove(const Board& board);
 // evaluation.cpp
 // The leaf's score for the side to move on the ply; at a leaf both sides have the same mobility.
 int EvaluateLeaf(int ply, int mobility);

@@ -3,8 +3,8 @@
 
 #include "game/game_context.h"
 #include "rules/board.h"
+#include "rules/lines.h"
 #include "rules/making_moves.h"
-#include "rules/plies.h"
 
 namespace zanthe {
 
@@ -59,18 +59,13 @@ void StartEmptyGame(int size, int pieceLimit) {
 }
 
 void PlaceOnGameBoard(int row, int col) {
-  // The placement itself goes through ply 1, exactly as a played move does.
   const int side = ctx.sideToMove;
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  PlacePiece(1, side, row, col);
-  PlyToBoard(1, ctx.gameBoard);
-  RecordPlacement(side, row, col);
+  MakeMove(ctx.gameBoard, side, Placement(row, col));
   ctx.sideToMove = static_cast<int16_t>(Opponent(side));
 }
 
 bool HasCompleteLine(int side) {
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  return LineScore(0, side, 0) == kWinScore;
+  return HoldsLine(ctx.gameBoard, side, ctx.boardRows, ctx.lineLength);
 }
 
 bool PlayMoveList(std::string_view moves, SetupError& error) {

@@ -11,7 +11,7 @@
 //                         leaves beside the last ply of an iteration when nothing is traced:
 //                         nothing can look at the screen before the next Poll, Committed or
 //                         Finished, so their count is shown by those
-//   Hooks::Committed()    a root move was committed to bestMove
+//   Hooks::Committed()    a root move was committed (SearchState::committed)
 //   Hooks::Finished()     the iterations are over
 //   Hooks::TraceBoard(p), TraceTry(p, index, row, col, free), TraceProblem(p, index, row, col),
 //   TraceWaitForKey(), TraceUndo(p), TraceWindow(p), TraceFigures(p)
@@ -85,10 +85,7 @@ inline void RecordBestMove(int ply, const Move& m) {
   if (ply != 1) return;
   const int rootBest = st.bestScore[1];
   if (st.iterDepth > 1 || std::abs(rootBest) == kWinScore) {
-    ctx.bestMove.kind = m.kind;
-    ctx.bestMove.row = m.row;
-    ctx.bestMove.col = m.col;
-    ctx.bestMove.score = static_cast<int16_t>(rootBest);
+    st.committed = Move{m.kind, m.row, m.col, static_cast<int16_t>(rootBest)};
     Hooks::Committed();
   }
 }
@@ -96,8 +93,7 @@ inline void RecordBestMove(int ply, const Move& m) {
 // The same for the placement on square `bit`, as the move list holds it.
 template <class Hooks>
 inline void RecordBestAt(int ply, int bit) {
-  RecordBestMove<Hooks>(
-      ply, Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0});
+  RecordBestMove<Hooks>(ply, PlacementOnBit(bit));
 }
 
 // What the children of a node at the last ply of an iteration share: they are leaves, and each
@@ -220,8 +216,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   // The principal move is seen only by commits; written at the end and before them.
   const auto writePrincipal = [&] {
     if (bestBit >= 0) {
-      st.principalMoves[p] =
-          Move{1, static_cast<int16_t>(BitRow(bestBit)), static_cast<int16_t>(BitCol(bestBit)), 0};
+      st.principalMoves[p] = PlacementOnBit(bestBit);
       st.principalWritten |= static_cast<uint16_t>(1u << p);
     }
   };
@@ -420,8 +415,7 @@ template <class Hooks, int L>
       if (st.abortSearch) goto done;
       quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
     } else {
-      list.m[index] =
-          Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
+      list.m[index] = PlacementOnBit(bit);
       const bool placed = TryMove<Hooks>(p, index);
       st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
                                                   : LongestRunOf<L>(plies.ply[p].pieces[side]));
@@ -560,8 +554,7 @@ template <class Hooks, int L>
       // another ply in another iteration.
       for (unsigned m = e.principal; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
-        st.principalMoves[p + i] = Move{1, static_cast<int16_t>(BitRow(e.square[i])),
-                                        static_cast<int16_t>(BitCol(e.square[i])), 0};
+        st.principalMoves[p + i] = PlacementOnBit(e.square[i]);
       }
       st.principalWritten |= static_cast<uint16_t>(e.principal << p);
       return;
@@ -618,10 +611,10 @@ void SearchRoot() {
 
 }  // namespace search_detail
 
-// Runs the iterations 1 to level + 1 on the loaded plies; leaves the move in bestMove and the
-// root's score in rootBest.
+// Runs the iterations 1 to level + 1 on the plies loaded by BeginSearch (search.h) and returns
+// what the search found.
 template <class Hooks>
-void RunSearch() {
+SearchResult RunSearch() {
   SearchState& st = ctx.search;
   st.maxDepth = static_cast<int16_t>(ctx.level + 1);
   Hooks::Cleared();
@@ -645,6 +638,8 @@ void RunSearch() {
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;
   }
   Hooks::Finished();
+  return SearchResult{st.committed, st.bestScore[1], st.evalCount, st.iterations,
+                      st.abortSearch ? st.abortReason : StopReason::kNone};
 }
 
 }  // namespace zanthe

@@ -64,33 +64,35 @@ struct GameHooks {
 
 }  // namespace
 
-void SearchBestMove() {
-  RunSearch<GameHooks>();
+SearchResult SearchBestMove() {
+  return RunSearch<GameHooks>();
 }
 
-void ComputerMove(Board& board) {
-  SearchState& st = ctx.search;
+StopReason ComputerMove(Board& board) {
+  const float searchStart = Seconds();
   BeginSearch(board);
-  SearchBestMove();
+  const SearchResult result = SearchBestMove();
   DrawBoard(board);
-  if (st.abortSearch && st.abortReason != StopReason::kBestAccepted) return;
+  if (result.stop != StopReason::kNone && result.stop != StopReason::kBestAccepted)
+    return result.stop;
 
   // The minimum move time; an accepted best move skips it.
-  while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay)
-    IdleWaitUntil(static_cast<double>(st.searchStart) + ctx.moveDelay);
-  st.abortSearch = false;
+  while (result.stop == StopReason::kNone && std::fabs(Seconds() - searchStart) < ctx.moveDelay)
+    IdleWaitUntil(static_cast<double>(searchStart) + ctx.moveDelay);
+  ctx.search.abortSearch = false;
 
   ComputerDrawOffer(board);
-  if (ctx.gameOver) return;
+  if (ctx.gameOver) return StopReason::kNone;
 
-  ChooseFallbackMove();
-  if (ctx.bestMove.kind > 0) {
-    PlayMove(board, kCmp);
+  const Move move = result.move.IsPlacement() ? result.move : FallbackMove(board);
+  if (move.IsPlacement()) {
+    PlayMove(board, move, kCmp);
   } else {
     ShowDiagnosticLine();
     Write("NO MOVE FOUND");
     WaitForKey();
   }
+  return StopReason::kNone;
 }
 
 }  // namespace zanthe

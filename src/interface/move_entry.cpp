@@ -16,7 +16,6 @@
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "rules/making_moves.h"
-#include "rules/plies.h"
 
 namespace zanthe {
 
@@ -139,8 +138,6 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
 
 void EnterMove(Board& board, bool& moveDone) {
   moveDone = false;
-  LoadGameIntoPlies(board, ctx.sideToMove);
-  ctx.bestMove = Move{};
   for (;;) {
     Prompt prompt;
     ShowPrompt(prompt);
@@ -152,16 +149,13 @@ void EnterMove(Board& board, bool& moveDone) {
       return;
     }
     if (result == ReadResult::kCancel) continue;
-    row = DisplayRow(row);
-    ctx.bestMove = Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col), 0};
-    if (!CanPlace(1, ctx.plies.plySide[1], row, col)) {
-      ctx.bestMove.kind = 0;
-      continue;
-    }
+    // The row as typed counts from the top of the screen.
+    const Move move = Placement(DisplayRow(row), col);
+    if (!CanPlace(board, move.row, move.col)) continue;  // the fresh prompt says so
     MouseHide();
     Beep(kClickStep * RandomInt(kClickSteps) + kClickBase, kHalfTick);
     WaitForSound();
-    PlayMove(board, kKbd);
+    PlayMove(board, move, kKbd);
     moveDone = true;
     return;
   }

@@ -114,7 +114,7 @@ void AnswerSearchKey(const KeyPress& key) {
   SearchState& st = ctx.search;
   if (key.Is(static_cast<char>(kEsc))) {
     st.abortReason = StopReason::kStopped;
-    if (ctx.bestMove.kind > 0) {
+    if (st.committed.IsPlacement()) {
       const int asked = Opponent(ctx.sideToMove);
       ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", SideColourMode::kBright);
       Beep(kQuestionTone, 1);

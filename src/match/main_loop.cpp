@@ -298,22 +298,19 @@ void TakeTurn(Board& board, bool& quitNow) {
     if (moved) return;
     ShowMessage(ctx.sideToMove, ctx.roundNumber <= kThinkingWordRounds ? "THINKING" : "\x10\x11",
                 SideColourMode::kBrightBlinking);
-    ComputerMove(board);
-    if (ctx.search.abortSearch) {
-      switch (ctx.search.abortReason) {
-        case StopReason::kStopped:
-          continue;  // the user stopped the search: the turn starts again
-        case StopReason::kGameAbandoned:
-          ClearMessageLine(ctx.sideToMove);
-          ctx.gameOver = true;
-          ctx.winner = 0;
-          break;
-        case StopReason::kQuit:
-          quitNow = true;
-          break;
-        default:
-          break;
-      }
+    switch (ComputerMove(board)) {
+      case StopReason::kStopped:
+        continue;  // the user stopped the search: the turn starts again
+      case StopReason::kGameAbandoned:
+        ClearMessageLine(ctx.sideToMove);
+        ctx.gameOver = true;
+        ctx.winner = 0;
+        break;
+      case StopReason::kQuit:
+        quitNow = true;
+        break;
+      default:
+        break;
     }
     return;
   }

@@ -7,6 +7,10 @@
 
 namespace zanthe {
 
+bool CanPlace(const Board& board, int row, int col) {
+  return OnBoard(row, col) && board.cell[row][col] == kEmptyCode;
+}
+
 bool CanPlace(int ply, int /*side*/, int row, int col) {
   if (!OnBoard(row, col)) return false;
   const PlyPosition& pos = ctx.plies.ply[ply];
@@ -28,11 +32,7 @@ void GenerateMoves(int side, int ply) {
   while (empty != 0 && count < kMaxMoves) {
     const int bit = std::countr_zero(empty);
     empty &= empty - 1;
-    Move& m = list.m[++count];
-    m.kind = 1;
-    m.row = static_cast<int16_t>(BitRow(bit));
-    m.col = static_cast<int16_t>(BitCol(bit));
-    m.score = 0;
+    list.m[++count] = PlacementOnBit(bit);
   }
   list.count = static_cast<int16_t>(count);
 }

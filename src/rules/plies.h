@@ -71,6 +71,7 @@ void CopyPly(int ply);
 void CountPieces(int ply);
 // Ply 0 (and 1) is the game position with `side` to move.
 void LoadGameIntoPlies(const Board& board, int side);
+// The same on a ply: the square on the board and empty there (any side may place on it).
 bool CanPlace(int ply, int side, int row, int col);
 void GenerateMoves(int side, int ply);
 // The side's line score on the ply with the given mobility term.
@@ -88,6 +89,10 @@ inline int BitRow(int bit) {
 }
 inline int BitCol(int bit) {
   return kBitSquares.col[bit];
+}
+// The placement on square `bit`, as a move list holds it.
+inline Move PlacementOnBit(int bit) {
+  return Placement(BitRow(bit), BitCol(bit));
 }
 
 inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {

@@ -28,7 +28,8 @@ void ActAtPoll(int n) {
   if (n == traceOffPoll) ctx.traceMode = 0;
   if (abortPoll > 0 && n == abortPoll) {
     ctx.search.abortReason = StopReason::kStopped;
-    if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = StopReason::kBestAccepted;
+    if (ctx.search.committed.IsPlacement() && acceptMove)
+      ctx.search.abortReason = StopReason::kBestAccepted;
     ctx.search.abortSearch = true;
   }
 }
@@ -41,7 +42,7 @@ bool ActsWithin(int made, int polls) {
 }
 
 void RecordCommit() {
-  const Move& m = ctx.bestMove;
+  const Move& m = ctx.search.committed;
   recording->commits.push_back({ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
   // The moves the best-move display shows under the first line.
   for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
@@ -104,29 +105,28 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   acceptMove = accept;
   ctx.level = static_cast<int16_t>(level);
   ctx.traceMode = 0;
-  ctx.search.abortSearch = false;
   ctx.search.abortReason = StopReason::kNone;
-  ctx.bestMove = Move{};
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  BeginSearch(ctx.gameBoard);
+  SearchResult result;
   if (fromTable) {
-    RunSearch<TableHooks>();
+    result = RunSearch<TableHooks>();
     MarkSkippedPolls(ctx.search.pollsMade);
   } else {
-    RunSearch<RecordingHooks>();
+    result = RunSearch<RecordingHooks>();
   }
   recording = nullptr;
   traceOnPoll = traceOffPoll = 0;
   ctx.traceMode = 0;
-  d.rootBest = RootBest();
-  d.evals = ctx.search.evalCount;
-  d.iterations = ctx.search.iterations;
-  d.abortReason = ctx.search.abortSearch ? static_cast<int>(ctx.search.abortReason) : 0;
-  if (ctx.search.abortSearch && ctx.search.abortReason != StopReason::kBestAccepted) return d;
-  ChooseFallbackMove();
-  d.kind = ctx.bestMove.kind;
-  d.row = ctx.bestMove.row;
-  d.col = ctx.bestMove.col;
-  d.score = ctx.bestMove.score;
+  d.rootBest = result.rootBest;
+  d.evals = result.evals;
+  d.iterations = result.iterations;
+  d.abortReason = static_cast<int>(result.stop);
+  if (result.stop != StopReason::kNone && result.stop != StopReason::kBestAccepted) return d;
+  const Move m = result.move.IsPlacement() ? result.move : FallbackMove(ctx.gameBoard);
+  d.kind = m.kind;
+  d.row = m.row;
+  d.col = m.col;
+  d.score = m.score;
   return d;
 }
 

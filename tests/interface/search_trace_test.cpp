@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "game/game_context.h"
 #include "interface/computer_turn.h"
@@ -19,11 +20,9 @@ using H = ScriptedHost;
 
 class SearchTraceTest : public testing::GameFixture {
  protected:
-  void Search() {
-    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-    ctx.search.abortSearch = false;
-    ctx.bestMove = Move{};
-    SearchBestMove();
+  Move Search() {
+    BeginSearch(ctx.gameBoard);
+    return SearchBestMove().move;
   }
 };
 
@@ -31,8 +30,7 @@ TEST_F(SearchTraceTest, TryLinesWindowsAndFiguresOfALevelOneSearch) {
   NewGame(3, 3);
   ctx.traceMode = 1;
   EXPECT_EQ(TraceRow(1), 10);
-  Search();
-  EXPECT_EQ(ctx.bestMove, (Move{1, 1, 1, 0}));
+  EXPECT_EQ(Search(), Placement(1, 1));
   // The last root move tried, then its last reply; both taken back, so both dim.
   EXPECT_EQ(Text(10, 1, 18), "W 1  9/ 9 -> 3 3 T");
   EXPECT_EQ(At(10, 1).attr, 0x17);
@@ -76,10 +74,10 @@ TEST_F(SearchTraceTest, SingleSteppingWaitsForAFreshKeyAfterEveryTriedMove) {
   ctx.traceMode = 2;
   host->OnScreen("W 1  1/ 5 -> 1 3 T", H::Keys(" "), 0.5);
   const double start = host->Elapsed();
-  Search();
+  const Move move = Search();
   EXPECT_TRUE(host->ScriptDone());
   EXPECT_GE(host->Elapsed() - start, 0.5);
-  EXPECT_EQ(ctx.bestMove, (Move{1, 1, 3, 32767}));
+  EXPECT_EQ(move, Placement(1, 3, kWinScore));
 }
 
 TEST_F(SearchTraceTest, TraceOffDrawsNothing) {
