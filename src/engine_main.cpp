@@ -288,8 +288,8 @@ int Bench(int argc, char** argv) {
   }
   std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d thread%s\n",
               static_cast<unsigned long long>(total), seconds,
-              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreads(),
-              SearchThreads() == 1 ? "" : "s");
+              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreadCount(),
+              SearchThreadCount() == 1 ? "" : "s");
   return OutputStatus();
 }
 

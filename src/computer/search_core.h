@@ -294,27 +294,28 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
         WaitForChild(q, index);
         continue;
       }
+      using Rhythm = PollRhythm<Hooks>;
       const uint64_t tries = r->tries;
       const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
-      const uint64_t polls = tries > countdown ? (tries - countdown - 1) / 4 + 1 : 0;
+      const uint64_t polls = Rhythm::Polls(tries, countdown);
       if (polls > 0 && Hooks::PollsWouldAct(static_cast<int>(polls))) break;
       const uint64_t base = st.evalCount;
       if constexpr (kRecordsPolls<Hooks>) {
+        // Each poll met where the search on one thread meets it: the helper kept every try's.
         int left = st.pollCountdown;
         for (uint64_t t = 0; t < tries; ++t) {
           if (--left >= 0) continue;
-          left = 3;
+          left = static_cast<int>(Rhythm::kGap);
           const HelperPoll& at = r->polls[t];
           st.evalCount = base + at.evals;
           st.searchPly = at.ply;
           st.moveIndex[at.ply] = at.moveIndex;
-          st.pollCountdown = 3;
+          st.pollCountdown = static_cast<int16_t>(Rhythm::kGap);
           Hooks::Poll();
         }
         st.searchPly = static_cast<int16_t>(q);
       }
-      st.pollCountdown = static_cast<int16_t>(tries <= countdown ? countdown - tries
-                                                                 : 3 - (tries - countdown - 1) % 4);
+      st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
       st.pollsMade += polls;
       st.evalCount = base + r->evals;
       st.traceNow = 0;
@@ -530,13 +531,13 @@ template <class Hooks, int L>
       MakeSubtreeKey(position, WorkPlies<Hooks>().plySide[p], left, -st.betaBound[p - 1],
                      -st.alphaBound[p - 1], L, ctx.pieceLimit);
   SubtreeEntry& e = CacheSlot(WorkCache<Hooks>(), key);
-  constexpr uint64_t kGap = PollGap<Hooks>() + 1;
+  using Rhythm = PollRhythm<Hooks>;
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
   if (SameKey(e.key, key)) {
     // The tries step the countdown as they would have, and the polls among them are skipped:
     // none of them would have acted.
     const uint64_t tries = e.tries;
-    const uint64_t polls = tries > countdown ? (tries - countdown - 1) / kGap + 1 : 0;
+    const uint64_t polls = Rhythm::Polls(tries, countdown);
     bool skip = true;
     if constexpr (kSkipsPolls<Hooks>) {
       constexpr uint64_t kMost = std::numeric_limits<int>::max();
@@ -544,8 +545,7 @@ template <class Hooks, int L>
           polls == 0 || Hooks::PollsCanBeSkipped(static_cast<int>(polls < kMost ? polls : kMost));
     }
     if (skip) {
-      st.pollCountdown = static_cast<int16_t>(
-          tries <= countdown ? countdown - tries : kGap - 1 - (tries - countdown - 1) % kGap);
+      st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
       st.pollsMade += polls;
       st.evalCount += e.evals;
       st.plyScore[p] = e.score;
@@ -570,7 +570,7 @@ template <class Hooks, int L>
   if (st.abortSearch) return;
   e.key = key;
   e.evals = st.evalCount - evals;
-  e.tries = kGap * (st.pollsMade - polls) + countdown - static_cast<uint64_t>(st.pollCountdown);
+  e.tries = Rhythm::Tries(st.pollsMade - polls, countdown, static_cast<uint64_t>(st.pollCountdown));
   e.score = st.plyScore[p];
   e.principal = static_cast<uint16_t>(written >> p);
   for (unsigned m = e.principal; m != 0; m &= m - 1) {

@@ -111,7 +111,7 @@ TEST(SubtreeKey, PositionsSharingAKeySearchAlike) {
 TEST(SubtreeTables, ForgottenTablesHoldNoSubtree) {
   const auto held = [] {
     int n = 0;
-    for (const SubtreeEntry& e : gameSubtreeCache.entry) n += e.evals != 0 ? 1 : 0;
+    for (const SubtreeEntry& e : searchThreads.gameTable.entry) n += e.evals != 0 ? 1 : 0;
     return n;
   };
   testing::TakeSubtreesFromTable(true);
