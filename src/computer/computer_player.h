@@ -1,5 +1,5 @@
 // The computer player without a screen: the search of the game position, the move played when
-// the search committed none, the leaf evaluation, and when the computer offers or takes a draw.
+// the search committed none, and when the computer offers or takes a draw.
 #pragma once
 
 #include "game/search_state.h"
@@ -17,9 +17,6 @@ SearchResult SearchScreenless(const Board& board);
 // The move played when the search committed none: the first empty square in scan order, with
 // a score of 0; none once either side has a complete line.
 Move FallbackMove(const Board& board);
-// evaluation.cpp
-// The leaf's score for the side to move on the ply; at a leaf both sides have the same mobility.
-int EvaluateLeaf(int ply, int mobility);
 // draw_decisions.cpp
 // Whether the computer to move offers a draw: after a forced loss was found, or when the
 // position keeps coming back (only where the set-up allows its offers).

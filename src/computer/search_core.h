@@ -49,7 +49,8 @@ inline bool TryMove(int ply, int index) {
   const int bit = SquareBit(m.row, m.col);
   const unsigned n = static_cast<unsigned>(ctx.boardRows);
   const bool onBoard = static_cast<unsigned>(m.row - 1) < n && static_cast<unsigned>(m.col - 1) < n;
-  const bool free = onBoard && ((pos.pieces[1] | pos.pieces[2]) & (uint64_t{1} << bit)) == 0;
+  const bool free =
+      onBoard && ((pos.pieces[kWhite] | pos.pieces[kBlack]) & (uint64_t{1} << bit)) == 0;
   if (st.traceNow > 0) Hooks::TraceTry(ply, index, m.row, m.col, free);
   if (!free) {
     if (st.traceNow > 0) {
@@ -113,7 +114,7 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
   const PieceRing& ring = position.ring[mover];
   const int limit = ctx.pieceLimit;
   c.mine = position.pieces[mover];
-  int pieces = position.count[1] + position.count[2] + 1;
+  int pieces = position.count[kWhite] + position.count[kBlack] + 1;
   if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
     c.mine &= ~(uint64_t{1} << ring.square[ring.head]);
     --pieces;
@@ -464,7 +465,7 @@ inline void SearchNodeHere() {
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
   // The board is L x L: the line length is the board's size.
-  int count = L * L - position.count[1] - position.count[2];
+  int count = L * L - position.count[kWhite] - position.count[kBlack];
   if (runSide >= L || runOther >= L) count = 0;
 
   if (st.iterDepth < p || count == 0) {
@@ -473,8 +474,7 @@ inline void SearchNodeHere() {
       plies.ply[p] = position;
       Hooks::TraceBoard(p);
     }
-    st.plyScore[p] = static_cast<int16_t>(
-        LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
+    st.plyScore[p] = static_cast<int16_t>(LeafValue(runSide, runOther, count, L));
     ++st.evalCount;
     Hooks::Evaluated();
   } else {
@@ -482,7 +482,7 @@ inline void SearchNodeHere() {
     // (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
     list.count = static_cast<int16_t>(count);
-    uint64_t empty = kBoardMasks[L] & ~(position.pieces[1] | position.pieces[2]);
+    uint64_t empty = kBoardMasks[L] & ~(position.pieces[kWhite] | position.pieces[kBlack]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;

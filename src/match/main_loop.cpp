@@ -132,7 +132,7 @@ void RunMoveLoop() {
       ctx.gameOver = true;
       ctx.winner = Opponent(ctx.sideToMove);
     }
-    for (int side = 1; side <= 2; ++side) {
+    for (int side = kWhite; side <= kBlack; ++side) {
       if (ctx.lineScore[side] == kWinScore) {
         ctx.gameOver = true;
         ctx.winner = static_cast<int16_t>(side);

@@ -78,9 +78,6 @@ void GenerateMoves(int side, int ply);
 int LineScore(int ply, int side, int mobility);
 // The ply as a board grid (rows and columns 0..N, the counters in row 0).
 void PlyToBoard(int ply, Board& out);
-// A side's queue of the ply as slots 1..pieceLimit, slot 1 the newest piece, (0, 0) for a slot
-// without a piece; slot[i][0] is the row and slot[i][1] the column.
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]);
 
 // The placement on a ply's position, with the oldest-piece rule; shared by PlacePiece and the
 // search. The caller has checked that the square is empty.

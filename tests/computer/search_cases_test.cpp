@@ -97,12 +97,11 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   EXPECT_EQ(after.cell[1][3], 0);
   EXPECT_EQ(after.cell[1][4], -1);
   EXPECT_EQ(after.cell[0][1], 4);
-  int16_t slot[kMaxPieceLimit + 1][2];
-  PlyQueueSlots(1, kWhite, slot);
-  EXPECT_EQ(slot[1][0], 1);
-  EXPECT_EQ(slot[1][1], 4);
-  EXPECT_EQ(slot[4][0], 1);  // (1, 2) is now the oldest
-  EXPECT_EQ(slot[4][1], 2);
+  // WHITE's queue: the newest piece (1, 4) last, and (1, 2) now the oldest.
+  const PieceRing& ring = ctx.plies.ply[1].ring[kWhite];
+  ASSERT_EQ(ring.length, 4);
+  EXPECT_EQ(ring.square[(ring.head + 3) % 4], SquareBit(1, 4));
+  EXPECT_EQ(ring.square[ring.head], SquareBit(1, 2));
 }
 
 }  // namespace
