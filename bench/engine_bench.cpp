@@ -13,12 +13,15 @@
 
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
+#include "computer/parallel_search.h"
 #include "computer/position_setup.h"
-#include "computer/root_sharing.h"
 #include "computer/search_core.h"
-#include "computer/search_keys.h"
+#include "computer/search_hooks.h"
 #include "game/game_context.h"
 #include "hosts/null/null_host.h"
+#include "interface/computer_turn.h"
+#include "interface/search_keys.h"
+#include "interface/thinking_display.h"
 #include "platform/platform.h"
 #include "reference_engine.h"
 
@@ -26,14 +29,7 @@ namespace zanthe {
 namespace {
 
 // The search with nothing around it: no key poll, no counter, no best-move lines.
-struct StubbedHooks {
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Poll() {}
-  static void Evaluated() {}
-  static void Finished() {}
-  static void Committed() {}
-};
+struct StubbedHooks : QuietHooks {};
 
 // The search with only one of the two: the key poll, or the counter.
 struct PollOnlyHooks : StubbedHooks {
@@ -110,21 +106,16 @@ void GameSearch(benchmark::State& state) {
   Measure(
       state,
       [](const BenchCase&) {
-        SearchForMove(ctx.gameBoard);
-        ChooseFallbackMove();
-        return ctx.search.evalCount;
+        BeginSearch(ctx.gameBoard);
+        return SearchBestMove().evals;
       },
       rateGame, sizeRateGame);
 }
 
 template <class Hooks>
 uint64_t SearchWith(const BenchCase&) {
-  ctx.search.abortSearch = false;
-  ctx.bestMove.kind = 0;
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  RunSearch<Hooks>();
-  ChooseFallbackMove();
-  return ctx.search.evalCount;
+  BeginSearch(ctx.gameBoard);
+  return RunSearch<Hooks>().evals;
 }
 
 void StubbedSearch(benchmark::State& state) {
@@ -182,9 +173,8 @@ void Level9EmptyBoard(benchmark::State& state) {
     state.ResumeTiming();
     StartEmptyGame(size, size);
     ctx.level = 9;
-    SearchForMove(ctx.gameBoard);
-    ChooseFallbackMove();
-    evals = ctx.search.evalCount;
+    BeginSearch(ctx.gameBoard);
+    evals = SearchBestMove().evals;
   }
   SetSearchThreads(1);
   state.counters["threads"] = threads;
@@ -220,10 +210,8 @@ void StopLatency(benchmark::State& state) {
       ForgetSubtrees();
       StartEmptyGame(6, 6);
       ctx.level = 9;
-      ctx.search.abortSearch = false;
-      ctx.bestMove = Move{};
       stopRaised = false;
-      LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+      BeginSearch(ctx.gameBoard);
       const Clock::time_point start = Clock::now();
       Clock::time_point raisedAt = start;
       std::thread raiser([&] {

@@ -7,9 +7,10 @@
 
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "game/game_context.h"
 #include "hosts/web/web_host.h"
+#include "interface/computer_turn.h"
 #include "platform/host_clock.h"
 #include "platform/platform.h"
 
@@ -27,14 +28,15 @@ int main() {
   for (const BenchCase& c : BenchSuite()) {
     if (!SetUpBenchCase(c)) return 1;
     const double start = MonotonicNow();
-    SearchForMove(ctx.gameBoard);
-    ChooseFallbackMove();
+    BeginSearch(ctx.gameBoard);
+    SearchResult result = SearchBestMove();
+    if (!result.move.IsPlacement()) result.move = FallbackMove(ctx.gameBoard);
     const double t = MonotonicNow() - start;
     seconds += t;
-    total += ctx.search.evalCount;
+    total += result.evals;
     std::printf("size %d pieces %2d level %d -> %d,%d evals %10llu %8.4f s\n", c.size, c.pieces,
-                c.level, ctx.bestMove.row, ctx.bestMove.col,
-                static_cast<unsigned long long>(ctx.search.evalCount), t);
+                c.level, result.move.row, result.move.col,
+                static_cast<unsigned long long>(result.evals), t);
   }
   std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, 1 thread\n",
               static_cast<unsigned long long>(total), seconds,

@@ -12,8 +12,8 @@
 
 #include "computer/bench_suite.h"
 #include "computer/computer_player.h"
+#include "computer/parallel_search.h"
 #include "computer/position_setup.h"
-#include "computer/root_sharing.h"
 #include "game/game_context.h"
 #include "hosts/null/null_host.h"
 #include "platform/platform.h"
@@ -224,12 +224,12 @@ double Now() {
 }
 
 // The computer's decision for the side to move, as ComputerMove makes it, without waits, draw
-// offers or screen. Returns the seconds it took.
-double Decide() {
+// offers or screen, and the seconds it took.
+SearchResult Decide(double& seconds) {
   const double start = Now();
-  SearchForMove(ctx.gameBoard);
-  ChooseFallbackMove();
-  return Now() - start;
+  const SearchResult result = SearchScreenless(ctx.gameBoard);
+  seconds = Now() - start;
+  return result;
 }
 
 void Start(const EngineArgs& args) {
@@ -255,16 +255,17 @@ int Analyse(int argc, char** argv) {
   SetupError error;
   if (!PlayMoveList(args.moves, error)) Fail(error.view());
 
-  const double seconds = Decide();
-  const Move& m = ctx.bestMove;
-  if (m.kind > 0) {
+  double seconds = 0;
+  const SearchResult result = Decide(seconds);
+  const Move& m = result.move;
+  if (m.IsPlacement()) {
     std::printf("{\"move\":\"%d,%d\",", m.row, m.col);
   } else {
     std::printf("{\"move\":null,");
   }
   std::printf("\"score\":%d,\"rootBest\":%d,\"evals\":%llu,\"iterations\":%d,\"seconds\":%.6f}\n",
-              m.score, RootBest(), static_cast<unsigned long long>(ctx.search.evalCount),
-              ctx.search.iterations, seconds);
+              m.score, result.rootBest, static_cast<unsigned long long>(result.evals),
+              result.iterations, seconds);
   return OutputStatus();
 }
 
@@ -275,19 +276,20 @@ int Bench(int argc, char** argv) {
   double seconds = 0;
   for (const BenchCase& c : BenchSuite()) {
     if (!SetUpBenchCase(c)) Fail("a benchmark position is not a position to decide");
-    const double t = Decide();
+    double t = 0;
+    const SearchResult result = Decide(t);
     seconds += t;
-    total += ctx.search.evalCount;
+    total += result.evals;
     char quoted[96];
     std::snprintf(quoted, sizeof quoted, "\"%s\"", c.moves);
     std::printf("size %d pieces %2d level %d moves %-44s -> %d,%d score %6d evals %10llu %8.4f s\n",
-                c.size, c.pieces, c.level, quoted, ctx.bestMove.row, ctx.bestMove.col,
-                ctx.bestMove.score, static_cast<unsigned long long>(ctx.search.evalCount), t);
+                c.size, c.pieces, c.level, quoted, result.move.row, result.move.col,
+                result.move.score, static_cast<unsigned long long>(result.evals), t);
   }
   std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d thread%s\n",
               static_cast<unsigned long long>(total), seconds,
-              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreads(),
-              SearchThreads() == 1 ? "" : "s");
+              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreadCount(),
+              SearchThreadCount() == 1 ? "" : "s");
   return OutputStatus();
 }
 

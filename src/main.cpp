@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/window_host.h"
 #include "match/main_loop.h"

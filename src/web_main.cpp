@@ -1,5 +1,5 @@
 // The game's entry point in a web page: the web host, then the game on the page's main thread.
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "hosts/web/web_host.h"
 #include "match/main_loop.h"
 

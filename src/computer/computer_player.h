@@ -1,37 +1,27 @@
-// The computer player: the search over placements and what it shows and asks while it runs.
+// The computer player without a screen: the search of the game position, the move played when
+// the search committed none, and when the computer offers or takes a draw.
 #pragma once
 
+#include "game/search_state.h"
 #include "rules/board.h"
 
 namespace zanthe {
 
 // search.cpp
-void ComputerMove(Board& board);
-void SearchBestMove();
-// The decision without waits, draw offers or screen, shared by ComputerMove and the engine
-// tool: the search on the given position, then the fallback to the first empty square when
-// nothing was committed (and the search was not stopped without accepting a move).
-void SearchForMove(const Board& board);
-void ChooseFallbackMove();
-// evaluation.cpp
-// The leaf's score for the side to move on the ply; at a leaf both sides have the same mobility.
-int EvaluateLeaf(int ply, int mobility);
-// thinking_display.cpp
-void ShowEvalCount();
-void ClearBestLines();
-void ShowBestLine(int i);
-void ShowDiagnosticLine();
-void WaitForKey();
+// Readies a search (RunSearch, search_core.h) of the position on `board` with the side to
+// move: nothing committed, the search not stopped, the plies loaded.
+void BeginSearch(const Board& board);
+// The decision without waits, draw offers, screen or keys, as the engine tool makes it: the
+// search of the position, and the fallback move if it committed none.
+SearchResult SearchScreenless(const Board& board);
+// The move played when the search committed none: the first empty square in scan order, with
+// a score of 0; none once either side has a complete line.
+Move FallbackMove(const Board& board);
 // draw_decisions.cpp
-void ComputerDrawOffer(Board& board);
-void ResolveDrawOffer(Board& board);
-// search_trace.cpp
-int TraceRow(int p);
-void ShowPlyBoard(int p);
-void ShowTryLine(int p, int index, int row, int col, bool free);
-void DimTryLine(int p);
-void ShowTraceWindow(int p);
-void ShowNodeFigures(int p);
-void ShowProblemLine(int p, int index, int row, int col);
+// Whether the computer to move offers a draw: after a forced loss was found, or when the
+// position keeps coming back (only where the set-up allows its offers).
+bool ComputerWantsDraw();
+// Whether the computer, asked by `offerer`, takes the draw.
+bool ComputerTakesDraw(int asked, int offerer);
 
 }  // namespace zanthe

@@ -2,17 +2,24 @@
 #include "computer/position_setup.h"
 
 #include "game/game_context.h"
-#include "interface/text_forms.h"
 #include "rules/board.h"
+#include "rules/lines.h"
 #include "rules/making_moves.h"
-#include "rules/plies.h"
 
 namespace zanthe {
 
 namespace {
 
+constexpr int kDecimalBase = 10;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// A board coordinate, 0 to 99, in digits.
+void AddNumber(SetupError& text, int n) {
+  if (n >= kDecimalBase) text.AddChar(static_cast<uint8_t>('0' + n / kDecimalBase));
+  text.AddChar(static_cast<uint8_t>('0' + n % kDecimalBase));
 }
 
 // A number of one or two digits at text[at]; advances at.
@@ -28,7 +35,11 @@ bool ReadNumber(std::string_view text, size_t& at, int& value) {
 
 void Describe(SetupError& error, std::string_view what, int row, int col, std::string_view after) {
   error.Clear();
-  error.Add(what).Add(NumberText(row)).Add(",").Add(NumberText(col)).Add(after);
+  error.Add(what);
+  AddNumber(error, row);
+  error.Add(",");
+  AddNumber(error, col);
+  error.Add(after);
 }
 
 }  // namespace
@@ -48,18 +59,13 @@ void StartEmptyGame(int size, int pieceLimit) {
 }
 
 void PlaceOnGameBoard(int row, int col) {
-  // The placement itself goes through ply 1, exactly as a played move does.
   const int side = ctx.sideToMove;
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  PlacePiece(1, side, row, col);
-  PlyToBoard(1, ctx.gameBoard);
-  RecordPlacement(side, row, col);
+  MakeMove(ctx.gameBoard, side, Placement(row, col));
   ctx.sideToMove = static_cast<int16_t>(Opponent(side));
 }
 
 bool HasCompleteLine(int side) {
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  return LineScore(0, side, 0) == kWinScore;
+  return HoldsLine(ctx.gameBoard, side, ctx.boardRows, ctx.lineLength);
 }
 
 bool PlayMoveList(std::string_view moves, SetupError& error) {

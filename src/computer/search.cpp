@@ -1,96 +1,36 @@
-// The computer's turn: the search with the game's key poll and displays, the minimum move
-// time, the draw decision and the move.
-#include <cmath>
+// The search of the game position, without the screen, and the move played when it chose none.
+#include <initializer_list>
 
 #include "computer/computer_player.h"
 #include "computer/search_core.h"
-#include "computer/search_keys.h"
+#include "computer/search_hooks.h"
 #include "game/game_context.h"
-#include "interface/board_display.h"
-#include "interface/move_report.h"
-#include "platform/platform.h"
-#include "rules/making_moves.h"
+#include "rules/lines.h"
+#include "rules/plies.h"
 
 namespace zanthe {
 
-namespace {
-
-// The counter's screen write is deferred: a leaf only counts and marks it, once, until it is
-// written. Leaves beside the last ply are marked at the next key poll, commit or the end of the
-// search, the only places where the screen can be looked at in between.
-struct GameHooks {
-  static void DiscardKeys() { zanthe::DiscardKeys(); }
-  static void Cleared() {
-    ctx.search.countPending = false;  // a new count: mark it afresh
-    ClearBestLines();
-  }
-  static void Poll() {
-    Evaluated();
-    PollSearchKeysNow();
-  }
-  static void Evaluated() {
-    if (!ctx.search.countPending) ShowEvalCount();
-  }
-  static void Committed() {
-    Evaluated();
-    for (int i = 1; i <= ctx.search.iterDepth - 1; ++i) ShowBestLine(i);
-  }
-  static void Finished() { Evaluated(); }
-  // A quit, a waiting key or the trace: the polls must be met in order.
-  static bool PollsWouldAct(int /*polls*/) {
-    return ctx.quitRequested || ctx.traceMode != 0 || KeysWaiting();
-  }
-  // The same for a subtree taken from the table, whose polls are skipped: the host is looked
-  // at only if one of them would have looked at it.
-  static bool PollsCanBeSkipped(int polls) {
-    return !ctx.quitRequested && ctx.traceMode == 0 && !KeysWaitingAfter(polls);
-  }
-};
-
-}  // namespace
-
-void SearchBestMove() {
-  RunSearch<GameHooks>();
-}
-
-void SearchForMove(const Board& board) {
+void BeginSearch(const Board& board) {
   ctx.search.abortSearch = false;
-  ctx.bestMove.kind = 0;
-  ctx.search.searchStart = Seconds();
+  ctx.search.committed = Move{};
   LoadGameIntoPlies(board, ctx.sideToMove);
-  SearchBestMove();
 }
 
-void ChooseFallbackMove() {
-  if (ctx.bestMove.kind >= 1) return;
-  CopyPly(1);
-  GenerateMoves(ctx.plies.plySide[1], 1);
-  const MoveList& list = ctx.plies.moveLists[1];
-  if (list.Count() >= 1) ctx.bestMove = list.m[1];
+SearchResult SearchScreenless(const Board& board) {
+  BeginSearch(board);
+  SearchResult result = RunSearch<ScreenlessHooks>();
+  if (!result.move.IsPlacement()) result.move = FallbackMove(board);
+  return result;
 }
 
-void ComputerMove(Board& board) {
-  SearchState& st = ctx.search;
-  SearchForMove(board);
-  DrawBoard(board);
-  if (st.abortSearch && st.abortReason != StopReason::kBestAccepted) return;
-
-  // The minimum move time; an accepted best move skips it.
-  while (!st.abortSearch && std::fabs(Seconds() - st.searchStart) < ctx.moveDelay)
-    IdleWaitUntil(static_cast<double>(st.searchStart) + ctx.moveDelay);
-  st.abortSearch = false;
-
-  ComputerDrawOffer(board);
-  if (ctx.gameOver) return;
-
-  ChooseFallbackMove();
-  if (ctx.bestMove.kind > 0) {
-    PlayMove(board, kCmp);
-  } else {
-    ShowDiagnosticLine();
-    Write("NO MOVE FOUND");
-    WaitForKey();
-  }
+Move FallbackMove(const Board& board) {
+  const int n = ctx.boardRows;
+  for (const int side : {kWhite, kBlack})
+    if (HoldsLine(board, side, n, ctx.lineLength)) return Move{};
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (board.cell[r][c] == kEmptyCode) return Placement(r, c);
+  return Move{};
 }
 
 }  // namespace zanthe

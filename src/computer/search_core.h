@@ -1,8 +1,9 @@
 // The search: iterative deepening over fail-soft negamax alpha-beta, moves in scan order.
 //
-// What the search does besides searching — the key poll, the counter, the best-move display —
-// comes from a hook set, a struct of static functions, so the game, the engine tool, the tests
-// and the benchmarks run the same search with their own surroundings and no indirect calls:
+// What the search does besides searching — the key poll, the counter, the best-move display,
+// the trace — comes from a hook set, a struct of static functions, so the game, the engine
+// tool, the tests and the benchmarks run the same search with their own surroundings and no
+// indirect calls (computer/search_hooks.h has a set that does nothing, to build on):
 //   Hooks::DiscardKeys()  before the first iteration
 //   Hooks::Cleared()      the best-move display is cleared
 //   Hooks::Poll()         the key poll, before the first move tried and every fourth after it
@@ -10,25 +11,26 @@
 //                         leaves beside the last ply of an iteration when nothing is traced:
 //                         nothing can look at the screen before the next Poll, Committed or
 //                         Finished, so their count is shown by those
-//   Hooks::Committed()    a root move was committed to bestMove
+//   Hooks::Committed()    a root move was committed (SearchState::committed)
 //   Hooks::Finished()     the iterations are over
+//   Hooks::TraceBoard(p), TraceTry(p, index, row, col, free), TraceProblem(p, index, row, col),
+//   TraceWaitForKey(), TraceUndo(p), TraceWindow(p), TraceFigures(p)
+//                         the trace's steps, called only while traceNow is above 0, which it
+//                         is only where TraceSwitch says so (never on a helper thread)
 // and, for hooks that let the root and the node below it share their moves with helper threads
-// (root_sharing.h):
+// (parallel_search.h):
 //   Hooks::PollsWouldAct(n)  whether one of the next n polls would stop the search or switch
 //                         the trace; the node then searches the move itself
 //   Hooks::kRecordsPolls  the hooks record every poll's state, so helpers keep each try's
 // Helper threads run the same search with hooks marked kHelper (no screen, no keys, no trace).
-// The trace of the search is drawn directly, only while traceNow is above 0, and only on the
-// game's thread.
 #pragma once
 
 #include <bit>
 #include <cstdlib>
 #include <limits>
 
-#include "computer/computer_player.h"
 #include "computer/leaf_score.h"
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "computer/run_growth.h"
 #include "computer/search_work.h"
 #include "game/game_context.h"
@@ -39,6 +41,7 @@ namespace zanthe {
 namespace search_detail {
 
 // Makes move `index` of the ply's list on the ply's own board; false if its square was not free.
+template <class Hooks>
 inline bool TryMove(int ply, int index) {
   SearchState& st = ctx.search;
   PlyPosition& pos = ctx.plies.ply[ply];
@@ -46,29 +49,31 @@ inline bool TryMove(int ply, int index) {
   const int bit = SquareBit(m.row, m.col);
   const unsigned n = static_cast<unsigned>(ctx.boardRows);
   const bool onBoard = static_cast<unsigned>(m.row - 1) < n && static_cast<unsigned>(m.col - 1) < n;
-  const bool free = onBoard && ((pos.pieces[1] | pos.pieces[2]) & (uint64_t{1} << bit)) == 0;
-  if (st.traceNow > 0) ShowTryLine(ply, index, m.row, m.col, free);
+  const bool free =
+      onBoard && ((pos.pieces[kWhite] | pos.pieces[kBlack]) & (uint64_t{1} << bit)) == 0;
+  if (st.traceNow > 0) Hooks::TraceTry(ply, index, m.row, m.col, free);
   if (!free) {
     if (st.traceNow > 0) {
-      ShowProblemLine(ply, index, m.row, m.col);
-      ShowPlyBoard(ply);
-      WaitForKey();
+      Hooks::TraceProblem(ply, index, m.row, m.col);
+      Hooks::TraceBoard(ply);
+      Hooks::TraceWaitForKey();
     }
     return false;
   }
   PlaceOnPly(pos, ctx.plies.plySide[ply], bit, ctx.pieceLimit);
   if (st.traceNow > 0) {
-    ShowPlyBoard(ply);
-    if (st.traceNow == 2) WaitForKey();
+    Hooks::TraceBoard(ply);
+    if (st.traceNow == 2) Hooks::TraceWaitForKey();
   }
   return true;
 }
 
 // Restores the ply from its parent, queues included, so every sibling sees the same position.
+template <class Hooks>
 inline void UndoTryMove(int ply) {
-  if (ctx.search.traceNow > 0) DimTryLine(ply);
+  if (ctx.search.traceNow > 0) Hooks::TraceUndo(ply);
   ctx.plies.ply[ply] = ctx.plies.ply[ply - 1];
-  if (ctx.search.traceNow > 0) ShowPlyBoard(ply);
+  if (ctx.search.traceNow > 0) Hooks::TraceBoard(ply);
 }
 
 // A new best move at a node; at the root it becomes the move to play unless the search is
@@ -81,10 +86,7 @@ inline void RecordBestMove(int ply, const Move& m) {
   if (ply != 1) return;
   const int rootBest = st.bestScore[1];
   if (st.iterDepth > 1 || std::abs(rootBest) == kWinScore) {
-    ctx.bestMove.kind = m.kind;
-    ctx.bestMove.row = m.row;
-    ctx.bestMove.col = m.col;
-    ctx.bestMove.score = static_cast<int16_t>(rootBest);
+    st.committed = Move{m.kind, m.row, m.col, static_cast<int16_t>(rootBest)};
     Hooks::Committed();
   }
 }
@@ -92,8 +94,7 @@ inline void RecordBestMove(int ply, const Move& m) {
 // The same for the placement on square `bit`, as the move list holds it.
 template <class Hooks>
 inline void RecordBestAt(int ply, int bit) {
-  RecordBestMove<Hooks>(
-      ply, Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0});
+  RecordBestMove<Hooks>(ply, PlacementOnBit(bit));
 }
 
 // What the children of a node at the last ply of an iteration share: they are leaves, and each
@@ -113,7 +114,7 @@ inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, 
   const PieceRing& ring = position.ring[mover];
   const int limit = ctx.pieceLimit;
   c.mine = position.pieces[mover];
-  int pieces = position.count[1] + position.count[2] + 1;
+  int pieces = position.count[kWhite] + position.count[kBlack] + 1;
   if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
     c.mine &= ~(uint64_t{1} << ring.square[ring.head]);
     --pieces;
@@ -216,8 +217,7 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   // The principal move is seen only by commits; written at the end and before them.
   const auto writePrincipal = [&] {
     if (bestBit >= 0) {
-      st.principalMoves[p] =
-          Move{1, static_cast<int16_t>(BitRow(bestBit)), static_cast<int16_t>(BitCol(bestBit)), 0};
+      st.principalMoves[p] = PlacementOnBit(bestBit);
       st.principalWritten |= static_cast<uint16_t>(1u << p);
     }
   };
@@ -295,27 +295,28 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
         WaitForChild(q, index);
         continue;
       }
+      using Rhythm = PollRhythm<Hooks>;
       const uint64_t tries = r->tries;
       const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
-      const uint64_t polls = tries > countdown ? (tries - countdown - 1) / 4 + 1 : 0;
+      const uint64_t polls = Rhythm::Polls(tries, countdown);
       if (polls > 0 && Hooks::PollsWouldAct(static_cast<int>(polls))) break;
       const uint64_t base = st.evalCount;
       if constexpr (kRecordsPolls<Hooks>) {
+        // Each poll met where the search on one thread meets it: the helper kept every try's.
         int left = st.pollCountdown;
         for (uint64_t t = 0; t < tries; ++t) {
           if (--left >= 0) continue;
-          left = 3;
+          left = static_cast<int>(Rhythm::kGap);
           const HelperPoll& at = r->polls[static_cast<size_t>(t)];
           st.evalCount = base + at.evals;
           st.searchPly = at.ply;
           st.moveIndex[at.ply] = at.moveIndex;
-          st.pollCountdown = 3;
+          st.pollCountdown = static_cast<int16_t>(Rhythm::kGap);
           Hooks::Poll();
         }
         st.searchPly = static_cast<int16_t>(q);
       }
-      st.pollCountdown = static_cast<int16_t>(tries <= countdown ? countdown - tries
-                                                                 : 3 - (tries - countdown - 1) % 4);
+      st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
       st.pollsMade += polls;
       st.evalCount = base + r->evals;
       st.traceNow = 0;
@@ -349,7 +350,7 @@ template <class Hooks, int L>
   MoveList& list = plies.moveLists[p];
   bool sharing = false;
   plies.ply[p] = position;
-  if (st.traceNow > 0 && !polled) ShowPlyBoard(p);
+  if (st.traceNow > 0 && !polled) Hooks::TraceBoard(p);
   LeafChildren children{};
   if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
   // The children measure their mover afresh, and learn the run of this node's mover from it.
@@ -408,23 +409,22 @@ template <class Hooks, int L>
       st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
       SearchNode<Hooks, L>();
       st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-      if (st.traceNow > 0) DimTryLine(p);
+      if (st.traceNow > 0) Hooks::TraceUndo(p);
       own.pieces[side] = savedPieces;
       own.count[side] = savedCount;
       own.ring[side] = savedRing;
-      if (st.traceNow > 0) ShowPlyBoard(p);
+      if (st.traceNow > 0) Hooks::TraceBoard(p);
       if (st.abortSearch) goto done;
       quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
     } else {
-      list.m[index] =
-          Move{1, static_cast<int16_t>(BitRow(bit)), static_cast<int16_t>(BitCol(bit)), 0};
-      const bool placed = TryMove(p, index);
+      list.m[index] = PlacementOnBit(bit);
+      const bool placed = TryMove<Hooks>(p, index);
       st.childRun[p] = static_cast<int8_t>(placed ? RunAfterPlacing<L>(mover, bit)
                                                   : LongestRunOf<L>(plies.ply[p].pieces[side]));
-      if (st.traceNow > 0) ShowTraceWindow(p);
+      if (st.traceNow > 0) Hooks::TraceWindow(p);
       SearchNode<Hooks, L>();
       st.plyScore[p] = static_cast<int16_t>(-st.plyScore[p + 1]);
-      UndoTryMove(p);
+      UndoTryMove<Hooks>(p);
       if (st.abortSearch) goto done;
       quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
     }
@@ -432,7 +432,7 @@ template <class Hooks, int L>
       st.bestScore[p] = st.plyScore[p];
       RecordBestAt<Hooks>(p, bit);
     }
-    if (st.traceNow > 0) ShowNodeFigures(p);
+    if (st.traceNow > 0) Hooks::TraceFigures(p);
     if (st.bestScore[p] >= st.betaBound[p]) break;
     if (st.bestScore[p] > st.alphaBound[p]) st.alphaBound[p] = st.bestScore[p];
   }
@@ -465,17 +465,16 @@ inline void SearchNodeHere() {
   st.runs[p][side] = static_cast<int8_t>(runSide);
   st.runs[p][other] = static_cast<int8_t>(runOther);
   // The board is L x L: the line length is the board's size.
-  int count = L * L - position.count[1] - position.count[2];
+  int count = L * L - position.count[kWhite] - position.count[kBlack];
   if (runSide >= L || runOther >= L) count = 0;
 
   if (st.iterDepth < p || count == 0) {
     // A leaf: the other side has the same placements, then the evaluation.
     if (st.traceNow > 0) {
       plies.ply[p] = position;
-      ShowPlyBoard(p);
+      Hooks::TraceBoard(p);
     }
-    st.plyScore[p] = static_cast<int16_t>(
-        LeafScore(LineScoreOfRun(runSide, count, L), LineScoreOfRun(runOther, count, L)));
+    st.plyScore[p] = static_cast<int16_t>(LeafValue(runSide, runOther, count, L));
     ++st.evalCount;
     Hooks::Evaluated();
   } else {
@@ -483,7 +482,7 @@ inline void SearchNodeHere() {
     // (increasing bit numbers).
     MoveList& list = plies.moveLists[p];
     list.count = static_cast<int16_t>(count);
-    uint64_t empty = kBoardMasks[L] & ~(position.pieces[1] | position.pieces[2]);
+    uint64_t empty = kBoardMasks[L] & ~(position.pieces[kWhite] | position.pieces[kBlack]);
     // The children of the last ply of the iteration are leaves. The trace can be switched on
     // only where events are dispatched, in the key poll, so the test is redone after it.
     const bool leafChildren = st.iterDepth == p;
@@ -507,7 +506,7 @@ inline void SearchNodeHere() {
 
 leave:
   st.searchPly = static_cast<int16_t>(p - 1);
-  if (st.traceNow > 0) ShowPlyBoard(p - 1);
+  if (st.traceNow > 0) Hooks::TraceBoard(p - 1);
 }
 
 // Hooks whose search may take a subtree's result from the table instead of searching it: they
@@ -532,13 +531,13 @@ template <class Hooks, int L>
       MakeSubtreeKey(position, WorkPlies<Hooks>().plySide[p], left, -st.betaBound[p - 1],
                      -st.alphaBound[p - 1], L, ctx.pieceLimit);
   SubtreeEntry& e = CacheSlot(WorkCache<Hooks>(), key);
-  constexpr uint64_t kGap = PollGap<Hooks>() + 1;
+  using Rhythm = PollRhythm<Hooks>;
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
   if (SameKey(e.key, key)) {
     // The tries step the countdown as they would have, and the polls among them are skipped:
     // none of them would have acted.
     const uint64_t tries = e.tries;
-    const uint64_t polls = tries > countdown ? (tries - countdown - 1) / kGap + 1 : 0;
+    const uint64_t polls = Rhythm::Polls(tries, countdown);
     bool skip = true;
     if constexpr (kSkipsPolls<Hooks>) {
       constexpr uint64_t kMost = std::numeric_limits<int>::max();
@@ -546,8 +545,7 @@ template <class Hooks, int L>
           polls == 0 || Hooks::PollsCanBeSkipped(static_cast<int>(polls < kMost ? polls : kMost));
     }
     if (skip) {
-      st.pollCountdown = static_cast<int16_t>(
-          tries <= countdown ? countdown - tries : kGap - 1 - (tries - countdown - 1) % kGap);
+      st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
       st.pollsMade += polls;
       st.evalCount += e.evals;
       st.plyScore[p] = e.score;
@@ -556,8 +554,7 @@ template <class Hooks, int L>
       // another ply in another iteration.
       for (unsigned m = e.principal; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
-        st.principalMoves[p + i] = Move{1, static_cast<int16_t>(BitRow(e.square[i])),
-                                        static_cast<int16_t>(BitCol(e.square[i])), 0};
+        st.principalMoves[p + i] = PlacementOnBit(e.square[i]);
       }
       st.principalWritten |= static_cast<uint16_t>(e.principal << p);
       return;
@@ -573,7 +570,7 @@ template <class Hooks, int L>
   if (st.abortSearch) return;
   e.key = key;
   e.evals = st.evalCount - evals;
-  e.tries = kGap * (st.pollsMade - polls) + countdown - static_cast<uint64_t>(st.pollCountdown);
+  e.tries = Rhythm::Tries(st.pollsMade - polls, countdown, static_cast<uint64_t>(st.pollCountdown));
   e.score = st.plyScore[p];
   e.principal = static_cast<uint16_t>(written >> p);
   for (unsigned m = e.principal; m != 0; m &= m - 1) {
@@ -614,10 +611,10 @@ void SearchRoot() {
 
 }  // namespace search_detail
 
-// Runs the iterations 1 to level + 1 on the loaded plies; leaves the move in bestMove and the
-// root's score in rootBest.
+// Runs the iterations 1 to level + 1 on the plies loaded by BeginSearch (search.h) and returns
+// what the search found.
 template <class Hooks>
-void RunSearch() {
+SearchResult RunSearch() {
   SearchState& st = ctx.search;
   st.maxDepth = static_cast<int16_t>(ctx.level + 1);
   Hooks::Cleared();
@@ -641,6 +638,8 @@ void RunSearch() {
     if (std::abs(static_cast<int>(st.bestScore[1])) == kWinScore) break;
   }
   Hooks::Finished();
+  return SearchResult{st.committed, st.bestScore[1], st.evalCount, st.iterations,
+                      st.abortSearch ? st.abortReason : StopReason::kNone};
 }
 
 }  // namespace zanthe

@@ -1,10 +1,12 @@
 // Where the search keeps its working state. The game's thread searches on the GameContext's
-// own state; each helper thread of the parallel search has its own copies, so the same search
-// code runs on either.
+// own state and the table of the search-threads record; each helper thread of the parallel
+// search has a work record of its own, so the same search code runs on either.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "computer/subtree_cache.h"
 #include "game/game_context.h"
@@ -12,16 +14,33 @@
 
 namespace zanthe {
 
+struct HelperPoll;
+
+// Everything a helper thread's search touches: its own search state, plies and table of
+// subtrees, the ticket of the move it searches (a new ticket stops it) and, for hooks that
+// record every poll, where the polls go.
 struct SearchWork {
   SearchState* search;
   PlyStore* plies;
   HelperSubtreeCache* cache;
+  const std::atomic<uint32_t>* ticket;
+  uint32_t ticketValue;
+  std::vector<HelperPoll>* polls;
 };
 
-// A helper thread's own state; unused on the game's thread.
-inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr};
-// The game's thread's table of subtrees, kept from search to search.
-alignas(kLargePageBytes) inline constinit GameSubtreeCache gameSubtreeCache{};
+// The helper's work record on a helper thread, set once as it starts; unused on the game's
+// thread. The hooks are static functions, so this is where they find it.
+inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr, nullptr, 0, nullptr};
+
+struct HelperPool;
+// The search's threads, one record for the process: the game's thread's table of subtrees, kept
+// from search to search, and the pool of helper threads (null until SetSearchThreads starts
+// some, parallel_search.h).
+struct SearchThreads {
+  alignas(kLargePageBytes) GameSubtreeCache gameTable;
+  HelperPool* pool = nullptr;
+};
+extern SearchThreads searchThreads;
 
 template <class Hooks>
 inline constexpr bool kOnHelper = requires {
@@ -51,7 +70,7 @@ inline auto& WorkCache() {
   if constexpr (kOnHelper<Hooks>) {
     return *helperWork.cache;
   } else {
-    return gameSubtreeCache;
+    return searchThreads.gameTable;
   }
 }
 // The trace as the search sees it: helper threads never trace, and never read the game's
@@ -74,6 +93,28 @@ inline constexpr int PollGap() {
     return 3;
   }
 }
+
+// The key poll's rhythm: every move tried steps a countdown down by one; when it falls below 0
+// the search polls and the countdown starts again at the gap. For moves whose polls are not
+// made one by one (a subtree taken from the table or from a helper), the same in sums.
+template <class Hooks>
+struct PollRhythm {
+  static constexpr uint64_t kGap = PollGap<Hooks>();
+  static constexpr uint64_t kPeriod = kGap + 1;  // moves from one poll to the next
+  // The polls that `tries` moves make from a countdown of `countdown`.
+  static constexpr uint64_t Polls(uint64_t tries, uint64_t countdown) {
+    return tries > countdown ? (tries - countdown - 1) / kPeriod + 1 : 0;
+  }
+  // The countdown after them.
+  static constexpr int16_t CountdownAfter(uint64_t tries, uint64_t countdown) {
+    return static_cast<int16_t>(tries <= countdown ? countdown - tries
+                                                   : kGap - (tries - countdown - 1) % kPeriod);
+  }
+  // The moves tried from a countdown of `before` to one of `after`, with `polls` polls between.
+  static constexpr uint64_t Tries(uint64_t polls, uint64_t before, uint64_t after) {
+    return kPeriod * polls + before - after;
+  }
+};
 
 // Calls f.template operator()<L>() with the game's line length L as a constant, kMinN to kMaxN,
 // so that the search's run counts unroll.

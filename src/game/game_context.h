@@ -93,7 +93,6 @@ struct GameContext : TurnState, GameSetUp {
 
   // ---- Board (its size and rules are in GameSetUp)
   PlyStore plies;
-  Move bestMove;
 
   // ---- Lines, wins and draws
   int16_t mobility[3] = {};

@@ -24,6 +24,17 @@ struct MoverSquares {
   int run = 0;                // their longest run
 };
 
+// What a search leaves: the move it committed (none if it committed none), the root's score
+// in its last iteration, the leaves it evaluated, the iterations it completed, and why it
+// stopped early (kNone when it ran to its end).
+struct SearchResult {
+  Move move;
+  int16_t rootBest = 0;
+  uint64_t evals = 0;
+  int16_t iterations = 0;
+  StopReason stop = StopReason::kNone;
+};
+
 struct SearchState {
   int16_t maxDepth = 0;
   int16_t iterDepth = 0;
@@ -44,7 +55,9 @@ struct SearchState {
   bool countPending = false;
   int16_t pollCountdown = 0;
   uint64_t pollsMade = 0;  // key polls since the search began, those of subtrees taken whole too
-  float searchStart = 0;
+  // The root move committed so far (none before the first commit): the move the search's result
+  // holds when it ends, and what a stop may accept meanwhile.
+  Move committed;
   bool abortSearch = false;
   StopReason abortReason = StopReason::kNone;
   int16_t traceNow = 0;

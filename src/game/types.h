@@ -57,13 +57,24 @@ struct PlacementQueue {
   bool operator==(const PlacementQueue&) const = default;
 };
 
+// A move's kind: placing a piece is the only one; a kind of 0 (or less) names no move.
+inline constexpr int16_t kNoMove = 0;
+inline constexpr int16_t kPlacement = 1;
+
 struct Move {
-  int16_t kind = 0;  // 1 = place; 0 or less in bestMove: nothing chosen
+  int16_t kind = kNoMove;
   int16_t row = 0;
   int16_t col = 0;
-  int16_t score = 0;
+  int16_t score = 0;  // the computer's value of a chosen move; 0 in move lists
   bool operator==(const Move&) const = default;
+  bool IsPlacement() const { return kind > kNoMove; }
 };
+
+// The placement on (row, col).
+inline constexpr Move Placement(int row, int col, int score = 0) {
+  return Move{kPlacement, static_cast<int16_t>(row), static_cast<int16_t>(col),
+              static_cast<int16_t>(score)};
+}
 
 struct MoveList {
   int16_t count = 0;

@@ -11,7 +11,7 @@
 namespace zanthe {
 
 int SideAtTop() {
-  return ctx.boardFlipped ? 2 : 1;
+  return ctx.boardFlipped ? kBlack : kWhite;
 }
 
 int DrawSquare(Board& board, int row, int col) {
@@ -57,7 +57,7 @@ void DrawBoard(Board& board) {
     }
   }
   EdgeRows edges = BoardEdgeRows();
-  for (int side = 1; side <= 2; ++side) {
+  for (int side = kWhite; side <= kBlack; ++side) {
     int line = side == SideAtTop() ? edges.a - 1 : edges.b + 1;
     MoveCursor(line, SquareLeft(1) - 3);
     SetSideColour(side, SideColourMode::kPlain);

@@ -30,19 +30,25 @@ struct HelpSettings {
   int background = text_colour::kCyan;
 };
 
-HelpSettings settings;
-Cell savedWindow[kHeight * kWidth];  // one window at a time: F5 is off while it is open
-
 #ifndef ZANTHE_DATA_DIR
 #define ZANTHE_DATA_DIR ""
 #endif
 #ifndef ZANTHE_SOURCE_DIR
 #define ZANTHE_SOURCE_DIR ""
 #endif
-// After the current directory: the data directory beside the program (null: found at the first
-// look), the compiled-in data directory, the source tree.
-const char* fallbackDirs[3] = {nullptr, ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
-bool besideProgramSet = false;
+
+// The viewer's own state, for the whole run: its colours, the screen under its window (one
+// window at a time: F5 is off while it is open), and where the file is looked for after the
+// current directory (the data directory beside the program, null until found at the first
+// look; the compiled-in data directory; the source tree). Set before the game starts by tests
+// and kept over the game's reset of its context, which is why it is not part of it.
+struct HelpViewer {
+  HelpSettings settings;
+  Cell savedWindow[kHeight * kWidth];
+  const char* fallbackDirs[3] = {nullptr, ZANTHE_DATA_DIR, ZANTHE_SOURCE_DIR};
+  bool besideProgramSet = false;
+};
+HelpViewer viewer;
 
 // The current directory first; then the installation's data directory and the source tree, so
 // that the instructions are found wherever the game was started. Only a regular file counts: a
@@ -51,8 +57,8 @@ bool OpenHelpFile(TextFile& file, Text<1024>& looked) {
   looked.Clear();
   looked.Add("the current directory");
   if (OpenForRead(file, kFileName) == OpenResult::kOpened) return true;
-  if (!besideProgramSet) fallbackDirs[0] = DataDirectoryBesideProgram();
-  for (const char* dir : fallbackDirs) {
+  if (!viewer.besideProgramSet) viewer.fallbackDirs[0] = DataDirectoryBesideProgram();
+  for (const char* dir : viewer.fallbackDirs) {
     if (dir == nullptr || dir[0] == '\0') continue;
     char path[512];
     int n = std::snprintf(path, sizeof path, "%s/%s", dir, kFileName);
@@ -64,7 +70,7 @@ bool OpenHelpFile(TextFile& file, Text<1024>& looked) {
 }
 
 void OpenWindow(int foreground, int background) {
-  SaveScreenRect(kTop, kLeft, kTop + kHeight - 1, kLeft + kWidth - 1, savedWindow);
+  SaveScreenRect(kTop, kLeft, kTop + kHeight - 1, kLeft + kWidth - 1, viewer.savedWindow);
   SetColour(foreground, background);
   for (int r = kTop; r < kTop + kHeight; ++r) {
     MoveCursor(r, kLeft);
@@ -73,7 +79,7 @@ void OpenWindow(int foreground, int background) {
 }
 
 void CloseWindow() {
-  RestoreScreenRect(kTop, kLeft, kTop + kHeight - 1, kLeft + kWidth - 1, savedWindow);
+  RestoreScreenRect(kTop, kLeft, kTop + kHeight - 1, kLeft + kWidth - 1, viewer.savedWindow);
 }
 
 // The text centred in a bar of solid blocks as wide as the window.
@@ -108,7 +114,7 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
   for (;;) {
     if (AtEnd(file)) return PageEnd::kFileEnded;
     ++pagesShown;
-    SetColour(settings.foreground, settings.background);
+    SetColour(viewer.settings.foreground, viewer.settings.background);
     for (int i = 1; i <= kPageLines; ++i) {
       Text<256> line;
       if (!ReadLine(file, line)) line.Clear();
@@ -126,19 +132,20 @@ PageEnd ShowPages(TextFile& file, int& pagesShown) {
 }  // namespace
 
 void SetHelpDirectories(const char* installed, const char* source) {
-  fallbackDirs[0] = nullptr;
-  besideProgramSet = true;
-  fallbackDirs[1] = installed;
-  fallbackDirs[2] = source;
+  viewer.fallbackDirs[0] = nullptr;
+  viewer.besideProgramSet = true;
+  viewer.fallbackDirs[1] = installed;
+  viewer.fallbackDirs[2] = source;
 }
 
 void ShowHelp(bool& settingsReady) {
   if (!settingsReady) {
-    settings = ctx.colourDisplay ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
-                                 : HelpSettings{text_colour::kBlack, text_colour::kGrey};
+    viewer.settings = ctx.colourDisplay
+                          ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
+                          : HelpSettings{text_colour::kBlack, text_colour::kGrey};
     settingsReady = true;
   }
-  OpenWindow(settings.foreground, settings.background);
+  OpenWindow(viewer.settings.foreground, viewer.settings.background);
   DrawBar("INSTRUCTIONS", kTop, kLeft);
   DrawBar("HIT SPACE BAR TO SCROLL, ESC TO EXIT", kTop + kHeight - 1, kLeft);
 

@@ -29,10 +29,10 @@ constexpr int kPlaceSteps = 10;
 
 }  // namespace
 
-void PlayMove(Board& board, PlayerType who) {
-  int s = ctx.sideToMove;
-  int r = ctx.bestMove.row;
-  int c = ctx.bestMove.col;
+void PlayMove(Board& board, const Move& move, PlayerType who) {
+  const int s = ctx.sideToMove;
+  const int r = move.row;
+  const int c = move.col;
   Text<kScreenCols / 2> report;
   report.Add(NumberText(DisplayRow(r))).AddChar(',').Add(NumberText(c));
   SetSideColour(s, SideColourMode::kBright);
@@ -41,8 +41,7 @@ void PlayMove(Board& board, PlayerType who) {
   Write(report);
   if (who == kCmp) {
     // Wider than 16 bits: a found win plus a positive line-score difference exceeds 32767.
-    int32_t v =
-        static_cast<int32_t>(ctx.lineScore[Opponent(s)]) - ctx.lineScore[s] + ctx.bestMove.score;
+    int32_t v = static_cast<int32_t>(ctx.lineScore[Opponent(s)]) - ctx.lineScore[s] + move.score;
     Text<kNumberTextSize> score;
     score.Add(" (");
     if (v < 0) score.AddChar('-');
@@ -54,7 +53,7 @@ void PlayMove(Board& board, PlayerType who) {
     WriteBlanks(ColumnsFrom(CursorCol()));
   }
   ctx.moveInProgress = true;
-  MakeMove(board, s, r, c);
+  MakeMove(board, s, move);
   if (IsComputer(s)) WaitSeconds(ctx.moveDelay);
   WaitForSound();
   if (ctx.soundOn) {

@@ -5,7 +5,9 @@
 
 namespace zanthe {
 
-// Plays bestMove for sideToMove; who is the mover's player type.
-void PlayMove(Board& board, PlayerType who);
+// Plays the move for sideToMove on the board: the report on the mover's message line (with the
+// move's score when who is the computer), the placement, the click, the redraw and the position
+// history.
+void PlayMove(Board& board, const Move& move, PlayerType who);
 
 }  // namespace zanthe

@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "computer/computer_player.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/board_panels.h"
 #include "interface/colours.h"
+#include "interface/computer_turn.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
+#include "interface/move_entry.h"
 #include "interface/screen_lines.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/clocks.h"
-#include "match/move_entry.h"
 #include "match/setup_dialogs.h"
 #include "match/state_files.h"
 #include "match/status_lines.h"
@@ -132,7 +132,7 @@ void RunMoveLoop() {
       ctx.gameOver = true;
       ctx.winner = Opponent(ctx.sideToMove);
     }
-    for (int side = 1; side <= 2; ++side) {
+    for (int side = kWhite; side <= kBlack; ++side) {
       if (ctx.lineScore[side] == kWinScore) {
         ctx.gameOver = true;
         ctx.winner = static_cast<int16_t>(side);
@@ -298,22 +298,19 @@ void TakeTurn(Board& board, bool& quitNow) {
     if (moved) return;
     ShowMessage(ctx.sideToMove, ctx.roundNumber <= kThinkingWordRounds ? "THINKING" : "\x10\x11",
                 SideColourMode::kBrightBlinking);
-    ComputerMove(board);
-    if (ctx.search.abortSearch) {
-      switch (ctx.search.abortReason) {
-        case StopReason::kStopped:
-          continue;  // the user stopped the search: the turn starts again
-        case StopReason::kGameAbandoned:
-          ClearMessageLine(ctx.sideToMove);
-          ctx.gameOver = true;
-          ctx.winner = 0;
-          break;
-        case StopReason::kQuit:
-          quitNow = true;
-          break;
-        default:
-          break;
-      }
+    switch (ComputerMove(board)) {
+      case StopReason::kStopped:
+        continue;  // the user stopped the search: the turn starts again
+      case StopReason::kGameAbandoned:
+        ClearMessageLine(ctx.sideToMove);
+        ctx.gameOver = true;
+        ctx.winner = 0;
+        break;
+      case StopReason::kQuit:
+        quitNow = true;
+        break;
+      default:
+        break;
     }
     return;
   }

@@ -47,7 +47,7 @@ bool SoundBoard(const Board& b, int n, int limit) {
   if (b.cell[0][0] != 0) return false;
   for (int c = 3; c <= n; ++c)
     if (b.cell[0][c] != 0) return false;
-  for (int s = 1; s <= 2; ++s)
+  for (int s = kWhite; s <= kBlack; ++s)
     if (b.cell[0][s] != count[s] || count[s] > limit) return false;
   return true;
 }

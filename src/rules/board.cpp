@@ -23,10 +23,10 @@ bool OnBoard(int r, int c) {
   return RowOnBoard(r) && ColOnBoard(c);
 }
 bool IsComputer(int side) {
-  return side >= 1 && side <= 2 && ctx.playerType[side] == kCmp;
+  return side >= kWhite && side <= kBlack && ctx.playerType[side] == kCmp;
 }
 bool BothComputer() {
-  return IsComputer(1) && IsComputer(2);
+  return IsComputer(kWhite) && IsComputer(kBlack);
 }
 
 int LowestPieceLimit(int n) {

@@ -2,10 +2,23 @@
 // the mover's placement queue. What is shown and heard meanwhile is in interface/move_report.cpp.
 #include "rules/making_moves.h"
 
+#include <initializer_list>
+
 #include "game/game_context.h"
-#include "rules/plies.h"
+#include "rules/board.h"
 
 namespace zanthe {
+
+namespace {
+
+int PiecesOf(const Board& board, int side) {
+  int n = 0;
+  for (int r = 1; r <= ctx.boardRows; ++r)
+    for (int c = 1; c <= ctx.boardCols; ++c) n += OwnedBy(side, board.cell[r][c]) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
 
 void RecordPlacement(int side, int row, int col) {
   PlacementQueue& q = ctx.placementQueue[side];
@@ -21,14 +34,18 @@ void RecordPlacement(int side, int row, int col) {
   q.entry[n] = Square{static_cast<int16_t>(row), static_cast<int16_t>(col)};
 }
 
-void MakeMove(Board& board, int side, int row, int col) {
-  LoadGameIntoPlies(board, side);
-  PlacePiece(1, side, row, col);
-  Board placed;
-  PlyToBoard(1, placed);
-  for (int r = 0; r <= ctx.boardRows; ++r)
-    for (int c = 0; c <= ctx.boardCols; ++c) board.cell[r][c] = placed.cell[r][c];
-  RecordPlacement(side, row, col);
+void MakeMove(Board& board, int side, const Move& move) {
+  // The oldest of the side's last pieceLimit placements comes off once it has that many pieces.
+  const PlacementQueue& q = ctx.placementQueue[side];
+  const int limit = ctx.pieceLimit;
+  if (PiecesOf(board, side) >= limit && q.count >= limit) {
+    const Square& oldest = q.entry[q.count - limit + 1];
+    if (OnBoard(oldest.row, oldest.col) && OwnedBy(side, board.cell[oldest.row][oldest.col]))
+      board.cell[oldest.row][oldest.col] = kEmptyCode;
+  }
+  board.cell[move.row][move.col] = static_cast<int16_t>(side == kWhite ? -kPieceCode : kPieceCode);
+  for (const int s : {kWhite, kBlack}) board.cell[0][s] = static_cast<int16_t>(PiecesOf(board, s));
+  RecordPlacement(side, move.row, move.col);
 }
 
 }  // namespace zanthe

@@ -7,11 +7,15 @@
 
 namespace zanthe {
 
+bool CanPlace(const Board& board, int row, int col) {
+  return OnBoard(row, col) && board.cell[row][col] == kEmptyCode;
+}
+
 bool CanPlace(int ply, int /*side*/, int row, int col) {
   if (!OnBoard(row, col)) return false;
   const PlyPosition& pos = ctx.plies.ply[ply];
   const uint64_t bit = uint64_t{1} << SquareBit(row, col);
-  return ((pos.pieces[1] | pos.pieces[2]) & bit) == 0;
+  return ((pos.pieces[kWhite] | pos.pieces[kBlack]) & bit) == 0;
 }
 
 void GenerateMoves(int side, int ply) {
@@ -23,16 +27,12 @@ void GenerateMoves(int side, int ply) {
 
   const PlyPosition& pos = ctx.plies.ply[ply];
   // Increasing bit numbers are the scan order: row 1 to N, and within a row column 1 to N.
-  uint64_t empty = kBoardMasks[ctx.boardRows] & ~(pos.pieces[1] | pos.pieces[2]);
+  uint64_t empty = kBoardMasks[ctx.boardRows] & ~(pos.pieces[kWhite] | pos.pieces[kBlack]);
   int count = 0;
   while (empty != 0 && count < kMaxMoves) {
     const int bit = std::countr_zero(empty);
     empty &= empty - 1;
-    Move& m = list.m[++count];
-    m.kind = 1;
-    m.row = static_cast<int16_t>(BitRow(bit));
-    m.col = static_cast<int16_t>(BitCol(bit));
-    m.score = 0;
+    list.m[++count] = PlacementOnBit(bit);
   }
   list.count = static_cast<int16_t>(count);
 }

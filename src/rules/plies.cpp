@@ -3,6 +3,7 @@
 #include "rules/plies.h"
 
 #include <bit>
+#include <initializer_list>
 
 #include "game/game_context.h"
 #include "rules/board.h"
@@ -36,8 +37,8 @@ void CopyPly(int ply) {
 void CountPieces(int ply) {
   PlyPosition& pos = Ply(ply);
   const uint64_t board = kBoardMasks[ctx.boardRows];
-  pos.count[1] = static_cast<int16_t>(std::popcount(pos.pieces[1] & board));
-  pos.count[2] = static_cast<int16_t>(std::popcount(pos.pieces[2] & board));
+  for (const int s : {kWhite, kBlack})
+    pos.count[s] = static_cast<int16_t>(std::popcount(pos.pieces[s] & board));
 }
 
 void LoadGameIntoPlies(const Board& board, int side) {
@@ -58,7 +59,7 @@ void LoadGameIntoPlies(const Board& board, int side) {
 
   // The newest pieceLimit placements of each side, oldest first.
   const int limit = ctx.pieceLimit;
-  for (int s = 1; s <= 2; ++s) {
+  for (int s = kWhite; s <= kBlack; ++s) {
     const PlacementQueue& q = ctx.placementQueue[s];
     const int placed = q.count;
     const int length = placed < limit ? placed : limit;
@@ -83,26 +84,12 @@ void PlyToBoard(int ply, Board& out) {
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n; ++c) {
       const uint64_t bit = uint64_t{1} << SquareBit(r, c);
-      if (pos.pieces[1] & bit) out.cell[r][c] = -kPieceCode;
-      if (pos.pieces[2] & bit) out.cell[r][c] = kPieceCode;
+      if (pos.pieces[kWhite] & bit) out.cell[r][c] = -kPieceCode;
+      if (pos.pieces[kBlack] & bit) out.cell[r][c] = kPieceCode;
     }
   }
-  out.cell[0][1] = pos.count[1];
-  out.cell[0][2] = pos.count[2];
-}
-
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]) {
-  const PieceRing& ring = Ply(ply).ring[side];
-  const int limit = ctx.pieceLimit;
-  for (int i = 0; i <= kMaxPieceLimit; ++i) slot[i][0] = slot[i][1] = 0;
-  for (int i = 1; i <= ring.length; ++i) {
-    int at = ring.head + ring.length - i;
-    if (at >= limit) at -= limit;
-    const int bit = ring.square[at];
-    if (bit == 0) continue;
-    slot[i][0] = static_cast<int16_t>(BitRow(bit));
-    slot[i][1] = static_cast<int16_t>(BitCol(bit));
-  }
+  out.cell[0][kWhite] = pos.count[kWhite];
+  out.cell[0][kBlack] = pos.count[kBlack];
 }
 
 }  // namespace zanthe

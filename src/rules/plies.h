@@ -71,15 +71,13 @@ void CopyPly(int ply);
 void CountPieces(int ply);
 // Ply 0 (and 1) is the game position with `side` to move.
 void LoadGameIntoPlies(const Board& board, int side);
+// The same on a ply: the square on the board and empty there (any side may place on it).
 bool CanPlace(int ply, int side, int row, int col);
 void GenerateMoves(int side, int ply);
 // The side's line score on the ply with the given mobility term.
 int LineScore(int ply, int side, int mobility);
 // The ply as a board grid (rows and columns 0..N, the counters in row 0).
 void PlyToBoard(int ply, Board& out);
-// A side's queue of the ply as slots 1..pieceLimit, slot 1 the newest piece, (0, 0) for a slot
-// without a piece; slot[i][0] is the row and slot[i][1] the column.
-void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]);
 
 // The placement on a ply's position, with the oldest-piece rule; shared by PlacePiece and the
 // search. The caller has checked that the square is empty.
@@ -88,6 +86,10 @@ inline int BitRow(int bit) {
 }
 inline int BitCol(int bit) {
   return kBitSquares.col[bit];
+}
+// The placement on square `bit`, as a move list holds it.
+inline Move PlacementOnBit(int bit) {
+  return Placement(BitRow(bit), BitCol(bit));
 }
 
 inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {

@@ -5,6 +5,7 @@
 
 #include "computer/computer_player.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
 #include "reference_engine.h"
 #include "rules/lines.h"
 #include "support/game_fixture.h"
@@ -27,12 +28,17 @@ TEST_F(ComputerGameTest, BothSidesPlayTheReferenceDecisionsToTheEnd) {
       UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
       if (ctx.lineScore[1] == kWinScore || ctx.lineScore[2] == kWinScore) break;
       const reference::Decision expected = reference::Decide(ref, g.level);
-      ComputerMove(ctx.gameBoard);
+      const int side = ctx.sideToMove;
+      ASSERT_EQ(ComputerMove(ctx.gameBoard), StopReason::kNone);
       ASSERT_FALSE(ctx.search.abortSearch);
-      ASSERT_EQ(ctx.bestMove.kind, 1);
-      EXPECT_EQ(ctx.bestMove.row, expected.row) << "move " << moves + 1;
-      EXPECT_EQ(ctx.bestMove.col, expected.col) << "move " << moves + 1;
-      EXPECT_EQ(ctx.bestMove.score, expected.score) << "move " << moves + 1;
+      // The square played is the newest in the mover's queue; its score is the committed
+      // move's, 0 for the first empty square played when nothing was committed.
+      const PlacementQueue& q = ctx.placementQueue[side];
+      EXPECT_EQ(q.entry[q.count].row, expected.row) << "move " << moves + 1;
+      EXPECT_EQ(q.entry[q.count].col, expected.col) << "move " << moves + 1;
+      const Move& committed = ctx.search.committed;
+      EXPECT_EQ(committed.IsPlacement() ? committed.score : 0, expected.score)
+          << "move " << moves + 1;
       EXPECT_EQ(ctx.search.evalCount, expected.evals) << "move " << moves + 1;
       reference::Play(ref, expected.row, expected.col);
       for (int r = 0; r <= g.n; ++r)

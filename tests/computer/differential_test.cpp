@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "engine_fixture.h"
 #include "rules/board.h"
 

@@ -6,6 +6,7 @@
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
+#include "computer/search_hooks.h"
 #include "game/game_context.h"
 
 namespace zanthe::testing {
@@ -27,7 +28,8 @@ void ActAtPoll(int n) {
   if (n == traceOffPoll) ctx.traceMode = 0;
   if (abortPoll > 0 && n == abortPoll) {
     ctx.search.abortReason = StopReason::kStopped;
-    if (ctx.bestMove.kind > 0 && acceptMove) ctx.search.abortReason = StopReason::kBestAccepted;
+    if (ctx.search.committed.IsPlacement() && acceptMove)
+      ctx.search.abortReason = StopReason::kBestAccepted;
     ctx.search.abortSearch = true;
   }
 }
@@ -40,7 +42,7 @@ bool ActsWithin(int made, int polls) {
 }
 
 void RecordCommit() {
-  const Move& m = ctx.bestMove;
+  const Move& m = ctx.search.committed;
   recording->commits.push_back({ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
   // The moves the best-move display shows under the first line.
   for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
@@ -52,16 +54,12 @@ void MarkSkippedPolls(uint64_t made) {
   while (recording->polls.size() < made) recording->polls.push_back(kSkippedPoll);
 }
 
-struct RecordingHooks {
+struct RecordingHooks : QuietHooks {
   static constexpr bool kRecordsPolls = true;
   // Whether one of the next `polls` polls stops the search or switches the trace.
   static bool PollsWouldAct(int polls) {
     return ActsWithin(static_cast<int>(recording->polls.size()), polls);
   }
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Evaluated() {}
-  static void Finished() {}
   static void Poll() {
     const SearchState& st = ctx.search;
     recording->polls.push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
@@ -72,15 +70,11 @@ struct RecordingHooks {
 
 // The search as the game runs it: subtrees met again are taken from the table with their polls
 // skipped, so only the polls actually made are recorded, each under its number.
-struct TableHooks {
+struct TableHooks : QuietHooks {
   static bool PollsCanBeSkipped(int polls) {
     return !ActsWithin(static_cast<int>(ctx.search.pollsMade), polls);
   }
   static bool PollsWouldAct(int polls) { return !PollsCanBeSkipped(polls); }
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Evaluated() {}
-  static void Finished() {}
   static void Poll() {
     const SearchState& st = ctx.search;
     MarkSkippedPolls(st.pollsMade - 1);
@@ -111,29 +105,28 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   acceptMove = accept;
   ctx.level = static_cast<int16_t>(level);
   ctx.traceMode = 0;
-  ctx.search.abortSearch = false;
   ctx.search.abortReason = StopReason::kNone;
-  ctx.bestMove = Move{};
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
+  BeginSearch(ctx.gameBoard);
+  SearchResult result;
   if (fromTable) {
-    RunSearch<TableHooks>();
+    result = RunSearch<TableHooks>();
     MarkSkippedPolls(ctx.search.pollsMade);
   } else {
-    RunSearch<RecordingHooks>();
+    result = RunSearch<RecordingHooks>();
   }
   recording = nullptr;
   traceOnPoll = traceOffPoll = 0;
   ctx.traceMode = 0;
-  d.rootBest = RootBest();
-  d.evals = ctx.search.evalCount;
-  d.iterations = ctx.search.iterations;
-  d.abortReason = ctx.search.abortSearch ? static_cast<int>(ctx.search.abortReason) : 0;
-  if (ctx.search.abortSearch && ctx.search.abortReason != StopReason::kBestAccepted) return d;
-  ChooseFallbackMove();
-  d.kind = ctx.bestMove.kind;
-  d.row = ctx.bestMove.row;
-  d.col = ctx.bestMove.col;
-  d.score = ctx.bestMove.score;
+  d.rootBest = result.rootBest;
+  d.evals = result.evals;
+  d.iterations = result.iterations;
+  d.abortReason = static_cast<int>(result.stop);
+  if (result.stop != StopReason::kNone && result.stop != StopReason::kBestAccepted) return d;
+  const Move m = result.move.IsPlacement() ? result.move : FallbackMove(ctx.gameBoard);
+  d.kind = m.kind;
+  d.row = m.row;
+  d.col = m.col;
+  d.score = m.score;
   return d;
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "computer/computer_player.h"
+#include "computer/leaf_score.h"
 #include "engine_fixture.h"
 #include "game/game_context.h"
 #include "rules/board.h"
@@ -21,7 +21,7 @@ struct LeafCase {
   int expected;
 };
 
-TEST(EvaluateLeaf, ScoresSeenFromTheSideToMove) {
+TEST(LeafValue, ScoresSeenFromTheSideToMove) {
   const std::vector<LeafCase> cases = {
       {"side to move has a full line", 3, kWhite, {{1, 1}, {2, 2}, {3, 3}}, {{1, 2}}, 32767},
       {"only the other side has one", 3, kBlack, {{3, 1}, {3, 2}, {3, 3}}, {{1, 1}}, -32767},
@@ -40,11 +40,13 @@ TEST(EvaluateLeaf, ScoresSeenFromTheSideToMove) {
     testing::SetUpGame(c.n, HighestPieceLimit(c.n), {});
     for (const auto& s : c.white) ctx.gameBoard.cell[s.row][s.col] = -1;
     for (const auto& s : c.black) ctx.gameBoard.cell[s.row][s.col] = 1;
-    ctx.sideToMove = static_cast<int16_t>(c.toMove);
-    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-    // Both sides' mobility as the search leaves it at a leaf: the same count for both.
+    const int toMove = LongestRun(SidePieces(ctx.gameBoard, c.toMove, c.n));
+    const int other = LongestRun(SidePieces(ctx.gameBoard, Opponent(c.toMove), c.n));
+    // The placements as the search counts them at a leaf: the empty squares, none once a line
+    // is complete.
     const int empty = c.n * c.n - static_cast<int>(c.white.size() + c.black.size());
-    EXPECT_EQ(EvaluateLeaf(1, empty), c.expected) << c.name;
+    const int placements = toMove >= c.n || other >= c.n ? 0 : empty;
+    EXPECT_EQ(LeafValue(toMove, other, placements, c.n), c.expected) << c.name;
   }
 }
 

@@ -13,6 +13,22 @@
 namespace zanthe {
 namespace {
 
+// A side's queue on the ply as the rules describe it: slots 1..pieceLimit, slot 1 the newest
+// piece, (0, 0) for a slot without one; slot[i][0] is the row, slot[i][1] the column.
+void PlyQueueSlots(int ply, int side, int16_t slot[kMaxPieceLimit + 1][2]) {
+  const PieceRing& ring = ctx.plies.ply[ply].ring[side];
+  const int limit = ctx.pieceLimit;
+  for (int i = 0; i <= kMaxPieceLimit; ++i) slot[i][0] = slot[i][1] = 0;
+  for (int i = 1; i <= ring.length; ++i) {
+    int at = ring.head + ring.length - i;
+    if (at >= limit) at -= limit;
+    const int bit = ring.square[at];
+    if (bit == 0) continue;
+    slot[i][0] = static_cast<int16_t>(BitRow(bit));
+    slot[i][1] = static_cast<int16_t>(BitCol(bit));
+  }
+}
+
 using testing::SetUpGame;
 using testing::Square;
 

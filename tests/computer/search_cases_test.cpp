@@ -6,6 +6,7 @@
 #include <string>
 
 #include "computer/search_core.h"
+#include "computer/search_hooks.h"
 #include "engine_fixture.h"
 #include "game/game_context.h"
 
@@ -81,27 +82,26 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   Board before, after;
   PlyToBoard(1, before);
 
-  search_detail::TryMove(1, 1);
+  search_detail::TryMove<QuietHooks>(1, 1);
   PlyToBoard(1, after);
   EXPECT_EQ(after.cell[1][1], 0);
   EXPECT_EQ(after.cell[1][3], -1);
-  search_detail::UndoTryMove(1);
+  search_detail::UndoTryMove<QuietHooks>(1);
   PlyToBoard(1, after);
   EXPECT_EQ(after, before);
 
-  search_detail::TryMove(1, 2);
+  search_detail::TryMove<QuietHooks>(1, 2);
   PlyToBoard(1, after);
   EXPECT_EQ(after.cell[1][1], 0);  // the same oldest piece goes again
   EXPECT_EQ(after.cell[1][2], -1);
   EXPECT_EQ(after.cell[1][3], 0);
   EXPECT_EQ(after.cell[1][4], -1);
   EXPECT_EQ(after.cell[0][1], 4);
-  int16_t slot[kMaxPieceLimit + 1][2];
-  PlyQueueSlots(1, kWhite, slot);
-  EXPECT_EQ(slot[1][0], 1);
-  EXPECT_EQ(slot[1][1], 4);
-  EXPECT_EQ(slot[4][0], 1);  // (1, 2) is now the oldest
-  EXPECT_EQ(slot[4][1], 2);
+  // WHITE's queue: the newest piece (1, 4) last, and (1, 2) now the oldest.
+  const PieceRing& ring = ctx.plies.ply[1].ring[kWhite];
+  ASSERT_EQ(ring.length, 4);
+  EXPECT_EQ(ring.square[(ring.head + 3) % 4], SquareBit(1, 4));
+  EXPECT_EQ(ring.square[ring.head], SquareBit(1, 2));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -79,7 +79,7 @@ TEST(SearchThreadsTest, ThreadsThatCannotBeCreatedAreLeftOutAndTheLogSaysSoOnce)
     SetSearchThreads(c.asked);  // asked again: nothing changes, nothing more is said
     const std::string log = ::testing::internal::GetCapturedStderr();
     SetThreadCreate(pthread_create);
-    EXPECT_EQ(SearchThreads(), c.created + 1);
+    EXPECT_EQ(SearchThreadCount(), c.created + 1);
     if (c.logged == nullptr) {
       EXPECT_EQ(log, "");
     } else {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 #include "computer/search_work.h"
 #include "computer/subtree_cache.h"
 #include "engine_fixture.h"
@@ -111,7 +111,7 @@ TEST(SubtreeKey, PositionsSharingAKeySearchAlike) {
 TEST(SubtreeTables, ForgottenTablesHoldNoSubtree) {
   const auto held = [] {
     int n = 0;
-    for (const SubtreeEntry& e : gameSubtreeCache.entry) n += e.evals != 0 ? 1 : 0;
+    for (const SubtreeEntry& e : searchThreads.gameTable.entry) n += e.evals != 0 ? 1 : 0;
     return n;
   };
   testing::TakeSubtreesFromTable(true);

@@ -9,7 +9,7 @@
 #include "interface/colours.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
-#include "match/move_entry.h"
+#include "interface/move_entry.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"
 #include "support/setup_script.h"

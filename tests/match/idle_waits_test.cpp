@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "computer/computer_player.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
 #include "interface/message_line.h"
 #include "match/clocks.h"
 #include "platform/platform.h"

@@ -36,6 +36,11 @@ TEST_F(ScreenTest, WriteFormattedRoundsAndRightAligns) {
       {"EVALS:#########", {1234567890123.0}, "EVALS:1234567890123"},  // a wide value widens
       {"  (##)", {-2}, "  (-2)"},
       {"a.b#", {7}, "a.b7"},  // a point not between two runs is text
+      // A value that rounds to zero is written without a sign, from either side of it.
+      {"###", {-0.4}, "  0"},
+      {"###", {-0.0}, "  0"},
+      {"#.#", {-0.04}, "0.0"},
+      {"L:## Q:###### ", {1, -0.3}, "L: 1 Q:     0 "},
   };
   for (const Case& c : cases) {
     MoveCursor(5, 1);

@@ -44,9 +44,7 @@ void GameFixture::Put(int side, std::vector<std::pair<int, int>> squares) {
 }
 
 void GameFixture::Play(int row, int col, int who, int score) {
-  ctx.bestMove =
-      Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col), static_cast<int16_t>(score)};
-  PlayMove(ctx.gameBoard, static_cast<PlayerType>(who));
+  PlayMove(ctx.gameBoard, Placement(row, col, score), static_cast<PlayerType>(who));
 }
 
 void GameFixture::PlayFiveMoveOpening() {

@@ -6,8 +6,9 @@
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
-#include "engine_fixture.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
+#include "interface/search_trace.h"
 #include "platform/platform.h"
 #include "rules/plies.h"
 #include "support/game_fixture.h"
@@ -19,11 +20,9 @@ using H = ScriptedHost;
 
 class SearchTraceTest : public testing::GameFixture {
  protected:
-  void Search() {
-    LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-    ctx.search.abortSearch = false;
-    ctx.bestMove = Move{};
-    SearchBestMove();
+  Move Search() {
+    BeginSearch(ctx.gameBoard);
+    return SearchBestMove().move;
   }
 };
 
@@ -31,8 +30,7 @@ TEST_F(SearchTraceTest, TryLinesWindowsAndFiguresOfALevelOneSearch) {
   NewGame(3, 3);
   ctx.traceMode = 1;
   EXPECT_EQ(TraceRow(1), 10);
-  Search();
-  EXPECT_EQ(ctx.bestMove, (Move{1, 1, 1, 0}));
+  EXPECT_EQ(Search(), Placement(1, 1));
   // The last root move tried, then its last reply; both taken back, so both dim.
   EXPECT_EQ(Text(10, 1, 18), "W 1  9/ 9 -> 3 3 T");
   EXPECT_EQ(At(10, 1).attr, 0x17);
@@ -76,50 +74,10 @@ TEST_F(SearchTraceTest, SingleSteppingWaitsForAFreshKeyAfterEveryTriedMove) {
   ctx.traceMode = 2;
   host->OnScreen("W 1  1/ 5 -> 1 3 T", H::Keys(" "), 0.5);
   const double start = host->Elapsed();
-  Search();
+  const Move move = Search();
   EXPECT_TRUE(host->ScriptDone());
   EXPECT_GE(host->Elapsed() - start, 0.5);
-  EXPECT_EQ(ctx.bestMove, (Move{1, 1, 3, 32767}));
-}
-
-// The trace switched on, or on and off again, at a key poll in the middle of a node changes
-// nothing the search decides or counts: moves, scores, leaves, polls and commits stay those of
-// the reference engine.
-TEST_F(SearchTraceTest, SwitchingTheTraceDuringTheSearchChangesNoResult) {
-  const struct {
-    int n, pieces, level;
-    const char* moves;
-  } cases[] = {
-      {3, 3, 5, "1,1"},
-      {4, 4, 3, "3,1 2,4 1,3 3,3"},
-      {4, 7, 4, "2,2 3,3"},
-      {5, 6, 2, "1,1 4,5 4,2 1,4 3,1 3,4 3,5 4,1 5,3 2,4 1,5"},
-  };
-  for (const auto& c : cases) {
-    const std::vector<testing::Square> moves = testing::ParseMoves(c.moves);
-    const testing::Decision ref =
-        reference::Decide(testing::ReferenceGame(c.n, c.pieces, moves), c.level);
-    ASSERT_GT(ref.polls.size(), 8U) << c.moves;
-    const int last = static_cast<int>(ref.polls.size());
-    const int switches[][2] = {
-        {1, 0}, {last / 3, 0}, {last / 3, last / 3 + 1}, {last / 2, last / 2 + 5}, {last - 1, 0}};
-    for (const auto& s : switches) {
-      NewGame(c.n, c.pieces);
-      ctx.level = static_cast<int16_t>(c.level);
-      for (const testing::Square& m : moves) PlaceOnGameBoard(m.row, m.col);
-      testing::SwitchTraceAtPolls(s[0], s[1]);
-      const testing::Decision fast = testing::FastDecide(c.level);
-      const std::string where = std::string(c.moves) + " trace on at poll " + std::to_string(s[0]) +
-                                ", off at " + std::to_string(s[1]);
-      EXPECT_EQ(fast.row, ref.row) << where;
-      EXPECT_EQ(fast.col, ref.col) << where;
-      EXPECT_EQ(fast.score, ref.score) << where;
-      EXPECT_EQ(fast.rootBest, ref.rootBest) << where;
-      EXPECT_EQ(fast.evals, ref.evals) << where;
-      EXPECT_TRUE(fast.polls == ref.polls) << where;
-      EXPECT_TRUE(fast.commits == ref.commits) << where;
-    }
-  }
+  EXPECT_EQ(move, Placement(1, 3, kWinScore));
 }
 
 TEST_F(SearchTraceTest, TraceOffDrawsNothing) {

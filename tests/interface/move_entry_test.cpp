@@ -2,7 +2,7 @@
 // with the square played or the game-ending command handled.
 #include <gtest/gtest.h>
 
-#include "match/move_entry.h"
+#include "interface/move_entry.h"
 #include "match/status_lines.h"
 #include "platform/platform.h"
 #include "support/game_fixture.h"

@@ -1,11 +1,13 @@
 // The search trace: the board following the search ply by ply, a line per tried move, each
 // node's window and figures, and the line for a listed move whose square is not free.
-#include "computer/computer_player.h"
+#include "interface/search_trace.h"
+
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/text_forms.h"
+#include "interface/thinking_display.h"
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "rules/plies.h"

@@ -1,14 +1,15 @@
 // What the computer shows and reads while it thinks: the evaluation counter, the best-move
 // lines, the key poll of the search, the diagnostic line and the wait for a key.
+#include "interface/thinking_display.h"
+
 #include <cstdlib>
 
-#include "computer/computer_player.h"
-#include "computer/search_keys.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
 #include "interface/message_line.h"
+#include "interface/search_keys.h"
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "platform/platform.h"
@@ -113,7 +114,7 @@ void AnswerSearchKey(const KeyPress& key) {
   SearchState& st = ctx.search;
   if (key.Is(static_cast<char>(kEsc))) {
     st.abortReason = StopReason::kStopped;
-    if (ctx.bestMove.kind > 0) {
+    if (st.committed.IsPlacement()) {
       const int asked = Opponent(ctx.sideToMove);
       ShowMessage(asked, "ACCEPT CURRENT BEST MOVE (Y/N)? ", SideColourMode::kBright);
       Beep(kQuestionTone, 1);

@@ -1,5 +1,5 @@
 // The helper threads of the search and the moves they search ahead.
-#include "computer/root_sharing.h"
+#include "computer/parallel_search.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "computer/search_core.h"
+#include "computer/search_hooks.h"
 #include "computer/search_work.h"
 #include "platform/files_not_stored.h"
 #include "platform/large_pages.h"
@@ -40,7 +41,7 @@ struct Slot {
 };
 
 // The node sharing its moves at one ply.
-struct Level {
+struct SharingPly {
   SharedNode node;
   Slot slots[kMaxMoves + 1];
   int at = 0;       // the move the node is at
@@ -59,7 +60,7 @@ struct SubtreeCacheMemory {
   ~SubtreeCacheMemory() { std::free(table); }
 };
 
-// A helper thread's own copies of what the search works on.
+// A helper thread's own copies of what the search works on; its work record points at them.
 struct Helper {
   SearchState search;
   PlyStore plies;
@@ -70,39 +71,42 @@ struct Helper {
 
 constexpr int kMaxHelpers = kMaxSearchThreads - 1;
 
-struct Pool {
+}  // namespace
+
+// The helper threads and the moves they share, owned by the search-threads record.
+struct HelperPool {
   std::mutex mutex;
   std::condition_variable work;  // helpers wait for queued moves
   std::condition_variable done;  // the nodes wait for results and idle helpers
   bool stopping = false;
   uint32_t forgetCount = 0;  // raised by ForgetSubtrees; each helper empties its table once
-  Level levels[kSharingPlies + 1];
+  SharingPly sharing[kSharingPlies + 1];
   std::unique_ptr<Helper> helpers[kMaxHelpers];
   int helperCount = 0;  // the helpers running, helpers[0] to helpers[helperCount - 1]
   int threadsAsked = 1;
   ThreadCreate createThread = pthread_create;
   uint64_t sharingThreshold = kSharingThreshold;
   bool waitForQueued = false;
+  uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
 };
 
-Pool pool;
-uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
+SearchThreads searchThreads;
+
+namespace {
+
+// The pool, made the first time something asks for it (at start-up, SetSearchThreads), and
+// kept for the whole run.
+HelperPool& Pool() {
+  if (searchThreads.pool == nullptr) searchThreads.pool = new HelperPool;
+  return *searchThreads.pool;
+}
 
 // What a helper's search answers to: no screen, no keys; its poll only checks that its move is
 // still wanted. The recording variant polls before every try and keeps where it stood.
-thread_local const std::atomic<uint32_t>* helperTicket = nullptr;
-thread_local uint32_t helperTicketValue = 0;
-thread_local std::vector<HelperPoll>* helperPolls = nullptr;
-
-struct HelperHooks {
+struct HelperHooks : QuietHooks {
   static constexpr bool kHelper = true;
-  static void DiscardKeys() {}
-  static void Cleared() {}
-  static void Evaluated() {}
-  static void Committed() {}
-  static void Finished() {}
   static void Poll() {
-    if (helperTicket->load(std::memory_order_relaxed) != helperTicketValue)
+    if (helperWork.ticket->load(std::memory_order_relaxed) != helperWork.ticketValue)
       helperWork.search->abortSearch = true;
   }
 };
@@ -112,7 +116,7 @@ struct RecordingHelperHooks : HelperHooks {
   static constexpr bool kRecordsPolls = true;
   static void Poll() {
     const SearchState& st = *helperWork.search;
-    helperPolls->push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
+    helperWork.polls->push_back({st.evalCount, st.searchPly, st.moveIndex[st.searchPly]});
     HelperHooks::Poll();
   }
 };
@@ -142,29 +146,27 @@ bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
   st.traceNow = 0;
   for (int i = q + 1; i < kPlies - 1; ++i) st.principalMoves[i] = Move{-1, 0, 0, 0};
   h.result.polls.clear();
-  helperPolls = &h.result.polls;
   st.pollsMade = 0;
-  const uint64_t square = uint64_t{1} << bit;
-  const MoverSquares& m = node.mover;
-  int run = m.run;
-  if ((m.lengthening & square) != 0) run = m.run + 1;
-  if ((m.lengthening2 & square) != 0) run = LongestRun(m.mine | square, node.lineLength);
-  st.childRun[q] = static_cast<int8_t>(run);
+  WithLineLength(node.lineLength, [&]<int L>() {
+    st.childRun[q] = static_cast<int8_t>(search_detail::RunAfterPlacing<L>(node.mover, bit));
+  });
+  using Rhythm = PollRhythm<HelperHooks>;
   if (node.recordPolls) {
     st.pollCountdown = 0;
     SearchChild<RecordingHelperHooks>(node.lineLength);
   } else {
-    st.pollCountdown = 3;
+    st.pollCountdown = static_cast<int16_t>(Rhythm::kGap);
     SearchChild<HelperHooks>(node.lineLength);
   }
   if (st.abortSearch) return false;
   ChildResult& r = h.result;
   r.score = st.plyScore[q + 1];
   r.evals = st.evalCount;
-  // Each try steps the countdown: from 3, a poll on every fourth try, and the countdown left
-  // over counts the tries after the last poll.
+  // Each try steps the countdown, from the gap: the polls and the countdown left over count
+  // the tries.
   r.tries = node.recordPolls ? r.polls.size()
-                             : 4 * st.pollsMade + static_cast<uint64_t>(3 - st.pollCountdown);
+                             : Rhythm::Tries(st.pollsMade, Rhythm::kGap,
+                                             static_cast<uint64_t>(st.pollCountdown));
   for (int i = 0; i < kPlies - 1; ++i)
     r.principal[i] = i > q ? st.principalMoves[i] : Move{-1, 0, 0, 0};
   return true;
@@ -174,13 +176,14 @@ bool SearchMove(Helper& h, const SharedNode& node, int bit, int alpha) {
 // those soonest; the move right after a node's present one is left to the node while later
 // ones are queued, since the node reaches it first and searching it itself keeps both busy.
 bool PickMove(int& ply, int& index) {
+  HelperPool& pool = Pool();
   for (int q = kSharingPlies; q >= 1; --q) {
-    const Level& level = pool.levels[q];
+    const SharingPly& sharing = pool.sharing[q];
     index = 0;
     for (int i = 1; i <= kMaxMoves; ++i) {
-      if (level.slots[i].state != SlotState::kQueued) continue;
+      if (sharing.slots[i].state != SlotState::kQueued) continue;
       if (index == 0) index = i;
-      if (i != level.at + 1) {
+      if (i != sharing.at + 1) {
         index = i;
         break;
       }
@@ -194,8 +197,9 @@ bool PickMove(int& ply, int& index) {
 }
 
 void HelperLoop(Helper& h) {
+  HelperPool& pool = Pool();
   ClearSubtreeCache(*h.cache.table);
-  helperWork = SearchWork{&h.search, &h.plies, h.cache.table};
+  helperWork = SearchWork{&h.search, &h.plies, h.cache.table, nullptr, 0, &h.result.polls};
   std::unique_lock<std::mutex> lock(pool.mutex);
   uint32_t forgotten = pool.forgetCount;
   for (;;) {
@@ -203,25 +207,25 @@ void HelperLoop(Helper& h) {
     int index = 0;
     pool.work.wait(lock, [&] { return pool.stopping || PickMove(ply, index); });
     if (pool.stopping) return;
-    Level& level = pool.levels[ply];
-    Slot& slot = level.slots[index];
+    SharingPly& sharing = pool.sharing[ply];
+    Slot& slot = sharing.slots[index];
     slot.state = SlotState::kRunning;
     const uint32_t ticket = slot.ticket.load(std::memory_order_relaxed);
     const int bit = slot.bit;
     const int alpha = slot.alpha;
-    ++level.running;
-    const SharedNode node = level.node;
+    ++sharing.running;
+    const SharedNode node = sharing.node;
     const bool forget = forgotten != pool.forgetCount;
     forgotten = pool.forgetCount;
     lock.unlock();
     if (forget) ClearSubtreeCache(*h.cache.table);
 
-    helperTicket = &slot.ticket;
-    helperTicketValue = ticket;
+    helperWork.ticket = &slot.ticket;
+    helperWork.ticketValue = ticket;
     const bool finished = SearchMove(h, node, bit, alpha);
 
     lock.lock();
-    --level.running;
+    --sharing.running;
     if (finished && slot.ticket.load(std::memory_order_relaxed) == ticket) {
       std::swap(slot.result, h.result);
       slot.state = SlotState::kDone;
@@ -231,11 +235,12 @@ void HelperLoop(Helper& h) {
 }
 
 void StopHelpers() {
+  HelperPool& pool = Pool();
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
     pool.stopping = true;
-    for (Level& level : pool.levels) {
-      for (Slot& s : level.slots) s.ticket.fetch_add(1, std::memory_order_relaxed);
+    for (SharingPly& sharing : pool.sharing) {
+      for (Slot& s : sharing.slots) s.ticket.fetch_add(1, std::memory_order_relaxed);
     }
   }
   pool.work.notify_all();
@@ -255,6 +260,7 @@ void* RunHelper(void* helper) {
 // Starts one more helper: its state and table allocated, then its thread. 0, or the error
 // that kept it from starting.
 int StartHelper(std::unique_ptr<Helper>& helper) {
+  HelperPool& pool = Pool();
   helper.reset(new (std::nothrow) Helper);
   if (helper == nullptr || helper->cache.table == nullptr) {
     helper.reset();
@@ -283,11 +289,12 @@ constexpr size_t kAddressSpaceLeft = size_t{64} << 20;
 void SetSearchThreads(int threads) {
   // The game's thread's table too is put in place here, before the first search.
   static const bool cleared = [] {
-    PreferLargePages(&gameSubtreeCache, sizeof gameSubtreeCache);
-    ClearSubtreeCache(gameSubtreeCache);
+    PreferLargePages(&searchThreads.gameTable, sizeof searchThreads.gameTable);
+    ClearSubtreeCache(searchThreads.gameTable);
     return true;
   }();
   (void)cleared;
+  HelperPool& pool = Pool();
   if (threads < 1) threads = 1;
   if (threads > kMaxSearchThreads) threads = kMaxSearchThreads;
   if (threads == pool.threadsAsked) return;
@@ -310,23 +317,26 @@ void SetSearchThreads(int threads) {
   }
   if (left != MAP_FAILED) munmap(left, kAddressSpaceLeft);
   if (error != 0) {
-    LogLine("zanthe: the search runs on %d of the %d threads asked for: %s", SearchThreads(),
+    LogLine("zanthe: the search runs on %d of the %d threads asked for: %s", SearchThreadCount(),
             threads, std::strerror(error));
   }
 }
 
 void SetThreadCreate(ThreadCreate create) {
+  HelperPool& pool = Pool();
   pool.createThread = create;
 }
 
 void ForgetSubtrees() {
-  ClearSubtreeCache(gameSubtreeCache);
+  ClearSubtreeCache(searchThreads.gameTable);
+  if (searchThreads.pool == nullptr) return;
+  HelperPool& pool = *searchThreads.pool;
   const std::lock_guard<std::mutex> lock(pool.mutex);
   ++pool.forgetCount;
 }
 
-int SearchThreads() {
-  return pool.helperCount + 1;
+int SearchThreadCount() {
+  return searchThreads.pool != nullptr ? searchThreads.pool->helperCount + 1 : 1;
 }
 
 int ThreadsFromEnvironment() {
@@ -342,44 +352,51 @@ int ThreadsFromEnvironment() {
 }
 
 void SetSharingThreshold(uint64_t evals) {
+  HelperPool& pool = Pool();
   pool.sharingThreshold = evals;
 }
 
 void SetWaitsForQueuedMoves(bool wait) {
+  HelperPool& pool = Pool();
   std::lock_guard<std::mutex> lock(pool.mutex);
   pool.waitForQueued = wait;
 }
 
 uint64_t SharingThreshold() {
+  HelperPool& pool = Pool();
   return pool.sharingThreshold;
 }
 
 bool SharingAfter(uint64_t previousIterationEvals) {
-  return pool.helperCount > 0 && previousIterationEvals >= pool.sharingThreshold;
+  const HelperPool* pool = searchThreads.pool;
+  return pool != nullptr && pool->helperCount > 0 &&
+         previousIterationEvals >= pool->sharingThreshold;
 }
 
 void BeginSharing(const SharedNode& node) {
+  HelperPool& pool = Pool();
   std::lock_guard<std::mutex> lock(pool.mutex);
-  Level& level = pool.levels[node.ply];
-  level.node = node;
-  level.at = 0;
+  SharingPly& sharing = pool.sharing[node.ply];
+  sharing.node = node;
+  sharing.at = 0;
   // A helper still on a move of a search that was left by an exception finds its ticket gone.
-  for (Slot& s : level.slots) {
+  for (Slot& s : sharing.slots) {
     s.ticket.fetch_add(1, std::memory_order_relaxed);
     s.state = SlotState::kFree;
   }
 }
 
 void ShareLaterMoves(int ply, int index, uint64_t later, int alpha) {
+  HelperPool& pool = Pool();
   bool queued = false;
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
-    Level& level = pool.levels[ply];
-    level.at = index;
+    SharingPly& sharing = pool.sharing[ply];
+    sharing.at = index;
     for (int i = index + 1; later != 0 && i <= kMaxMoves; ++i) {
       const int bit = std::countr_zero(later);
       later &= later - 1;
-      Slot& s = level.slots[i];
+      Slot& s = sharing.slots[i];
       if (s.state != SlotState::kFree && s.alpha == alpha && s.bit == bit) continue;
       s.ticket.fetch_add(1, std::memory_order_relaxed);
       s.state = SlotState::kQueued;
@@ -392,8 +409,9 @@ void ShareLaterMoves(int ply, int index, uint64_t later, int alpha) {
 }
 
 ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result) {
+  HelperPool& pool = Pool();
   std::lock_guard<std::mutex> lock(pool.mutex);
-  Slot& s = pool.levels[ply].slots[index];
+  Slot& s = pool.sharing[ply].slots[index];
   if (s.state == SlotState::kFree || s.alpha != alpha) return ChildAnswer::kSearchIt;
   if (s.state == SlotState::kDone) {
     result = &s.result;
@@ -407,36 +425,39 @@ ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result)
 }
 
 void WaitForChild(int ply, int index) {
+  HelperPool& pool = Pool();
   std::unique_lock<std::mutex> lock(pool.mutex);
   pool.done.wait_for(lock, std::chrono::milliseconds(2), [&] {
-    const SlotState state = pool.levels[ply].slots[index].state;
+    const SlotState state = pool.sharing[ply].slots[index].state;
     return state == SlotState::kDone || state == SlotState::kFree;
   });
 }
 
 void DropChild(int ply, int index) {
+  HelperPool& pool = Pool();
   std::lock_guard<std::mutex> lock(pool.mutex);
-  Slot& s = pool.levels[ply].slots[index];
+  Slot& s = pool.sharing[ply].slots[index];
   s.ticket.fetch_add(1, std::memory_order_relaxed);
   s.state = SlotState::kFree;
 }
 
 void EndSharing(int ply) {
+  HelperPool& pool = Pool();
   std::unique_lock<std::mutex> lock(pool.mutex);
-  Level& level = pool.levels[ply];
-  for (Slot& s : level.slots) {
+  SharingPly& sharing = pool.sharing[ply];
+  for (Slot& s : sharing.slots) {
     s.ticket.fetch_add(1, std::memory_order_relaxed);
     s.state = SlotState::kFree;
   }
-  pool.done.wait(lock, [&] { return level.running == 0; });
+  pool.done.wait(lock, [&] { return sharing.running == 0; });
 }
 
 void NoteChildTaken(int ply) {
-  ++childrenTaken[ply];
+  ++Pool().childrenTaken[ply];
 }
 
 uint64_t ChildrenTaken(int ply) {
-  return childrenTaken[ply];
+  return searchThreads.pool != nullptr ? searchThreads.pool->childrenTaken[ply] : 0;
 }
 
 }  // namespace zanthe

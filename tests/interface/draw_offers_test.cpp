@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "computer/computer_player.h"
 #include "game/game_context.h"
+#include "interface/draw_offers.h"
 #include "interface/message_line.h"
 #include "support/game_fixture.h"
 

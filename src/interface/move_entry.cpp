@@ -1,12 +1,12 @@
 // The move dialogue of a keyboard side: a row digit and a column digit, or a click on a square,
 // on the mover's message line; Esc or "0" cancel, "D" offers a draw, "R"/"F" resign, "!" aborts.
-#include "match/move_entry.h"
+#include "interface/move_entry.h"
 
-#include "computer/computer_player.h"
 #include "game/game_context.h"
 #include "interface/board_display.h"
 #include "interface/board_geometry.h"
 #include "interface/colours.h"
+#include "interface/draw_offers.h"
 #include "interface/message_line.h"
 #include "interface/mouse.h"
 #include "interface/move_report.h"
@@ -16,7 +16,6 @@
 #include "platform/platform.h"
 #include "rules/board.h"
 #include "rules/making_moves.h"
-#include "rules/plies.h"
 
 namespace zanthe {
 
@@ -139,8 +138,6 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
 
 void EnterMove(Board& board, bool& moveDone) {
   moveDone = false;
-  LoadGameIntoPlies(board, ctx.sideToMove);
-  ctx.bestMove = Move{};
   for (;;) {
     Prompt prompt;
     ShowPrompt(prompt);
@@ -152,16 +149,13 @@ void EnterMove(Board& board, bool& moveDone) {
       return;
     }
     if (result == ReadResult::kCancel) continue;
-    row = DisplayRow(row);
-    ctx.bestMove = Move{1, static_cast<int16_t>(row), static_cast<int16_t>(col), 0};
-    if (!CanPlace(1, ctx.plies.plySide[1], row, col)) {
-      ctx.bestMove.kind = 0;
-      continue;
-    }
+    // The row as typed counts from the top of the screen.
+    const Move move = Placement(DisplayRow(row), col);
+    if (!CanPlace(board, move.row, move.col)) continue;  // the fresh prompt says so
     MouseHide();
     Beep(kClickStep * RandomInt(kClickSteps) + kClickBase, kHalfTick);
     WaitForSound();
-    PlayMove(board, kKbd);
+    PlayMove(board, move, kKbd);
     moveDone = true;
     return;
   }

@@ -8,9 +8,11 @@
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
-#include "computer/search_keys.h"
 #include "game/game_context.h"
+#include "interface/computer_turn.h"
 #include "interface/message_line.h"
+#include "interface/search_keys.h"
+#include "interface/thinking_display.h"
 #include "platform/platform.h"
 #include "rules/lines.h"
 #include "rules/plies.h"
@@ -98,9 +100,7 @@ TEST_F(ThinkingDisplayTest, BestMoveSlotsRunAlongTheBoardFromTheMessageLine) {
 TEST_F(ThinkingDisplayTest, ALevelThreeSearchShowsOneLineFromIterationTwoOnAndOneMorePerIteration) {
   ComputerGame(5, 5, "3,3", 3);
   ctx.sideToMove = kBlack;
-  LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  ctx.search.abortSearch = false;
-  ctx.bestMove = Move{};
+  BeginSearch(ctx.gameBoard);
   const int row = MessageLinePosition(kBlack).row;  // below the board: lines go up from column 12
   // Whenever the screen is looked at during the search, the counter is the current count.
   std::string shown, counted;
@@ -125,11 +125,12 @@ TEST_F(ThinkingDisplayTest, ALevelThreeSearchShowsOneLineFromIterationTwoOnAndOn
 
 TEST_F(ThinkingDisplayTest, EscAfterACommitAcceptedPlaysTheCommittedMoveAtOnce) {
   ComputerGame(6, 12, "1,1 6,6 2,2 5,5", 5);
-  host->When([] { return ctx.search.iterDepth >= 2 && ctx.bestMove.kind > 0; }, 0, {H::Key(27)})
+  host->When([] { return ctx.search.iterDepth >= 2 && ctx.search.committed.IsPlacement(); }, 0,
+             {H::Key(27)})
       .OnScreen("ACCEPT CURRENT BEST MOVE (Y/N)? ", H::Keys("y"));
   const double start = host->Elapsed();
   ComputerMove(ctx.gameBoard);
-  const Move committed = ctx.bestMove;
+  const Move committed = ctx.search.committed;
   EXPECT_TRUE(host->ScriptDone());
   EXPECT_EQ(ctx.search.abortReason, StopReason::kBestAccepted);
   EXPECT_FALSE(ctx.search.abortSearch);
@@ -149,7 +150,8 @@ TEST_F(ThinkingDisplayTest, EscAfterACommitAcceptedPlaysTheCommittedMoveAtOnce) 
 
 TEST_F(ThinkingDisplayTest, EscAnsweredNoStopsTheTurnWithoutAMove) {
   ComputerGame(6, 12, "1,1 6,6 2,2 5,5", 5);
-  host->When([] { return ctx.search.iterDepth >= 2 && ctx.bestMove.kind > 0; }, 0, {H::Key(27)})
+  host->When([] { return ctx.search.iterDepth >= 2 && ctx.search.committed.IsPlacement(); }, 0,
+             {H::Key(27)})
       .OnScreen("ACCEPT CURRENT BEST MOVE (Y/N)? ", H::Keys("n"));
   const int before = Pieces();
   ComputerMove(ctx.gameBoard);
@@ -163,8 +165,7 @@ TEST_F(ThinkingDisplayTest, EscAnsweredNoStopsTheTurnWithoutAMove) {
 
 TEST_F(ThinkingDisplayTest, EscBeforeAnyCommitAsksNothing) {
   NewGame(4, 4);
-  ctx.bestMove = Move{};
-  ctx.search.abortSearch = false;
+  BeginSearch(ctx.gameBoard);
   host->At(0.01, {H::Key(27)});
   for (int i = 0; i < 100000 && !ctx.search.abortSearch; ++i) PollSearchKeysNow();
   EXPECT_TRUE(ctx.search.abortSearch);
@@ -221,10 +222,11 @@ TEST_F(ThinkingDisplayTest, NoMoveFoundWhenTheRootHasNoPlacement) {
   Put(1, {{1, 1}, {1, 2}, {1, 3}});
   ctx.playerType[1] = kCmp;
   host->OnScreen("NO MOVE FOUND", H::Keys(" "));
-  ComputerMove(ctx.gameBoard);
+  EXPECT_EQ(ComputerMove(ctx.gameBoard), StopReason::kNone);
   EXPECT_TRUE(host->ScriptDone());
   EXPECT_EQ(Text(2, 1, 13), "NO MOVE FOUND");
-  EXPECT_EQ(ctx.bestMove.kind, 0);
+  EXPECT_FALSE(ctx.search.committed.IsPlacement());
+  EXPECT_EQ(Pieces(), 3);
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ inline constexpr int kMaxSearchThreads = 256;
 // The number of search threads, the game's own included; 1 searches on the game's thread alone.
 // Helper threads are started here, once, before any search, and wait between searches. Those
 // the system cannot give (no thread, no memory for their tables) are not started, and the log
-// says so: SearchThreads tells how many there are.
+// says so: SearchThreadCount tells how many there are.
 void SetSearchThreads(int threads);
-int SearchThreads();
+int SearchThreadCount();
 // How helper threads are created: pthread_create, or a stand-in that fails as it can.
 using ThreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 void SetThreadCreate(ThreadCreate create);
