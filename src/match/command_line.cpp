@@ -6,6 +6,9 @@
 namespace zanthe {
 namespace {
 
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7f;
+
 // The word as the refusal shows it: control characters and backslashes as escapes, so that the
 // message stays one line whatever was typed.
 std::string Shown(const char* word) {
@@ -14,7 +17,7 @@ std::string Shown(const char* word) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '\\') {
       out += "\\\\";
-    } else if (byte < 0x20 || byte == 0x7f) {
+    } else if (byte < kFirstPrintable || byte == kDelete) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\x%02x", byte);
       out += escape;
@@ -40,7 +43,8 @@ CommandLineWords ReadCommandLineWords(int count, const char* const* words) {
   CommandLineWords out;
   for (int i = 0; i < count; ++i) {
     const char* word = words[i];
-    if (word[0] != '-') {
+    // Letters, and the game's own option, are for the game to read.
+    if (word[0] != '-' || Is(word, kShowNextOption)) {
       AddWord(out.text, word);
     } else if (Is(word, "--help") || Is(word, "-h")) {
       out.action = CommandAction::kHelp;
@@ -52,8 +56,6 @@ CommandLineWords ReadCommandLineWords(int count, const char* const* words) {
       out.window = true;
     } else if (Is(word, "--desktop")) {
       out.desktop = true;
-    } else if (Is(word, kShowNextOption)) {
-      AddWord(out.text, word);
     } else {
       out.action = CommandAction::kRefuse;
       out.refusal =

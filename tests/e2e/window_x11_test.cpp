@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pixel_files/font_files.h"
 #include "platform/text_mode_image.h"
 #include "platform/vga_font.h"
 #include "support/temp_dir.h"
@@ -386,10 +387,7 @@ TEST(WindowX11Test, TheTerminalItCameFromShowsOnlyTheGamesOwnLines) {
   const std::string fifo = fonts.path() + "/fifo.psf";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string fontList = fifo;
-  for (const std::string& path :
-       {"/usr/share/consolefonts/Uni2-VGA16.psf.gz", "/usr/share/consolefonts/Uni1-VGA16.psf.gz",
-        "/usr/share/unifont/unifont.hex"})
-    fontList += ":" + path;
+  for (const std::string& path : DefaultFontPaths()) fontList += ":" + path;
   GameWindow w({"--window"}, {{"SDL_AUDIODRIVER", "alsa"},
                               {"ALSA_CONFIG_PATH", fonts.path() + "/no-such-alsa.conf"},
                               {"ZANTHE_FONTS", fontList}});
