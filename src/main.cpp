@@ -43,11 +43,7 @@ void PrintUsage() {
       "Usage: zanthe [options] [letters]\n"
       "\n"
       "ZANTHE, the n-in-a-row game with the oldest-piece rule, in this terminal (80 x 25 or\n"
-      "larger). Letters, in words of their own or run together, in either case:\n"
-      "  D  no mouse\n"
-      "  M  monochrome display        C  colour display (wins over M)\n"
-      "  S  no sound\n"
-      "A word that begins with - is an option:\n"
+      "larger). A word that begins with - is an option:\n"
       "  --show-next    mark the piece the side to move loses by placing one more\n"
       "  --window       play in a window of its own (started without a terminal, from a\n"
       "                 desktop menu, the game opens one by itself)\n"
@@ -55,6 +51,10 @@ void PrintUsage() {
       "                 in $XDG_DATA_HOME/zanthe (~/.local/share/zanthe)\n"
       "  -h, --help     this text\n"
       "  -V, --version  the version\n"
+      "Every other word carries letters, anywhere in it, in either case (zanthe ms):\n"
+      "  D  no mouse\n"
+      "  M  monochrome display        C  colour display (wins over M)\n"
+      "  S  no sound\n"
       "Started from a terminal, the game keeps VORLIN.SET, VORLIN.SCR and VORLIN.TMP in the\n"
       "current directory.\n");
 }
