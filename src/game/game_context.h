@@ -81,6 +81,7 @@ struct GameContext : TurnState, GameSetUp {
   bool boardFlipped = true;
   bool computerMayOfferDraws = false;
   int16_t fillCharCode = ' ';
+  bool showNextToGo = false;  // --show-next: the piece the side to move would lose is marked
 
   // ---- Colours: the palette for the screen, and the colours the settings choose
   const Palette* palette = &kColourPalette;

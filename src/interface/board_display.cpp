@@ -14,7 +14,10 @@ int SideAtTop() {
   return ctx.boardFlipped ? kBlack : kWhite;
 }
 
-int DrawSquare(Board& board, int row, int col) {
+namespace {
+
+// One square with its piece; a marked piece has the triangles beside it in place of the fill.
+int DrawSquareOf(Board& board, int row, int col, bool marked) {
   int code = board.cell[row][col];
   int t = SquareTop(DisplayRow(row));
   int l = SquareLeft(col);
@@ -27,7 +30,7 @@ int DrawSquare(Board& board, int row, int col) {
     MoveCursor(t + line, l);
     if (line == 1 && code != kEmptyCode) {
       WriteChar(fill);
-      WriteChar(fill);
+      WriteChar(marked ? kMarkLeft : fill);
       if (ctx.colourDisplay) {
         WriteChar(code < 0 ? kWhiteFace : kBlackFace);
       } else {
@@ -35,7 +38,7 @@ int DrawSquare(Board& board, int row, int col) {
         WriteChar('P');
         SetColour(fg, bg);
       }
-      WriteChar(fill);
+      WriteChar(marked ? kMarkRight : fill);
       WriteChar(fill);
     } else {
       for (int i = 0; i < kSquareWidth; ++i) WriteChar(fill);
@@ -43,6 +46,22 @@ int DrawSquare(Board& board, int row, int col) {
   }
   Normal();
   return code;
+}
+
+}  // namespace
+
+int DrawSquare(Board& board, int row, int col) {
+  return DrawSquareOf(board, row, col, false);
+}
+
+void MarkNextToGo(Board& board, int side) {
+  if (!ctx.showNextToGo || (side != kWhite && side != kBlack)) return;
+  const PlacementQueue& queue = ctx.placementQueue[side];
+  if (queue.count < 1 || queue.count < ctx.pieceLimit) return;
+  const Square oldest = queue.entry[1];
+  if (!OnBoard(oldest.row, oldest.col) || !OwnedBy(side, board.cell[oldest.row][oldest.col]))
+    return;
+  DrawSquareOf(board, oldest.row, oldest.col, true);
 }
 
 void DrawBoard(Board& board) {

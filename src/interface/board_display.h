@@ -10,8 +10,16 @@ namespace zanthe {
 inline constexpr uint8_t kWhiteFace = 2;
 inline constexpr uint8_t kBlackFace = 1;
 
+// The triangles beside a marked piece, pointing at it.
+inline constexpr uint8_t kMarkLeft = 16;
+inline constexpr uint8_t kMarkRight = 17;
+
 int DrawSquare(Board& board, int row, int col);
 void DrawBoard(Board& board);
+// With --show-next, when `side` has as many pieces on the board as it may: its oldest piece,
+// the one it loses by placing one more, is drawn again marked, a triangle on either side
+// pointing at it. Otherwise nothing is drawn. A later DrawBoard draws the square plain again.
+void MarkNextToGo(Board& board, int side);
 struct EdgeRows {
   int a;
   int b;

@@ -73,6 +73,7 @@ StopReason ComputerMove(Board& board) {
   BeginSearch(board);
   const SearchResult result = SearchBestMove();
   DrawBoard(board);
+  MarkNextToGo(board, ctx.sideToMove);  // drawn plain again with the rest of the board
   if (result.stop != StopReason::kNone && result.stop != StopReason::kBestAccepted)
     return result.stop;
 

@@ -18,6 +18,7 @@
 #include "interface/sounds.h"
 #include "interface/text_forms.h"
 #include "match/clocks.h"
+#include "match/command_line.h"
 #include "match/setup_dialogs.h"
 #include "match/state_files.h"
 #include "match/status_lines.h"
@@ -139,6 +140,7 @@ void RunMoveLoop() {
       }
     }
     if (ctx.gameOver) return;
+    MarkNextToGo(ctx.gameBoard, ctx.sideToMove);
     ctx.moveTime[ctx.sideToMove] = 0;
     ctx.drawOfferPending = false;
     bool quitNow = false;
@@ -352,6 +354,7 @@ void Main(const Host& host, std::string_view commandLine) {
   ctx.quitRequested = false;
   ctx.maxLevel = kMaxLevel;
   ctx.mouseDisabled = CommandLineHas('D');
+  ctx.showNextToGo = CommandLineHasOption(kShowNextOption);
   DetectDisplay();
   TitleScreen();
   FillPalette();

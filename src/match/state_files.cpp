@@ -70,7 +70,7 @@ bool ReadSettingsItems(TextFile& f) {
   int16_t level = 0;
   if (!ReadInt16(f, level)) return false;
   ctx.level = LimitedLevel(level);
-  // Any value but 0 puts the home row at the top, as a true value does everywhere in the files.
+  // Any value but 0 is true, as everywhere in the files: WHITE's home row at the bottom.
   double flipped = 0;
   if (!ReadNumber(f, flipped)) return false;
   ctx.boardFlipped = std::round(flipped) != 0;

@@ -36,14 +36,21 @@ void SoundKeyHandler() {
   RestoreCursor(ctx.snapshot);
 }
 
-void WhitePlayerHandler() {
-  ctx.playerType[kWhite] = OtherPlayerType(ctx.playerType[kWhite]);
+// F3 and F4 put the cursor and the colour back like the other keys, so that the cursor waits
+// where typing goes rather than at the end of the players' field.
+void PlayerKeyHandler(int side) {
+  SaveCursor(ctx.snapshot);
+  ctx.playerType[side] = OtherPlayerType(ctx.playerType[side]);
   ShowPlayers();
+  RestoreCursor(ctx.snapshot);
+}
+
+void WhitePlayerHandler() {
+  PlayerKeyHandler(kWhite);
 }
 
 void BlackPlayerHandler() {
-  ctx.playerType[kBlack] = OtherPlayerType(ctx.playerType[kBlack]);
-  ShowPlayers();
+  PlayerKeyHandler(kBlack);
 }
 
 void HelpKeyHandler() {

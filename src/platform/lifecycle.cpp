@@ -1,5 +1,6 @@
 // Starting and leaving the platform layer; random numbers, the command line and whether the host
 // shows monochrome or colour.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -55,11 +56,35 @@ void Seed(double x) {
   plat.randomState = bits != 0 ? bits : 0x9E3779B97F4A7C15ull;
 }
 
-bool CommandLineHas(char letter) {
-  int want = std::toupper(static_cast<unsigned char>(letter));
-  for (char c : plat.commandLine.view())
-    if (std::toupper(static_cast<unsigned char>(c)) == want) return true;
+namespace {
+
+// Calls `visit` with each blank-separated word of the command line until it returns true.
+template <typename Visit>
+bool AnyWord(Visit visit) {
+  const std::string_view text = plat.commandLine.view();
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at && visit(text.substr(at, end - at))) return true;
+    at = end + 1;
+  }
   return false;
+}
+
+}  // namespace
+
+bool CommandLineHas(char letter) {
+  const int want = std::toupper(static_cast<unsigned char>(letter));
+  return AnyWord([want](std::string_view word) {
+    if (word.front() == '-') return false;  // an option: its letters do not count
+    for (char c : word)
+      if (std::toupper(static_cast<unsigned char>(c)) == want) return true;
+    return false;
+  });
+}
+
+bool CommandLineHasOption(std::string_view option) {
+  return AnyWord([option](std::string_view word) { return word == option; });
 }
 
 bool MonochromeScreen() {

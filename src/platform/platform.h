@@ -156,7 +156,10 @@ void WaitForSound();
 
 double Random();  // uniform in [0, 1)
 void Seed(double x);
+// A letter in any word of the command line that is not an option, in either case.
 bool CommandLineHas(char letter);
+// A word of the command line that is exactly `option` (an option begins with "-").
+bool CommandLineHasOption(std::string_view option);
 // Whether the host's screen shows no colours.
 bool MonochromeScreen();
 bool HostShowsColour();  // false where the host has no colours, whatever is asked

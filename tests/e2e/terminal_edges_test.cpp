@@ -145,6 +145,55 @@ TEST_F(TerminalEdgesTest, TheTerminalCursorSitsWhereTypingGoes) {
   Sleep(100);
   const std::string afterDigit = std::to_string(col - 1 + 12) + "," + std::to_string(row - 1);
   EXPECT_EQ(term.Display("#{cursor_x},#{cursor_y}"), afterDigit) << term.Capture();
+
+  // F3 and F4 rewrite the players' field at the end of row 24; the cursor comes back to the
+  // prompt. F4 makes BLACK a keyboard player; at BLACK's prompt F3 hands WHITE to the computer
+  // and back.
+  auto cursorAfter = [&](const char* key, const char* shown, const std::string& cursor) {
+    term.SendKeys(key);
+    ASSERT_TRUE(term.WaitFor(shown)) << term.Capture();
+    Sleep(100);
+    EXPECT_EQ(term.Display("#{cursor_x},#{cursor_y}"), cursor) << key << "\n" << term.Capture();
+  };
+  cursorAfter("F4", "F4:BLACK=KBD", afterDigit);
+  term.SendLiteral("1");
+  ASSERT_TRUE(term.WaitFor("MOVE:    2  PLAYER: BLACK")) << term.Capture();
+  ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
+  Think();
+  const auto [blackRow, blackCol] = testing::TermScreen(term.Capture()).Find("YOUR MOVE?");
+  ASSERT_NE(blackRow, 0) << term.Capture();
+  const std::string blackPrompt =
+      std::to_string(blackCol - 1 + 11) + "," + std::to_string(blackRow - 1);
+  cursorAfter("F3", "F3:WHITE=CMP", blackPrompt);
+  cursorAfter("F3", "F3:WHITE=KBD", blackPrompt);
+}
+
+TEST_F(TerminalEdgesTest, WhereTheWindowCouldStartTheSizeNoticeSaysSo) {
+  const struct {
+    const char* environment;
+    bool offered;
+  } cases[] = {
+      {"DISPLAY=:99 WAYLAND_DISPLAY=", true},
+      {"DISPLAY= WAYLAND_DISPLAY=wayland-9", true},
+      {"DISPLAY= WAYLAND_DISPLAY=", false},
+      {"DISPLAY=:99 ZANTHE_FONTS=/nonexistent/font.psf", false},  // the window has no font
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    testing::TempDir caseDir;
+    // The shell traps Ctrl-C's SIGINT, so that it lives on to report the game's status.
+    TmuxSession term(std::string("trap : INT; ") + c.environment + " " + ZANTHE_BINARY + " S",
+                     caseDir.path(), 80, 24);
+    ASSERT_TRUE(term.WaitFor("CTRL-C LEAVES AND KEEPS THE GAME FOR THE NEXT START."))
+        << term.Capture();
+    Sleep(100);
+    EXPECT_EQ(term.Capture().find("zanthe --window SHOWS THE GAME AT ITS SIZE, IN A WINDOW OF ITS "
+                                  "OWN.") != std::string::npos,
+              c.offered)
+        << term.Capture();
+    term.SendKeys("C-c");
+    ASSERT_TRUE(term.WaitFor("EXITED=130")) << term.Capture();
+  }
 }
 
 TEST_F(TerminalEdgesTest, KeysTypedWhileTheWindowIsTooSmallAreDropped) {

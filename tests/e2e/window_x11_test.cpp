@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pixel_files/font_files.h"
 #include "platform/text_mode_image.h"
 #include "platform/vga_font.h"
 #include "support/temp_dir.h"
@@ -37,14 +38,28 @@ using testing::WaitUntil;
 
 const char* const kSuppressions = ZANTHE_TEST_DATA "/e2e/system_leaks.supp";
 
-// The game started with --window on a virtual X server of its own, in a temporary directory:
-// its window found, where it lies, its screen read back and keys typed into it.
+// The game's log and data directories below `dir`, never the user's own.
+void KeepDirectoriesIn(const testing::TempDir& dir, std::map<std::string, std::string>& env) {
+  env["XDG_STATE_HOME"] = dir.path() + "/state";
+  env["XDG_DATA_HOME"] = dir.path() + "/data";
+}
+constexpr const char* kLog = "state/zanthe/zanthe.log";
+constexpr const char* kDataDirectory = "data/zanthe";
+
+// The game started (with --window unless told otherwise) on a virtual X server of its own, in a
+// temporary directory, standard input not a terminal: its window found, where it lies, its
+// screen read back and keys typed into it. What it prints is in "game.log".
 class GameWindow {
  public:
-  GameWindow() {
+  explicit GameWindow(std::vector<std::string> arguments = {"--window"},
+                      const std::map<std::string, std::string>& environment = {}) {
     if (display_.name().empty()) return;
-    game_ = Spawn({ZANTHE_BINARY, "--window"}, GameEnvironment(display_, kSuppressions),
-                  dir_.path() + "/game.log");
+    std::vector<std::string> argv = {ZANTHE_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::map<std::string, std::string> env = GameEnvironment(display_, kSuppressions);
+    KeepDirectoriesIn(dir_, env);
+    for (const auto& [name, value] : environment) env[name] = value;
+    game_ = Spawn(argv, env, dir_.path() + "/game.log");
     xdotool_ = "DISPLAY=" + display_.name() + " xdotool ";
     WaitUntil(
         [&] {
@@ -138,7 +153,7 @@ TEST(WindowX11Test, StartedWithWindowItShowsTheTitleTakesKeysAndClicksAndClosing
   GameWindow w;
   ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
   ASSERT_TRUE(w.reader().loaded());
-  ASSERT_TRUE(w.open()) << w.dir().Read("game.log");
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log") << w.dir().Read(kLog);
   ScreenReader& reader = w.reader();
 
   // The title: "ZANTHE." in yellow on blue at (1, 1), the blue border around it.
@@ -196,7 +211,7 @@ TEST(WindowX11Test, ABurstOfResizesAndUnmapsLeavesTheGameWholeAndQuittingStoresI
   GameWindow w;
   ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
   ASSERT_TRUE(w.reader().loaded());
-  ASSERT_TRUE(w.open()) << w.dir().Read("game.log");
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log") << w.dir().Read(kLog);
   ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-"));
   w.Type("space");
   SetUpAGame(w);
@@ -216,7 +231,7 @@ TEST(WindowX11Test, ABurstOfResizesAndUnmapsLeavesTheGameWholeAndQuittingStoresI
       " windowsize " + window + " " + std::to_string(w.width()) + " " + std::to_string(w.height());
   w.Xdotool(burst.substr(1));
 
-  ASSERT_TRUE(w.WaitFor("YOUR MOVE?")) << w.dir().Read("game.log");
+  ASSERT_TRUE(w.WaitFor("YOUR MOVE?")) << w.dir().Read(kLog);
   // Every cell drawn again: the board's squares show their colours.
   uint32_t fg = 0;
   uint32_t bg = 0;
@@ -228,14 +243,12 @@ TEST(WindowX11Test, ABurstOfResizesAndUnmapsLeavesTheGameWholeAndQuittingStoresI
   ASSERT_TRUE(w.WaitFor("QUIT?"));
   w.Type("y");
   int status = 0;
-  ASSERT_TRUE(w.Ended(status)) << w.dir().Read("game.log");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << status << " " << w.dir().Read("game.log");
+  ASSERT_TRUE(w.Ended(status)) << w.dir().Read(kLog);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << w.dir().Read(kLog);
   for (const char* name : {"VORLIN.TMP", "VORLIN.SCR", "VORLIN.SET"}) {
     EXPECT_TRUE(w.dir().Exists(name)) << name;
   }
-  EXPECT_EQ(w.dir().Read("game.log").find("X error"), std::string::npos)
-      << w.dir().Read("game.log");
+  EXPECT_EQ(w.dir().Read(kLog).find("X error"), std::string::npos) << w.dir().Read(kLog);
 }
 
 // The display going away during a game (the server ends, the session closes) is as closing the
@@ -246,31 +259,33 @@ TEST(WindowX11Test, LosingTheDisplayDuringAGameStoresItAndEndsInOrder) {
   GameWindow w;
   ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
   ASSERT_TRUE(w.reader().loaded());
-  ASSERT_TRUE(w.open()) << w.dir().Read("game.log");
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log") << w.dir().Read(kLog);
   ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-"));
   w.Type("space");
   SetUpAGame(w);
   w.display().Stop();
   int status = 0;
-  ASSERT_TRUE(w.Ended(status)) << w.dir().Read("game.log");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << status << " " << w.dir().Read("game.log");
+  ASSERT_TRUE(w.Ended(status)) << w.dir().Read(kLog);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << w.dir().Read(kLog);
   for (const char* name : {"VORLIN.TMP", "VORLIN.SCR", "VORLIN.SET"}) {
     EXPECT_TRUE(w.dir().Exists(name)) << name;
   }
-  EXPECT_NE(w.dir().Read("game.log").find("zanthe: the connection to the display is lost\n"),
+  EXPECT_NE(w.dir().Read(kLog).find("zanthe: the connection to the display is lost\n"),
             std::string::npos)
-      << w.dir().Read("game.log");
+      << w.dir().Read(kLog);
+  EXPECT_EQ(w.dir().Read("game.log"), "");  // the terminal the game came from hears nothing
 }
 
 // From a desktop menu there is no terminal on standard input: with a display the game opens
-// its window by itself; without a font it says so in one line and ends.
+// its window by itself, its state files in the data directory; without a font it says so in one
+// line and ends.
 TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisplayNot) {
   if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
   testing::TempDir dir;
-  const std::map<std::string, std::string> env = GameEnvironment(display, kSuppressions);
+  std::map<std::string, std::string> env = GameEnvironment(display, kSuppressions);
+  KeepDirectoriesIn(dir, env);
   pid_t game = Spawn({ZANTHE_BINARY}, env, dir.path() + "/game.log");
   const std::string search = "DISPLAY=" + display.name() + " xdotool search --name '^ZANTHE$'";
   EXPECT_TRUE(WaitUntil([&] { return !Output(search + " 2>/dev/null").empty(); }, 15000))
@@ -279,6 +294,15 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
   int status = 0;
   ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  // Started from the menu, it keeps its state files in the data directory, made for it and the
+  // user's alone, not in the directory the menu starts programs in.
+  struct stat st {};
+  ASSERT_EQ(stat((dir.path() + "/" + kDataDirectory).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_NE(dir.Read(kLog).find("zanthe: the state files are kept in " + dir.path() + "/" +
+                                kDataDirectory + "\n"),
+            std::string::npos)
+      << dir.Read(kLog);
 
   auto noFont = env;
   noFont["ZANTHE_FONTS"] = dir.path() + "/none.psf";
@@ -301,13 +325,14 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
   }
   ASSERT_TRUE(ended) << "the game waited on the FIFO";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  const std::string fifoSaid = dir.Read("fifo.log");
-  EXPECT_NE(fifoSaid.find("zanthe: font " + fifoFont["ZANTHE_FONTS"] +
-                          " skipped: it is not a regular file\n"),
+  // The FIFO is named in the log; the terminal hears only the one line of the game's own.
+  EXPECT_NE(dir.Read(kLog).find("zanthe: font " + fifoFont["ZANTHE_FONTS"] +
+                                " skipped: it is not a regular file\n"),
             std::string::npos)
-      << fifoSaid;
-  EXPECT_NE(fifoSaid.find("zanthe: no font for the window could be read"), std::string::npos)
-      << fifoSaid;
+      << dir.Read(kLog);
+  const std::string fifoSaid = dir.Read("fifo.log");
+  EXPECT_EQ(fifoSaid.rfind("zanthe: no font for the window could be read", 0), 0u) << fifoSaid;
+  EXPECT_EQ(fifoSaid.find('\n'), fifoSaid.size() - 1) << "one line: " << fifoSaid;
 
   // --window without a display, or with one that cannot be reached, is refused the same way:
   // never a game drawn where nobody sees it.
@@ -321,6 +346,70 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
     EXPECT_EQ(told.rfind("zanthe: cannot open a window: ", 0), 0u) << told;
     EXPECT_EQ(told.find('\n'), told.size() - 1) << "one line: " << told;
   }
+}
+
+// Started by the desktop entry (--desktop), the game keeps its state files in
+// $XDG_DATA_HOME/zanthe, made for it and the user's alone, and reads them there; with --window
+// (the tests above) they stay in the current directory.
+TEST(WindowX11Test, StartedByTheDesktopEntryTheStateFilesLiveInTheDataDirectory) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  GameWindow w({"--desktop"});
+  ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
+  ASSERT_TRUE(w.reader().loaded());
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log") << w.dir().Read(kLog);
+  ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-"));
+  struct stat st {};
+  ASSERT_EQ(stat((w.dir().path() + "/" + kDataDirectory).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A tally stored there before is the one the game goes on with.
+  w.dir().Write(std::string(kDataDirectory) + "/VORLIN.SCR", " 0  7  0 \r\n");
+  w.Type("space");
+  SetUpAGame(w);
+  EXPECT_NE(w.reader().Row(24).find("WHITE:   7"), std::string::npos) << w.reader().Row(24);
+  ASSERT_TRUE(testing::CloseXWindow(w.display().name(), std::stoul(w.window())));
+  int status = 0;
+  ASSERT_TRUE(w.Ended(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const char* name : {"VORLIN.TMP", "VORLIN.SCR", "VORLIN.SET"}) {
+    EXPECT_TRUE(w.dir().Exists(std::string(kDataDirectory) + "/" + name)) << name;
+    EXPECT_FALSE(w.dir().Exists(name)) << name;
+  }
+  EXPECT_EQ(w.dir().Read("game.log"), "");
+}
+
+// Whatever the libraries print while the window is open goes to the log: the audio library's
+// complaints of a machine without a sound card (a configuration it cannot read stands in for
+// that here), a font file skipped. The terminal the game came from shows only the game's own
+// lines, such as the file it could not store, once the window has closed.
+TEST(WindowX11Test, TheTerminalItCameFromShowsOnlyTheGamesOwnLines) {
+  if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  testing::TempDir fonts;
+  const std::string fifo = fonts.path() + "/fifo.psf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string fontList = fifo;
+  for (const std::string& path : DefaultFontPaths()) fontList += ":" + path;
+  GameWindow w({"--window"}, {{"SDL_AUDIODRIVER", "alsa"},
+                              {"ALSA_CONFIG_PATH", fonts.path() + "/no-such-alsa.conf"},
+                              {"ZANTHE_FONTS", fontList}});
+  ASSERT_FALSE(w.display().name().empty()) << "no virtual X server started";
+  ASSERT_TRUE(w.reader().loaded());
+  ASSERT_EQ(mkdir((w.dir().path() + "/VORLIN.SCR").c_str(), 0700), 0);
+  ASSERT_TRUE(w.open()) << w.dir().Read("game.log") << w.dir().Read(kLog);
+  ASSERT_TRUE(w.WaitFor("PRESS SPACE BAR TO BEGIN-"));
+  w.Type("space");
+  SetUpAGame(w);
+  ASSERT_TRUE(testing::CloseXWindow(w.display().name(), std::stoul(w.window())));
+  int status = 0;
+  ASSERT_TRUE(w.Ended(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(w.dir().Read("game.log"), "zanthe: could not store VORLIN.SCR: Is a directory\n");
+  const std::string log = w.dir().Read(kLog);
+  EXPECT_NE(log.find("zanthe: font " + fifo + " skipped: it is not a regular file\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("zanthe: sound device: ALSA lib"), std::string::npos) << log;
+  EXPECT_NE(log.find("zanthe: could not store VORLIN.SCR: Is a directory\n"), std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and both orientations, on a colour and on a monochrome screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "interface/board_display.h"
 #include "interface/board_panels.h"
 #include "interface/colours.h"
@@ -81,6 +83,60 @@ TEST_F(BoardDisplayTest, MonochromeShowsShadedLightSquaresAndTwoDistinctPieces) 
   EXPECT_EQ(At(11, 31), (Cell{'P', 0x7F}));  // WHITE: bright P on the light square
   EXPECT_EQ(At(13, 29), (Cell{' ', 0x07}));  // dark square: blank
   EXPECT_EQ(At(14, 31), (Cell{'P', 0x01}));  // BLACK: P in blue (underlined on a mono screen)
+}
+
+// The cells that differ between two screens, as (row, col, cell of `after`).
+struct ChangedCell {
+  int row;
+  int col;
+  Cell cell;
+  bool operator==(const ChangedCell&) const = default;
+};
+std::vector<ChangedCell> Changes(const ScreenImage& before, const ScreenImage& after) {
+  std::vector<ChangedCell> changes;
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col)
+      if (!(before.cells[row - 1][col - 1] == after.cells[row - 1][col - 1]))
+        changes.push_back({row, col, after.cells[row - 1][col - 1]});
+  return changes;
+}
+
+// A 3 x 3 game at the piece limit: WHITE's oldest piece stands on the light square (1, 1),
+// BLACK's on the dark square (2, 1). With --show-next only the two fill cells beside the piece
+// to go become triangles in the square's own colours; without it, or for a side below its
+// limit, not one cell changes.
+TEST_F(BoardDisplayTest, TheNextPieceToGoIsMarkedOnlyWithTheOptionAndOnlyAtTheLimit) {
+  for (bool colour : {true, false}) {
+    for (bool option : {false, true}) {
+      for (int side : {1, 2}) {
+        for (bool atLimit : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "colour=" << colour << " option=" << option
+                                            << " side=" << side << " atLimit=" << atLimit);
+          NewGame(3, 3, false, colour);
+          ctx.showNextToGo = option;
+          Put(1, {{1, 1}, {1, 2}});
+          Put(2, {{2, 1}, {2, 2}});
+          if (atLimit) Put(side, {{3, side == 1 ? 2 : 3}});
+          DrawBoard(ctx.gameBoard);
+          const ScreenImage plain = host->Screen();
+          MarkNextToGo(ctx.gameBoard, side);
+          std::vector<ChangedCell> expected;
+          if (option && atLimit) {
+            const int row = side == 1 ? 11 : 14;  // the middle line of board row 1 or 2
+            const uint8_t attr = At(row, 29).attr;
+            EXPECT_EQ(attr, side == 1 ? (colour ? 0x30 : 0x70) : 0x07);
+            expected = {{row, 30, Cell{kMarkLeft, attr}}, {row, 32, Cell{kMarkRight, attr}}};
+          }
+          EXPECT_EQ(Changes(plain, host->Screen()), expected);
+          // The piece itself stays as it was drawn.
+          EXPECT_EQ(At(11, 31), plain.cells[10][30]);
+          // A redraw of the board draws the square plain again.
+          DrawBoard(ctx.gameBoard);
+          EXPECT_TRUE(Changes(plain, host->Screen()).empty());
+        }
+      }
+    }
+  }
 }
 
 TEST_F(BoardDisplayTest, DrawBoardRecountsTheCounters) {

@@ -196,12 +196,14 @@ TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
   }
 }
 
-TEST_F(FunctionKeysTest, HandlersThatWritePutCursorAndColourBackExceptF3F4AndF10) {
+// Every key that writes a status field puts the cursor and the colour back (F3 and F4 too, so
+// that the cursor waits where typing goes); F10 moves no cursor but leaves the normal colour.
+TEST_F(FunctionKeysTest, HandlersThatWritePutCursorAndColourBackExceptF10) {
   const struct {
     int key;
     bool restores;
-  } cases[] = {{2, true}, {3, false}, {4, false},  {6, true},  {7, true},
-               {8, true}, {9, true},  {10, false}, {11, true}, {14, true}};
+  } cases[] = {{2, true}, {3, true}, {4, true},   {6, true},  {7, true},
+               {8, true}, {9, true}, {10, false}, {11, true}, {14, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key));
     Start(true);

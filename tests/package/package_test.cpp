@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -211,7 +212,7 @@ TEST_F(PackageTest, TheDesktopEntryAndTheMetadataValidateAndNameEachOther) {
   EXPECT_TRUE(Contains(xml, "<release version=\"" ZANTHE_VERSION "\"")) << xml;
   EXPECT_TRUE(Contains(xml, "<content_rating type=\"oars-1.1\"")) << xml;
   const std::string entry = ReadFile(Path(kDesktopFile));
-  EXPECT_TRUE(Contains(entry, "\nExec=zanthe --window\n")) << entry;
+  EXPECT_TRUE(Contains(entry, "\nExec=zanthe --desktop\n")) << entry;
   EXPECT_TRUE(Contains(entry, "\nIcon=zanthe\n")) << entry;
 }
 
@@ -220,6 +221,15 @@ TEST_F(PackageTest, TheUnpackedGameAndEngineRunAndTheGameFindsItsInstructionsBes
   EXPECT_EQ(Sh(Quote(games + "/zanthe") + " --version").output, "zanthe " ZANTHE_VERSION "\n");
   EXPECT_EQ(Sh(Quote(games + "/zanthe-engine") + " --version").output,
             "zanthe-engine " ZANTHE_VERSION "\n");
+  // The desktop entry's options are ones the packaged game takes.
+  const std::string entry = ReadFile(Path(kDesktopFile));
+  const size_t exec = entry.find("\nExec=zanthe");
+  ASSERT_NE(exec, std::string::npos) << entry;
+  const size_t options = exec + std::strlen("\nExec=zanthe");
+  const std::string words = entry.substr(options, entry.find('\n', options) - options);
+  EXPECT_EQ(Sh(Quote(games + "/zanthe") + words + " --version").output,
+            "zanthe " ZANTHE_VERSION "\n")
+      << words;
   const Result analysed = Sh(Quote(games + "/zanthe-engine") +
                              " analyse --size 3 --pieces 3 --level 2 --moves 2,2 --threads 1");
   EXPECT_EQ(analysed.status, 0) << analysed.output;

@@ -1,7 +1,9 @@
 // Keys, traps, the timer, the tone queue, the command line and random numbers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -153,17 +155,35 @@ TEST(SoundTest, TuneNotesUseTheNoteTableAndTempo) {
   EXPECT_EQ(NoteFrequency(0, 0), 65);  // 4186 / 64 = 65.4
 }
 
-TEST(CommandLineTest, LettersAnywhereInEitherCase) {
+TEST(CommandLineTest, LettersAnywhereInEitherCaseOutsideOptions) {
+  struct Case {
+    const char* line;
+    const char* letters;  // the letters the line has
+    const char* options;  // the options it has, blank-separated
+  };
+  const Case cases[] = {
+      {"music x", "MSCX", ""},
+      {"", "", ""},
+      {"-D", "", "-D"},  // a word that begins with "-" is an option: its letters do not count
+      {"--show-next ms", "MS", "--show-next"},
+      {"d --window  C", "DC", "--window"},
+  };
   ScriptedHost host;
-  host.Attach("music x");
-  EXPECT_TRUE(CommandLineHas('M'));
-  EXPECT_TRUE(CommandLineHas('s'));
-  EXPECT_TRUE(CommandLineHas('C'));
-  EXPECT_FALSE(CommandLineHas('D'));
-  host.Attach("");
-  EXPECT_FALSE(CommandLineHas('d'));
-  host.Attach("-D");
-  EXPECT_TRUE(CommandLineHas('d'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    host.Attach(c.line);
+    for (char letter : std::string("DMCSWHONEXT")) {
+      const bool expected = std::string(c.letters).find(letter) != std::string::npos;
+      EXPECT_EQ(CommandLineHas(letter), expected) << letter;
+      EXPECT_EQ(CommandLineHas(static_cast<char>(std::tolower(letter))), expected) << letter;
+    }
+    for (const char* option : {"--show-next", "--window", "-D", "--show", "-"}) {
+      const std::string words = std::string(" ") + c.options + " ";
+      EXPECT_EQ(CommandLineHasOption(option),
+                words.find(std::string(" ") + option + " ") != std::string::npos)
+          << option;
+    }
+  }
 }
 
 TEST(RandomTest, UniformInUnitIntervalAndRepeatableForASeed) {

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/terminal/log_file.h"
 #include "hosts/terminal/terminal_colours.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_state.h"
@@ -29,6 +28,7 @@
 #include "platform/files_not_stored.h"
 #include "platform/host_clock.h"
 #include "platform/input_queue.h"
+#include "platform/log_file.h"
 #include "platform/stop_signals.h"
 
 #if defined(__has_feature)
@@ -240,12 +240,9 @@ bool MouseCapable() {
 // ---- The log file on fd 2 ---------------------------------------------------------------------
 
 void RedirectStderr() {
-  std::fflush(stderr);
-  const int log = OpenLogFile(terminalHost.logPath, sizeof terminalHost.logPath);
-  if (log < 0) return;
-  terminalHost.signals.stderrSaved = fcntl(2, F_DUPFD_CLOEXEC, 3);
-  dup2(log, 2);
-  close(log);
+  const int saved = StandardErrorToLog(terminalHost.logPath, sizeof terminalHost.logPath);
+  if (saved < 0) return;
+  terminalHost.signals.stderrSaved = saved;
   terminalHost.crashNoteLength = std::snprintf(
       terminalHost.crashNote, sizeof terminalHost.crashNote,
       "zanthe: stopped on a fatal error; the report is in %s\n", terminalHost.logPath);
@@ -254,12 +251,9 @@ void RedirectStderr() {
 }
 
 void RestoreStderr() {
-  if (terminalHost.signals.stderrSaved < 0) return;
-  std::fflush(stderr);
   const int saved = terminalHost.signals.stderrSaved;
-  dup2(saved, 2);
   terminalHost.signals.stderrSaved = -1;
-  close(saved);
+  RestoreStandardError(saved);
 }
 
 // ---- Signals ----------------------------------------------------------------------------------
@@ -378,12 +372,15 @@ void DrawBorder(bool colour, int border) {
 
 // The notice shown while the terminal is too small for the screen, word-wrapped to its width.
 void DrawSizeMessage() {
-  char message[256];
+  char message[384];
   std::snprintf(message, sizeof message,
                 "ZANTHE NEEDS A TERMINAL OF AT LEAST %d x %d (NOW %d x %d).\n"
                 "MAKE THE WINDOW LARGER TO GO ON; THE GAME WAITS MEANWHILE.\n"
-                "CTRL-C LEAVES AND KEEPS THE GAME FOR THE NEXT START.",
-                kScreenCols, kScreenRows, COLS, LINES);
+                "CTRL-C LEAVES AND KEEPS THE GAME FOR THE NEXT START.%s",
+                kScreenCols, kScreenRows, COLS, LINES,
+                terminalHost.offerWindow
+                    ? "\nzanthe --window SHOWS THE GAME AT ITS SIZE, IN A WINDOW OF ITS OWN."
+                    : "");
   attrset(A_NORMAL);
   erase();
   int row = 0;
@@ -672,7 +669,7 @@ void EnsureStandardDescriptors() {
   }
 }
 
-bool StartTerminalHost(Host& out, std::string& error) {
+bool StartTerminalHost(Host& out, std::string& error, bool windowCanStart) {
   if (terminalHost.signals.active) {
     error = "the terminal host is already running";
     return false;
@@ -683,6 +680,7 @@ bool StartTerminalHost(Host& out, std::string& error) {
   }
   if (!TerminalTypeUsable(error)) return false;
   ResetState();
+  terminalHost.offerWindow = windowCanStart;
   std::setlocale(LC_ALL, "");
   terminalHost.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (tcgetattr(0, &terminalHost.shellModes) != 0) {

@@ -15,8 +15,9 @@ namespace zanthe {
 
 // Takes over the terminal and fills `out`. False, with a message in `error` and the terminal
 // untouched, when standard input or output is not a terminal, the terminal type is unknown or
-// it cannot place the cursor. The message does not name the program.
-bool StartTerminalHost(Host& out, std::string& error);
+// it cannot place the cursor. The message does not name the program. With `windowCanStart`, the
+// notice of a terminal too small says that the window shows the game at its size.
+bool StartTerminalHost(Host& out, std::string& error, bool windowCanStart = false);
 // Gives the terminal back as it was found (modes, screen, mouse reporting, stderr; the screen
 // cleared where the terminal has no second screen). Safe to call more than once; the host's exit
 // calls it too.

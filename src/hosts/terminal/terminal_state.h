@@ -46,6 +46,7 @@ struct TerminalHostState {
   char enterSequence[64] = {};  // takes it again after a suspend
   int enterLength = 0;
   bool clearAtExit = false;  // no alternate screen: clear the screen on the way out
+  bool offerWindow = false;  // the size notice names the window, which could start here
   char logPath[1024] = {};
   char crashNote[1100] = {};  // told on the real stderr after a sanitizer report
   int crashNoteLength = 0;

@@ -347,13 +347,19 @@ mergeInto(LibraryManager.library, {
     if (document.getElementById('ended')) document.getElementById('ended').hidden = false;
     ZantheWeb.fit();
   },
+  // The query string as the game's command line: each part between "&" is a word of letters
+  // (?MS), except "show-next", the game's option (?MS&show-next).
   zanthe_web_query: function(out, capacity) {
-    let letters = typeof location === 'undefined' ? '' : location.search.slice(1);
-    try {
-      letters = decodeURIComponent(letters);
-    } catch (error) {
-      // Not percent-encoded text: the letters as they stand.
-    }
-    return stringToUTF8(letters, out, capacity);
+    const query = typeof location === 'undefined' ? '' : location.search.slice(1);
+    const words = query.split('&').map((part) => {
+      let word = part;
+      try {
+        word = decodeURIComponent(part);
+      } catch (error) {
+        // Not percent-encoded text: the letters as they stand.
+      }
+      return word === 'show-next' ? '--show-next' : word;
+    });
+    return stringToUTF8(words.join(' '), out, capacity);
   },
 });

@@ -1,6 +1,8 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -382,6 +384,16 @@ bool DisplayAvailable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
     if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
+
+bool WindowCanStart() {
+  if (!DisplayAvailable()) return false;
+  for (const std::string& path : FontPaths()) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0)
+      return true;
   }
   return false;
 }

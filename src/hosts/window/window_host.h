@@ -16,6 +16,9 @@ namespace zanthe {
 
 // True when a graphical display is named in the environment (X11 or Wayland).
 bool DisplayAvailable();
+// True when the window has what it needs to start: a display named and a font file to read
+// (without reading either).
+bool WindowCanStart();
 
 // Loads the font and opens the window, filling `out`. False, with one line in `error` and
 // nothing left open, when no font can be read or no window can be opened.

@@ -256,6 +256,40 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('?S&show-next: no sound, and at its piece limit the side to move sees its oldest piece marked', async () => {
+    const context = await newContext();
+    const page = await open(context, '?S&show-next');
+    await press(page, 'PRESS SPACE BAR TO BEGIN', 'Space');
+    await waitForText(page, 'NO. OF BOARD ROWS (3,4,5,6)?');
+    await page.waitForTimeout(250);
+    await page.keyboard.press('F4');  // BLACK on the keyboard too
+    await answer(page, 'NO. OF BOARD ROWS (3,4,5,6)?', '3');
+    await answer(page, 'ALLOW COMPUTER TO OFFER DRAWS (Y/N)?', 'n');
+    await answer(page, 'WHITE HOME ROW AT TOP (1) OR BOTTOM (2) OF SCREEN?', '1');
+    await answer(page, 'DIFFICULTY LEVEL (1,2,3,4,5,6,7,8,9)?', '1');
+    const moves = ['11', '22', '13', '12', '32', '31'];  // no line of three for either side
+    const prompted = async (move) => {
+      const moveLine = `MOVE:${String(move).padStart(5)}  PLAYER: ${move % 2 ? 'WHITE' : 'BLACK'}`;
+      await page.waitForFunction((line) => {
+        const text = document.getElementById('screen-text').textContent;
+        return text.includes(line) && text.includes('YOUR MOVE?');
+      }, moveLine, { timeout: 15000, polling: 20 });
+      await page.waitForTimeout(250);
+    };
+    for (let i = 0; i < moves.length; ++i) {
+      await prompted(i + 1);
+      await page.keyboard.type(moves[i]);
+    }
+    await prompted(7);
+    const lines = await screenLines(page);
+    // WHITE's three pieces: the oldest, on (1, 1), between two triangles; the others plain.
+    assert.equal(lines[10].slice(28, 33), ` \u25BA${kWhiteFace}\u25C4 `);
+    assert.equal(lines[10].slice(38, 43), `  ${kWhiteFace}  `);
+    assert.match(lines[24], /^F1=QUIT F2=SOUND /);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('a click on a square places the piece there; F5 shows the help and Esc restores the screen', async () => {
     const context = await newContext();
     const page = await open(context);
