@@ -290,6 +290,11 @@ TEST(WindowX11Test, WithoutATerminalTheWindowOpensByItselfAndWithoutAFontOrADisp
   const std::string search = "DISPLAY=" + display.name() + " xdotool search --name '^ZANTHE$'";
   EXPECT_TRUE(WaitUntil([&] { return !Output(search + " 2>/dev/null").empty(); }, 15000))
       << dir.Read("game.log");
+  // The game moves into its data directory once the window is up: a signal before that would
+  // find no directory made yet.
+  const std::string kept = "zanthe: the state files are kept in ";
+  EXPECT_TRUE(WaitUntil([&] { return dir.Read(kLog).find(kept) != std::string::npos; }, 15000))
+      << dir.Read(kLog);
   kill(game, SIGTERM);  // the game leaves in order, then ends by the signal, as in a terminal
   int status = 0;
   ASSERT_TRUE(WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; }, 15000));

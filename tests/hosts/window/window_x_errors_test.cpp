@@ -17,7 +17,9 @@ TEST(WindowXErrorsTest, AnXErrorIsLoggedInOneLineAndTheProgramAndItsConnectionGo
   if (!testing::Installed("Xvfb")) GTEST_SKIP() << "Xvfb missing";
   testing::VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "no virtual X server started";
-  Display* x = XOpenDisplay(display.name().c_str());
+  // A loaded machine may keep the server from answering at once.
+  Display* x = nullptr;
+  testing::WaitUntil([&] { return (x = XOpenDisplay(display.name().c_str())) != nullptr; }, 5000);
   ASSERT_NE(x, nullptr);
   CatchXErrors(nullptr);
   const int before = XErrorsCaught();
