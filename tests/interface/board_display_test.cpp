@@ -94,7 +94,7 @@ TEST_F(BoardDisplayTest, DrawBoardRecountsTheCounters) {
 
 TEST_F(BoardDisplayTest, SideColourModes) {
   NewGame(4, 4);
-  ctx.whiteColour = 5;
+  ctx.settings.whiteColour = 5;
   SetSideColour(1, SideColourMode::kPlain);
   EXPECT_EQ(CurrentAttribute(), 0x15);
   SetSideColour(2, SideColourMode::kBright);
