@@ -23,12 +23,12 @@ void MouseInit() {
 
 void MouseShow() {
   if (!ctx.ui.mouse.present) return;
-  PointerShow(true);
+  PointerShow();
   ctx.ui.mouse.cursorShown = true;
 }
 
 void MouseHide() {
-  if (ctx.ui.mouse.present) PointerShow(false);
+  if (ctx.ui.mouse.present) PointerHide();
   ctx.ui.mouse.cursorShown = false;
 }
 

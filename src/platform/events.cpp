@@ -142,19 +142,35 @@ void Dispatch() {
   }
 }
 
-void Service(bool forcePump) {
-  double now = HostNow();
-  if (forcePump || now - plat.lastPump >= kPumpInterval) {
-    plat.lastPump = now;
-    PumpInput();
-    if (plat.host.present != nullptr) {
-      FlushDeferred();
-      plat.host.present(plat.screen, plat.screenChanged);
-      plat.screenChanged = false;
-    }
+namespace {
+
+void PumpAndPresent(double now) {
+  plat.lastPump = now;
+  PumpInput();
+  if (plat.host.present != nullptr) {
+    FlushDeferred();
+    plat.host.present(plat.screen, plat.screenChanged);
+    plat.screenChanged = false;
   }
+}
+
+void TimerAndDispatch(double now) {
   CheckTimer(now);
   if (plat.eventCount > 0 || plat.hungUp) Dispatch();
+}
+
+}  // namespace
+
+void Service() {
+  const double now = HostNow();
+  if (now - plat.lastPump >= kPumpInterval) PumpAndPresent(now);
+  TimerAndDispatch(now);
+}
+
+void ServiceNow() {
+  const double now = HostNow();
+  PumpAndPresent(now);
+  TimerAndDispatch(now);
 }
 
 void PresentScreen() {
@@ -165,7 +181,7 @@ void PresentScreen() {
 }
 
 KeyPress PollKeySlow() {
-  if (poll_detail::keysWaiting == 0) Service(false);
+  if (poll_detail::keysWaiting == 0) Service();
   KeyPress p;
   if (poll_detail::keysWaiting > 0) {
     p = plat.keys[plat.keyHead];
@@ -178,19 +194,19 @@ KeyPress PollKeySlow() {
 }
 
 bool KeysWaiting() {
-  if (poll_detail::keysWaiting == 0) Service(false);
+  if (poll_detail::keysWaiting == 0) Service();
   if (poll_detail::keysWaiting > 0) poll_detail::countdown = 0;
   return poll_detail::keysWaiting > 0;
 }
 
 bool KeysWaitingAfterLook() {
-  Service(false);
+  Service();
   poll_detail::countdown = poll_detail::keysWaiting > 0 ? 0 : kPollStride;
   return poll_detail::keysWaiting > 0;
 }
 
 void DiscardKeys() {
-  Service(true);
+  ServiceNow();
   while (!PollKey().Empty()) {
   }
   // A click made while no prompt waited is typed ahead as much as a key.
@@ -223,7 +239,7 @@ void TimerEvents(bool on) {
 }
 
 float Seconds() {
-  Service(false);
+  Service();
   double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
   if (t < 0) t += 86400.0;
   double ticks = std::floor(t * kTicksPerSecond);
@@ -281,7 +297,7 @@ double WakeForSeconds(double seconds, double now) {
 // the caller last looked ends the wait at once, and input that ends the sleep is collected
 // before returning, so that the caller sees it.
 void IdleUntil(bool clockDeadline, double seconds) {
-  Service(true);
+  ServiceNow();
   if (plat.inputSinceIdle || plat.host.idle == nullptr) {
     plat.inputSinceIdle = false;
     return;
@@ -299,7 +315,7 @@ void IdleUntil(bool clockDeadline, double seconds) {
     }
   }
   plat.host.idle(std::max(0.0, wake - now));
-  Service(true);
+  ServiceNow();
   plat.inputSinceIdle = false;
 }
 
@@ -325,12 +341,16 @@ bool PointerStart() {
   return plat.pointerStarted;
 }
 
-void PointerShow(bool shown) {
-  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(shown);
+void PointerShow() {
+  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(true);
+}
+
+void PointerHide() {
+  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(false);
 }
 
 PointerState PointerRead() {
-  Service(false);
+  Service();
   PointerState p = plat.pointer;
   // A press and release that both arrived since the last read still counts as a press.
   p.buttons |= plat.pointerLatch;

@@ -169,7 +169,8 @@ struct PointerState {
   int col = 1;
 };
 bool PointerStart();
-void PointerShow(bool shown);
+void PointerShow();
+void PointerHide();
 PointerState PointerRead();
 
 // ---- Signals from outside

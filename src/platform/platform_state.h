@@ -81,9 +81,11 @@ inline void FlushDeferred() {
     if (plat.deferredFlush) plat.deferredFlush();
   }
 }
-// Collects input, runs the timer, shows the screen and dispatches events. forcePump collects
-// host input even when the last collection was less than a pump interval ago.
-void Service(bool forcePump);
+// Collects host input and shows the screen once a pump interval has passed since the last
+// collection, runs the timer and dispatches events.
+void Service();
+// The same, collecting host input and showing the screen now.
+void ServiceNow();
 void Dispatch();
 double HostNow();
 // Frequency of a note of the tune notation (semitone 0 = C), rounded to whole Hz.

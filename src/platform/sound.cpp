@@ -147,7 +147,7 @@ void PlayMusic(std::string_view tune) {
 }
 
 int NotesPending() {
-  Service(false);
+  Service();
   DropFinished(HostNow());
   return plat.toneCount;
 }

@@ -260,21 +260,18 @@ void Exit(int code) {
 
 // ---- Input from the page ----------------------------------------------------------------------
 
-void PushMouse(bool motion) {
-  HostInput event;
-  event.kind = HostInput::kMouse;
-  event.buttons = web.buttons;
-  event.row = static_cast<uint8_t>(web.pointerRow);
-  event.col = static_cast<uint8_t>(web.pointerCol);
-  event.motion = motion;
-  // A burst of motion only needs its last position.
-  HostInput* last = LastQueued(web.queue);
-  if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
-      last->buttons == event.buttons) {
-    *last = event;
-    return;
-  }
-  PushBack(web.queue, event);
+HostInput PointerInput() {
+  return MouseInput(web.buttons, web.pointerRow, web.pointerCol);
+}
+
+void PushPointerMotion() {
+  HostInput input = PointerInput();
+  input.motion = true;
+  PushMouse(web.queue, input);
+}
+
+void PushPointerButtons() {
+  PushMouse(web.queue, PointerInput());
 }
 
 void SetPointerCell(int x, int y) {
@@ -350,14 +347,14 @@ EMSCRIPTEN_KEEPALIVE void zanthe_web_mouse(int kind, int x, int y, int button) {
   switch (static_cast<MouseEvent>(kind)) {
     case MouseEvent::kMove:
       zanthe::SetPointerCell(x, y);
-      if (web.pointerInside) zanthe::PushMouse(true);
+      if (web.pointerInside) zanthe::PushPointerMotion();
       break;
     case MouseEvent::kDown: {
       const uint8_t bit = zanthe::ButtonBit(button);
       zanthe::SetPointerCell(x, y);
       if (bit == 0 || !web.pointerInside) break;  // a click in the margin is no click
       web.buttons |= bit;
-      zanthe::PushMouse(false);
+      zanthe::PushPointerButtons();
       break;
     }
     case MouseEvent::kUp: {
@@ -370,7 +367,7 @@ EMSCRIPTEN_KEEPALIVE void zanthe_web_mouse(int kind, int x, int y, int button) {
         web.pointerRow = std::clamp(y / zanthe::kGlyphHeight + 1, 1, zanthe::kScreenRows);
       }
       web.buttons &= static_cast<uint8_t>(~bit);
-      zanthe::PushMouse(false);
+      zanthe::PushPointerButtons();
       break;
     }
     case MouseEvent::kLeave:

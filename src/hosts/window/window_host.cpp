@@ -173,21 +173,18 @@ void SetPointerCell(int x, int y) {
   }
 }
 
-void PushMouse(bool motion) {
-  HostInput event;
-  event.kind = HostInput::kMouse;
-  event.buttons = windowHost.buttons;
-  event.row = static_cast<uint8_t>(windowHost.pointerRow);
-  event.col = static_cast<uint8_t>(windowHost.pointerCol);
-  event.motion = motion;
-  // A burst of motion only needs its last position.
-  HostInput* last = LastQueued(windowHost.queue);
-  if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
-      last->buttons == event.buttons) {
-    *last = event;
-    return;
-  }
-  PushBack(windowHost.queue, event);
+HostInput PointerInput() {
+  return MouseInput(windowHost.buttons, windowHost.pointerRow, windowHost.pointerCol);
+}
+
+void PushPointerMotion() {
+  HostInput input = PointerInput();
+  input.motion = true;
+  PushMouse(windowHost.queue, input);
+}
+
+void PushPointerButtons() {
+  PushMouse(windowHost.queue, PointerInput());
 }
 
 uint8_t ButtonBit(uint8_t button) {
@@ -236,7 +233,7 @@ void HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
       SetPointerCell(event.motion.x, event.motion.y);
-      if (windowHost.pointerInside) PushMouse(true);
+      if (windowHost.pointerInside) PushPointerMotion();
       break;
     case SDL_MOUSEBUTTONDOWN: {
       const uint8_t bit = ButtonBit(event.button.button);
@@ -247,7 +244,7 @@ void HandleEvent(const SDL_Event& event) {
         break;
       }
       windowHost.buttons |= bit;
-      PushMouse(false);
+      PushPointerButtons();
       break;
     }
     case SDL_MOUSEBUTTONUP: {
@@ -268,7 +265,7 @@ void HandleEvent(const SDL_Event& event) {
             std::clamp(dy / (kGlyphHeight * windowHost.layout.scale) + 1, 1, kScreenRows);
       }
       windowHost.buttons &= static_cast<uint8_t>(~bit);
-      PushMouse(false);
+      PushPointerButtons();
       break;
     }
     default:
