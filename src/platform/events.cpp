@@ -32,7 +32,7 @@ constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0,  // no key 0
                                               kScanLeft,
                                               kScanRight,
                                               kScanDown};
-static_assert(FunctionKeyScan(10) == kScanF10);
+static_assert(FunctionKeyScan(kFunctionKeys) == kScanF10);
 
 int TrapKeyOfScan(uint8_t scan) {
   for (int k = 1; k <= kTrapKeys; ++k)
@@ -238,35 +238,43 @@ void TimerEvents(bool on) {
   plat.timerEnabled = on;
 }
 
+namespace {
+
+constexpr unsigned kSecondsPerMinute = 60;
+constexpr unsigned kSecondsPerHour = 60 * kSecondsPerMinute;
+constexpr unsigned kHoursPerDay = 24;
+constexpr double kSecondsPerDay = kHoursPerDay * kSecondsPerHour;
+// The longest the host sleeps while nothing at all is due.
+constexpr double kLongestIdle = 1.0;
+// Clock ticks in a day: Seconds() starts again from 0 after the last of them.
+constexpr double kTicksPerDay = kSecondsPerDay * kTicksPerSecond;
+// How far into a tick a wait for it wakes, so that the clock read on waking is surely in it.
+constexpr double kIntoTheTick = 1e-6;
+
+// The game's time of day: the host's clock from the offset set at start-up, from 0 at midnight.
+double DaySeconds(double now) {
+  double t = std::fmod(now + plat.dayOffset, kSecondsPerDay);
+  if (t < 0) t += kSecondsPerDay;
+  return t;
+}
+
+}  // namespace
+
 float Seconds() {
   Service();
-  double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
-  if (t < 0) t += 86400.0;
-  double ticks = std::floor(t * kTicksPerSecond);
+  double ticks = std::floor(DaySeconds(HostNow()) * kTicksPerSecond);
   return static_cast<float>(ticks / kTicksPerSecond);
 }
 
 Text<8> TimeOfDay() {
-  double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
-  if (t < 0) t += 86400.0;
-  int s = static_cast<int>(t);
-  char buf[12];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  const unsigned s = static_cast<unsigned>(DaySeconds(HostNow()));
+  char buf[sizeof "HH:MM:SS"];
+  std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", (s / kSecondsPerHour) % kHoursPerDay,
+                (s / kSecondsPerMinute) % kSecondsPerMinute, s % kSecondsPerMinute);
   return Text<8>(buf);
 }
 
 namespace {
-
-// The longest the host sleeps while nothing at all is due.
-constexpr double kLongestIdle = 1.0;
-// Clock ticks in a day: Seconds() starts again from 0 after the last of them.
-constexpr double kTicksPerDay = 86400.0 * kTicksPerSecond;
-
-double DaySeconds(double now) {
-  double t = std::fmod(now + plat.dayOffset, 86400.0);
-  if (t < 0) t += 86400.0;
-  return t;
-}
 
 // What Seconds() reads during tick number `tick` of the day.
 float TickReading(double tick) {
@@ -287,8 +295,7 @@ double WakeForSeconds(double seconds, double now) {
     while (wake > tick + 1 && TickReading(wake - 1) >= seconds) --wake;
     while (wake < kTicksPerDay && TickReading(wake) < seconds) ++wake;
   }
-  // A microsecond into the tick, so that the clock read on waking is surely in it.
-  return now + (wake / kTicksPerSecond - day) + 1e-6;
+  return now + (wake / kTicksPerSecond - day) + kIntoTheTick;
 }
 
 // One pass of a waiting loop: events are dispatched, the screen shown, and the host sleeps

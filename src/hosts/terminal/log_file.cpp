@@ -10,12 +10,15 @@
 namespace zanthe {
 namespace {
 
+// The log is the user's alone.
+constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
+
 // Creates every missing directory of `path` (not the last component).
 void MakeParents(char* path) {
   for (char* p = path + 1; *p != '\0'; ++p) {
     if (*p != '/') continue;
     *p = '\0';
-    mkdir(path, 0700);
+    mkdir(path, S_IRWXU);
     *p = '/';
   }
 }
@@ -33,11 +36,11 @@ int OpenLogFile(char* path, size_t size) {
   }
   if (path[0] != '\0') {
     MakeParents(path);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kOwnerReadWrite);
     if (fd >= 0) return fd;
   }
   std::snprintf(path, size, "/tmp/zanthe-%u.log", static_cast<unsigned>(getuid()));
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, kOwnerReadWrite);
   if (fd < 0) {
     std::snprintf(path, size, "/dev/null");
     fd = open(path, O_WRONLY | O_CLOEXEC);

@@ -22,6 +22,14 @@ WindowHostState windowHost;
 
 namespace {
 
+// The search polls often: SDL's events are taken at most this often (seconds).
+constexpr double kPumpInterval = 0.002;
+// The longest one wait sleeps, so that signals are seen soon.
+constexpr double kLongestWait = 0.1;
+constexpr double kMillisecondsPerSecond = 1000;
+// The pixels' 0xRRGGBB, without the byte SDL leaves above them.
+constexpr uint32_t kRgbBits = 0xFFFFFF;
+
 void ReportHangUp() {
   if (windowHost.hangUpReported) return;
   windowHost.hangUpReported = true;
@@ -294,7 +302,7 @@ int WatchWindow(void* /*unused*/, SDL_Event* event) {
 
 void TakeEvents() {
   const double now = windowHost.now();
-  if (now - windowHost.lastPump >= 0.002 && !XDisplayLost()) {  // the search polls often
+  if (now - windowHost.lastPump >= kPumpInterval && !XDisplayLost()) {
     windowHost.lastPump = now;
     SDL_PumpEvents();
   }
@@ -337,10 +345,11 @@ void Idle(double seconds) {
   // Wake for the next blink phase, the next frame of a change, or a signal.
   double wait = std::min(seconds, UntilNextPhase(now));
   if (windowHost.dirty) wait = std::min(wait, windowHost.lastDraw + windowHost.frameInterval - now);
-  wait = std::min(wait, 0.1);
+  wait = std::min(wait, kLongestWait);
   if (wait <= 0) return;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(wait * 1000))))) {
+  if (SDL_WaitEventTimeout(
+          &event, std::max(1, static_cast<int>(std::ceil(wait * kMillisecondsPerSecond))))) {
     HandleEvent(event);
   }
 }
@@ -425,7 +434,7 @@ bool StartWindowHost(Host& out, std::string& error) {
     scale = 1;
   }
   SDL_DisplayMode mode{};
-  windowHost.frameInterval = 1.0 / 60.0;
+  windowHost.frameInterval = 1.0 / kDefaultFrameRate;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
     windowHost.frameInterval = 1.0 / mode.refresh_rate;
   }
@@ -446,7 +455,7 @@ bool StartWindowHost(Host& out, std::string& error) {
 
   windowHost.image = ScreenImage{};
   windowHost.dirty = windowHost.fullRedraw = true;
-  windowHost.drawnMargin = 0xFFFFFFFF;
+  windowHost.drawnMargin = kNoMarginDrawn;
   windowHost.lastDraw = windowHost.lastPump = -1.0;
   windowHost.startTime = windowHost.now();
   windowHost.pointerShown = windowHost.pointerInside = false;
@@ -524,7 +533,7 @@ bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
                                                         static_cast<ptrdiff_t>(y) * copy->pitch);
     const size_t start = static_cast<size_t>(y) * static_cast<size_t>(width);
-    for (int x = 0; x < width; ++x) pixels[start + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
+    for (int x = 0; x < width; ++x) pixels[start + static_cast<size_t>(x)] = row[x] & kRgbBits;
   }
   SDL_UnlockSurface(copy);
   SDL_FreeSurface(copy);
