@@ -57,7 +57,7 @@ void StartPlatform() {
   static bool started = false;
   if (started) return;
   PlatformStart(NullHost(), "");
-  ctx.playerType[1] = ctx.playerType[2] = kCmp;
+  ctx.settings.playerType[1] = ctx.settings.playerType[2] = kCmp;
   started = true;
 }
 
@@ -172,7 +172,7 @@ void Level9EmptyBoard(benchmark::State& state) {
     ForgetSubtrees();  // each repetition searches as the first would
     state.ResumeTiming();
     StartEmptyGame(size, size);
-    ctx.level = 9;
+    ctx.settings.level = 9;
     BeginSearch(ctx.gameBoard);
     evals = SearchBestMove().evals;
   }
@@ -209,7 +209,7 @@ void StopLatency(benchmark::State& state) {
     for (const double delay : {0.05, 0.15, 0.3, 0.5, 0.7, 0.9, 1.2}) {
       ForgetSubtrees();
       StartEmptyGame(6, 6);
-      ctx.level = 9;
+      ctx.settings.level = 9;
       stopRaised = false;
       BeginSearch(ctx.gameBoard);
       const Clock::time_point start = Clock::now();

@@ -20,9 +20,9 @@ int main() {
   Host host;
   StartWebHost(host);
   PlatformStart(host, "");
-  ctx.playerType[kWhite] = ctx.playerType[kBlack] = kCmp;
-  ctx.soundOn = false;
-  ctx.traceMode = 0;
+  ctx.settings.playerType[kWhite] = ctx.settings.playerType[kBlack] = kCmp;
+  ctx.settings.soundOn = false;
+  ctx.settings.traceMode = 0;
   uint64_t total = 0;
   double seconds = 0;
   for (const BenchCase& c : BenchSuite()) {

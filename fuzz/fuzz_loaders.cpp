@@ -25,18 +25,22 @@ void Require(bool condition) {
 }
 
 void CheckSettings() {
-  Require(ctx.playerType[1] == kKbd || ctx.playerType[1] == kCmp);
-  Require(ctx.playerType[2] == kKbd || ctx.playerType[2] == kCmp);
-  Require(ctx.moveDelay >= 0.1f && ctx.moveDelay <= 9.9f);
-  Require(ctx.level == 0 || (ctx.level >= 1 && ctx.level <= ctx.maxLevel));  // 0: never set
-  for (int c : {ctx.whiteColour, ctx.blackColour, ctx.neutralColour}) Require(c >= 2 && c <= 7);
-  Require(ctx.lightSquareColour == ctx.palette->cyan ||
-          ctx.lightSquareColour == ctx.palette->white);
-  if (ctx.colourDisplay) Require(ctx.lightSquareColour != ctx.whiteColour);
+  Require(ctx.settings.playerType[1] == kKbd || ctx.settings.playerType[1] == kCmp);
+  Require(ctx.settings.playerType[2] == kKbd || ctx.settings.playerType[2] == kCmp);
+  Require(ctx.settings.moveDelay >= 0.1f && ctx.settings.moveDelay <= 9.9f);
+  Require(
+      ctx.settings.level == 0 ||
+      (ctx.settings.level >= 1 && ctx.settings.level <= ctx.settings.maxLevel));  // 0: never set
+  for (int c : {ctx.settings.whiteColour, ctx.settings.blackColour, ctx.settings.neutralColour})
+    Require(c >= 2 && c <= 7);
+  Require(ctx.settings.lightSquareColour == ctx.settings.palette->cyan ||
+          ctx.settings.lightSquareColour == ctx.settings.palette->white);
+  if (ctx.settings.colourDisplay)
+    Require(ctx.settings.lightSquareColour != ctx.settings.whiteColour);
 }
 
 void CheckScores() {
-  for (int t : ctx.matchTally) Require(t >= 0 && t <= 32767);
+  for (int t : ctx.match.tally) Require(t >= 0 && t <= 32767);
 }
 
 void CheckBoard(const Board& b, int n) {
@@ -109,10 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (length == 0) buffer[length++] = '\n';
   ctx = GameContext{};
   int which = data[0] % 4 % 3;
-  ctx.colourDisplay = (data[0] / 3) % 2 == 0;
-  if (!ctx.colourDisplay) {
-    ctx.palette = &kMonoPalette;
-    ctx.whiteColour = ctx.blackColour = ctx.neutralColour = ctx.lightSquareColour = 7;
+  ctx.settings.colourDisplay = (data[0] / 3) % 2 == 0;
+  if (!ctx.settings.colourDisplay) {
+    ctx.settings.palette = &kMonoPalette;
+    ctx.settings.whiteColour = ctx.settings.blackColour = ctx.settings.neutralColour =
+        ctx.settings.lightSquareColour = 7;
   }
   static int memory = memfd_create("fuzz_state_file", 0);
   static char path[64];
@@ -140,10 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadScores(f);
     CheckScores();
   } else if (ReadSavedGame(f)) {
-    Require(ctx.resumedGame);
+    Require(ctx.match.resumedGame);
     CheckSavedGame();
   } else {
-    Require(!ctx.resumedGame && ctx.boardRows == 0 && ctx.pieceLimit == 0);
+    Require(!ctx.match.resumedGame && ctx.boardRows == 0 && ctx.pieceLimit == 0);
   }
   Close(f);
   return 0;

@@ -235,9 +235,9 @@ SearchResult Decide(double& seconds) {
 void Start(const EngineArgs& args) {
   SetSearchThreads(args.threads > 0 ? args.threads : ThreadsFromEnvironment());
   PlatformStart(NullHost(), "");
-  ctx.playerType[kWhite] = ctx.playerType[kBlack] = kCmp;
-  ctx.soundOn = false;
-  ctx.traceMode = 0;
+  ctx.settings.playerType[kWhite] = ctx.settings.playerType[kBlack] = kCmp;
+  ctx.settings.soundOn = false;
+  ctx.settings.traceMode = 0;
 }
 
 int Analyse(int argc, char** argv) {
@@ -251,7 +251,7 @@ int Analyse(int argc, char** argv) {
 
   Start(args);
   StartEmptyGame(size, pieces);
-  ctx.level = static_cast<int16_t>(args.level);
+  ctx.settings.level = static_cast<int16_t>(args.level);
   SetupError error;
   if (!PlayMoveList(args.moves, error)) Fail(error.view());
 

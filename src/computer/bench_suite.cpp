@@ -31,10 +31,10 @@ std::span<const BenchCase> BenchSuite() {
 
 bool SetUpBenchCase(const BenchCase& c) {
   StartEmptyGame(c.size, c.pieces);
-  ctx.level = static_cast<int16_t>(c.level);
-  ctx.traceMode = 0;
-  ctx.soundOn = false;
-  ctx.quitRequested = false;
+  ctx.settings.level = static_cast<int16_t>(c.level);
+  ctx.settings.traceMode = 0;
+  ctx.settings.soundOn = false;
+  ctx.match.quitRequested = false;
   SetupError error;
   return PlayMoveList(c.moves, error);
 }

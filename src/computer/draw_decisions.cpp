@@ -15,13 +15,13 @@ constexpr int kRefuseLead = 150;
 }  // namespace
 
 bool ComputerWantsDraw() {
-  if (!ctx.computerMayOfferDraws || ctx.drawPending) return false;
+  if (!ctx.settings.computerMayOfferDraws || ctx.drawPending) return false;
   return (ctx.roundNumber > 1 && RootBest() <= kOfferAtOrBelow) ||
          (ctx.roundNumber > 3 && IsRepetition(kHistorySlots, 3));
 }
 
 bool ComputerTakesDraw(int asked, int offerer) {
-  return ctx.lineScore[asked] - ctx.lineScore[offerer] < kRefuseLead ||
+  return ctx.lines.score[asked] - ctx.lines.score[offerer] < kRefuseLead ||
          IsRepetition(kHistorySlots, 1);
 }
 

@@ -55,7 +55,7 @@ void StartEmptyGame(int size, int pieceLimit) {
   ctx.historySlot = 0;
   ctx.sideToMove = kWhite;
   ctx.firstSide = kWhite;
-  ctx.mobility[kWhite] = ctx.mobility[kBlack] = 0;
+  ctx.lines.mobility[kWhite] = ctx.lines.mobility[kBlack] = 0;
 }
 
 void PlaceOnGameBoard(int row, int col) {

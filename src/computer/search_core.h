@@ -616,7 +616,7 @@ void SearchRoot() {
 template <class Hooks>
 SearchResult RunSearch() {
   SearchState& st = ctx.search;
-  st.maxDepth = static_cast<int16_t>(ctx.level + 1);
+  st.maxDepth = static_cast<int16_t>(ctx.settings.level + 1);
   Hooks::Cleared();
   st.evalCount = 0;
   st.previousIterationEvals = 0;

@@ -80,7 +80,7 @@ inline int TraceSwitch() {
   if constexpr (kOnHelper<Hooks>) {
     return 0;
   } else {
-    return ctx.traceMode;
+    return ctx.settings.traceMode;
   }
 }
 

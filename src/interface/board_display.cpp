@@ -11,7 +11,7 @@
 namespace zanthe {
 
 int SideAtTop() {
-  return ctx.boardFlipped ? kBlack : kWhite;
+  return ctx.settings.boardFlipped ? kBlack : kWhite;
 }
 
 namespace {
@@ -22,19 +22,22 @@ int DrawSquareOf(Board& board, int row, int col, bool marked) {
   int t = SquareTop(DisplayRow(row));
   int l = SquareLeft(col);
   bool light = (row + col) % 2 == 0;
-  int fg = light ? ctx.palette->black : ctx.palette->white;
-  int bg = light ? ctx.lightSquareColour : ctx.palette->black;
-  uint8_t fill = static_cast<uint8_t>(light && !ctx.colourDisplay ? kShadeChar : ctx.fillCharCode);
+  int fg = light ? ctx.settings.palette->black : ctx.settings.palette->white;
+  int bg = light ? ctx.settings.lightSquareColour : ctx.settings.palette->black;
+  uint8_t fill = static_cast<uint8_t>(
+      light && !ctx.settings.colourDisplay ? kShadeChar : ctx.settings.fillCharCode);
   SetColour(fg, bg);
   for (int line = 0; line < 3; ++line) {
     MoveCursor(t + line, l);
     if (line == 1 && code != kEmptyCode) {
       WriteChar(fill);
       WriteChar(marked ? kMarkLeft : fill);
-      if (ctx.colourDisplay) {
+      if (ctx.settings.colourDisplay) {
         WriteChar(code < 0 ? kWhiteFace : kBlackFace);
       } else {
-        SetColour(code < 0 ? ctx.palette->white + ctx.palette->bright : ctx.palette->blue, bg);
+        SetColour(code < 0 ? ctx.settings.palette->white + ctx.settings.palette->bright
+                           : ctx.settings.palette->blue,
+                  bg);
         WriteChar('P');
         SetColour(fg, bg);
       }
@@ -55,7 +58,7 @@ int DrawSquare(Board& board, int row, int col) {
 }
 
 void MarkNextToGo(Board& board, int side) {
-  if (!ctx.showNextToGo || (side != kWhite && side != kBlack)) return;
+  if (!ctx.settings.showNextToGo || (side != kWhite && side != kBlack)) return;
   const PlacementQueue& queue = ctx.placementQueue[side];
   if (queue.count < 1 || queue.count < ctx.pieceLimit) return;
   const Square oldest = queue.entry[1];

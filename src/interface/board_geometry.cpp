@@ -5,7 +5,7 @@
 namespace zanthe {
 
 int DisplayRow(int r) {
-  return ctx.boardFlipped ? ctx.boardRows - r + 1 : r;
+  return ctx.settings.boardFlipped ? ctx.boardRows - r + 1 : r;
 }
 
 int SquareTop(int k) {

@@ -24,7 +24,7 @@ void ShowLineScores() {
     int row = side == SideAtTop() ? SquareTop(1) : SquareTop(ctx.boardRows) + 2;
     MoveCursor(row, SquareLeft(1) - kLineScoreWidth - 1);
     SetSideColour(side, SideColourMode::kPlain);
-    WriteFormatted("######", {static_cast<double>(ctx.lineScore[side])});
+    WriteFormatted("######", {static_cast<double>(ctx.lines.score[side])});
   }
   Normal();
 }

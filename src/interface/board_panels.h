@@ -3,7 +3,7 @@
 
 namespace zanthe {
 
-// Each side's line score (ctx.lineScore), on the edge nearer its home row.
+// Each side's line score (ctx.lines.score), on the edge nearer its home row.
 void ShowLineScores();
 // The countdown after a refused draw offer, or blanks where it stood when none is pending.
 void ShowDrawCountdown();

@@ -7,7 +7,7 @@
 namespace zanthe {
 
 void Normal() {
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
 }
 
 void ClearRow(int row) {
@@ -17,20 +17,20 @@ void ClearRow(int row) {
 }
 
 void Bright() {
-  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColour);
+  SetColour(ctx.settings.palette->white + ctx.settings.palette->bright, ctx.settings.bgColour);
 }
 
 void SetSideColour(int side, SideColourMode mode) {
-  int colour = side == kWhite ? ctx.whiteColour : ctx.blackColour;
+  int colour = side == kWhite ? ctx.settings.whiteColour : ctx.settings.blackColour;
   switch (mode) {
     case SideColourMode::kPlain:
-      SetColour(colour, ctx.bgColour);
+      SetColour(colour, ctx.settings.bgColour);
       break;
     case SideColourMode::kBright:
-      SetColour(colour + ctx.palette->bright, ctx.bgColour);
+      SetColour(colour + ctx.settings.palette->bright, ctx.settings.bgColour);
       break;
     case SideColourMode::kBrightBlinking:
-      SetColour(colour + ctx.palette->bright + kBlink, ctx.bgColour);
+      SetColour(colour + ctx.settings.palette->bright + kBlink, ctx.settings.bgColour);
       break;
     default:
       break;

@@ -42,12 +42,12 @@ struct GameHooks {
   static void Finished() { Evaluated(); }
   // A quit, a waiting key or the trace: the polls must be met in order.
   static bool PollsWouldAct(int /*polls*/) {
-    return ctx.quitRequested || ctx.traceMode != 0 || KeysWaiting();
+    return ctx.match.quitRequested || ctx.settings.traceMode != 0 || KeysWaiting();
   }
   // The same for a subtree taken from the table, whose polls are skipped: the host is looked
   // at only if one of them would have looked at it.
   static bool PollsCanBeSkipped(int polls) {
-    return !ctx.quitRequested && ctx.traceMode == 0 && !KeysWaitingAfter(polls);
+    return !ctx.match.quitRequested && ctx.settings.traceMode == 0 && !KeysWaitingAfter(polls);
   }
   static void TraceBoard(int ply) { ShowPlyBoard(ply); }
   static void TraceTry(int ply, int index, int row, int col, bool free) {
@@ -78,12 +78,13 @@ StopReason ComputerMove(Board& board) {
     return result.stop;
 
   // The minimum move time; an accepted best move skips it.
-  while (result.stop == StopReason::kNone && std::fabs(Seconds() - searchStart) < ctx.moveDelay)
-    IdleWaitUntil(static_cast<double>(searchStart) + ctx.moveDelay);
+  while (result.stop == StopReason::kNone &&
+         std::fabs(Seconds() - searchStart) < ctx.settings.moveDelay)
+    IdleWaitUntil(static_cast<double>(searchStart) + ctx.settings.moveDelay);
   ctx.search.abortSearch = false;
 
   ComputerDrawOffer(board);
-  if (ctx.gameOver) return StopReason::kNone;
+  if (ctx.match.gameOver) return StopReason::kNone;
 
   const Move move = result.move.IsPlacement() ? result.move : FallbackMove(board);
   if (move.IsPlacement()) {

@@ -13,10 +13,10 @@
 namespace zanthe {
 
 void ComputerDrawOffer(Board& board) {
-  if (ComputerWantsDraw()) ctx.drawOfferPending = true;
-  if (ctx.drawOfferPending) {
+  if (ComputerWantsDraw()) ctx.ui.drawOfferPending = true;
+  if (ctx.ui.drawOfferPending) {
     ResolveDrawOffer(board);
-    ctx.drawOfferPending = false;
+    ctx.ui.drawOfferPending = false;
   }
 }
 
@@ -27,22 +27,22 @@ void ResolveDrawOffer(Board& /*board*/) {
   if (IsComputer(asked)) {
     const bool accept = ComputerTakesDraw(asked, offerer);
     if (accept) {
-      ctx.gameOver = true;
-      ctx.winner = 0;
+      ctx.match.gameOver = true;
+      ctx.match.winner = 0;
     }
-    WaitSeconds(ctx.moveDelay);
+    WaitSeconds(ctx.settings.moveDelay);
     ShowMessage(asked, accept ? "I ACCEPT" : "I REFUSE", SideColourMode::kBright);
-    WaitSeconds(ctx.moveDelay);
+    WaitSeconds(ctx.settings.moveDelay);
     ClearMessageLine(asked);
   } else {
     if (AskYesNo(ctx.sideToMove) == 'Y') {
-      ctx.gameOver = true;
-      ctx.winner = 0;
+      ctx.match.gameOver = true;
+      ctx.match.winner = 0;
     }
-    WaitSeconds(ctx.moveDelay);
+    WaitSeconds(ctx.settings.moveDelay);
     ClearMessageLine(offerer);
   }
-  if (!ctx.gameOver) {
+  if (!ctx.match.gameOver) {
     RefuseDraw(asked);
     ShowDrawCountdown();
   }

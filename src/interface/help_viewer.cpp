@@ -84,7 +84,7 @@ void CloseWindow() {
 
 // The text centred in a bar of solid blocks as wide as the window.
 void DrawBar(std::string_view text, int row, int col) {
-  if (ctx.colourDisplay) {
+  if (ctx.settings.colourDisplay) {
     SetColour(text_colour::kRed, text_colour::kGrey);
   } else {
     SetColour(text_colour::kBrightWhite, text_colour::kBlack);
@@ -140,7 +140,7 @@ void SetHelpDirectories(const char* installed, const char* source) {
 
 void ShowHelp(bool& settingsReady) {
   if (!settingsReady) {
-    viewer.settings = ctx.colourDisplay
+    viewer.settings = ctx.settings.colourDisplay
                           ? HelpSettings{text_colour::kBrightWhite, text_colour::kCyan}
                           : HelpSettings{text_colour::kBlack, text_colour::kGrey};
     settingsReady = true;

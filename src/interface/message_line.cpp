@@ -33,7 +33,7 @@ void ShowMessage(int side, std::string_view text, SideColourMode mode) {
   Write(text);
   int e = CursorCol();
   if (CursorRow() == p.row) {
-    SetColour(ctx.palette->white, ctx.bgColour);
+    SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
     WriteBlanks(ColumnsFrom(e));
   }
   MoveCursor(p.row, e);
@@ -58,7 +58,7 @@ char AskYesNo(int echoSide) {
       if (IsLowerLetter(answer)) answer = ToUpperLetter(answer);
       MouseShow();
       MouseRead();
-      if (ctx.mouseButtons != 0) {
+      if (ctx.ui.mouse.buttons != 0) {
         MouseWaitRelease();
         YesNoClick(answer, qr, qc);
       }
@@ -84,7 +84,7 @@ void OfferDraw() {
   ShowMessage(ctx.sideToMove, "OFFER A DRAW (Y/N)? ", SideColourMode::kBright);
   Beep(kQuestionTone, 1);
   WaitForSound();
-  ctx.drawOfferPending = AskYesNo(ctx.sideToMove) == 'Y';
+  ctx.ui.drawOfferPending = AskYesNo(ctx.sideToMove) == 'Y';
 }
 
 void AskResign() {
@@ -94,8 +94,8 @@ void AskResign() {
   Beep(kResignTone, kHalfTick);
   WaitForSound();
   if (AskYesNo(ctx.sideToMove) == 'Y') {
-    ctx.gameOver = true;
-    ctx.winner = Opponent(ctx.sideToMove);
+    ctx.match.gameOver = true;
+    ctx.match.winner = Opponent(ctx.sideToMove);
   }
 }
 
@@ -133,6 +133,14 @@ void SaveCursor(SavedCursor& saved) {
 void RestoreCursor(const SavedCursor& saved) {
   MoveCursor(saved.row, saved.col);
   SetColour(ForegroundOfAttribute(saved.attr), BackgroundOfAttribute(saved.attr));
+}
+
+void SaveCursorSnapshot() {
+  SaveCursor(ctx.ui.snapshot);
+}
+
+void RestoreCursorSnapshot() {
+  RestoreCursor(ctx.ui.snapshot);
 }
 
 void WaitSeconds(double seconds) {

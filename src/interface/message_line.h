@@ -32,11 +32,14 @@ struct LineSave {
 void SaveLine(int row, int col, LineSave& save);
 // Writes the saved cells back from (row, col); leaves the cursor after them.
 void RestoreLine(int row, int col, const LineSave& save);
-// The cursor position and current colour, into and out of storage the caller owns: the F1 and F5
-// handlers keep their own, the other status-line writers share ctx.snapshot.
+// The cursor position and current colour, into and out of storage the caller owns (the F1 and
+// F5 handlers keep their own, since other handlers run while they wait for keys).
 struct SavedCursor;
 void SaveCursor(SavedCursor& saved);
 void RestoreCursor(const SavedCursor& saved);
+// The same with the one snapshot slot that the other status-line writers share.
+void SaveCursorSnapshot();
+void RestoreCursorSnapshot();
 void WaitSeconds(double seconds);
 Text<16> FormatHms(double seconds);
 

@@ -14,46 +14,46 @@
 namespace zanthe {
 
 void MouseInit() {
-  ctx.mousePresent = false;
-  ctx.mouseCursorShown = false;
-  ctx.mouseButtons = 0;
-  if (ctx.mouseDisabled) return;
-  ctx.mousePresent = PointerStart();
+  ctx.ui.mouse.present = false;
+  ctx.ui.mouse.cursorShown = false;
+  ctx.ui.mouse.buttons = 0;
+  if (ctx.settings.mouseDisabled) return;
+  ctx.ui.mouse.present = PointerStart();
 }
 
 void MouseShow() {
-  if (!ctx.mousePresent) return;
-  PointerShow(true);
-  ctx.mouseCursorShown = true;
+  if (!ctx.ui.mouse.present) return;
+  PointerShow();
+  ctx.ui.mouse.cursorShown = true;
 }
 
 void MouseHide() {
-  if (ctx.mousePresent) PointerShow(false);
-  ctx.mouseCursorShown = false;
+  if (ctx.ui.mouse.present) PointerHide();
+  ctx.ui.mouse.cursorShown = false;
 }
 
 void MouseRead() {
-  if (!ctx.mousePresent) return;
+  if (!ctx.ui.mouse.present) return;
   PointerState p = PointerRead();
-  ctx.mouseButtons = p.buttons;
-  ctx.mouseCol = static_cast<int16_t>(p.col);
-  ctx.mouseRow = static_cast<int16_t>(p.row);
-  if (ctx.traceMode != 0) {
+  ctx.ui.mouse.buttons = p.buttons;
+  ctx.ui.mouse.col = static_cast<int16_t>(p.col);
+  ctx.ui.mouse.row = static_cast<int16_t>(p.row);
+  if (ctx.settings.traceMode != 0) {
     // The readout leaves the cursor and colour as they were, so the caller's echo lands right.
     int row = CursorRow(), col = CursorCol();
     int foreground = CurrentForeground(), background = CurrentBackground();
     MoveCursor(kClockLine, 1);
     SetColour(text_colour::kBrightWhite, text_colour::kBlack);
-    WriteNumber(ctx.mouseButtons);
-    WriteNumber(ctx.mouseCol);
-    WriteNumber(ctx.mouseRow);
+    WriteNumber(ctx.ui.mouse.buttons);
+    WriteNumber(ctx.ui.mouse.col);
+    WriteNumber(ctx.ui.mouse.row);
     MoveCursor(row, col);
     SetColour(foreground, background);
   }
 }
 
 void MouseWaitRelease() {
-  while (ctx.mouseButtons != 0 && !HungUp()) {
+  while (ctx.ui.mouse.buttons != 0 && !HungUp()) {
     IdleWait();
     MouseRead();
   }
@@ -64,28 +64,28 @@ SquarePick SquareAtMouse() {
   int colStep = SquareLeft(2) - SquareLeft(1);
   for (int r = 1; r <= ctx.boardRows; ++r) {
     int y = SquareTop(r);
-    if (ctx.mouseRow < y || ctx.mouseRow >= y + rowStep) continue;
+    if (ctx.ui.mouse.row < y || ctx.ui.mouse.row >= y + rowStep) continue;
     for (int c = 1; c <= ctx.boardCols; ++c) {
       int x = SquareLeft(c);
-      if (ctx.mouseCol >= x && ctx.mouseCol < x + colStep) return SquarePick{r, c};
+      if (ctx.ui.mouse.col >= x && ctx.ui.mouse.col < x + colStep) return SquarePick{r, c};
     }
   }
   return SquarePick{0, 0};
 }
 
 void YesNoClick(Text<2>& answer, int qr, int qc) {
-  if (ctx.mouseRow != qr) return;
+  if (ctx.ui.mouse.row != qr) return;
   // "(Y/N)? " ends the question: Y stands six columns before the answer, N four.
   constexpr int kYBack = 6;
   constexpr int kNBack = 4;
-  if (ctx.mouseCol == qc - kYBack) answer = Text<2>("Y");
-  if (ctx.mouseCol == qc - kNBack) answer = Text<2>("N");
+  if (ctx.ui.mouse.col == qc - kYBack) answer = Text<2>("Y");
+  if (ctx.ui.mouse.col == qc - kNBack) answer = Text<2>("N");
 }
 
 void PickLabelAtMouse(Text<2>& answer, int row, int colAfter, int lo, int hi) {
-  if (ctx.mouseRow != row || ctx.mouseCol < 1 || ctx.mouseCol > colAfter) return;
+  if (ctx.ui.mouse.row != row || ctx.ui.mouse.col < 1 || ctx.ui.mouse.col > colAfter) return;
   MouseHide();
-  char ch = static_cast<char>(ReadCell(row, ctx.mouseCol).ch);
+  char ch = static_cast<char>(ReadCell(row, ctx.ui.mouse.col).ch);
   std::string_view label(&ch, 1);
   if (!LabelInRange(label, lo, hi)) return;
   // Between "9" and "A" lie "=", "?" and others that the lists show but that are no labels.

@@ -44,7 +44,7 @@ void ShowPrompt(Prompt& prompt) {
   SetSideColour(ctx.sideToMove, SideColourMode::kBright);
   Write("YOUR MOVE? ");
   prompt.inputStartCol = prompt.echoCol = CursorCol();
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
   WriteBlanks(ColumnsFrom(prompt.inputStartCol));
   // The cursor waits where the first digit will show, not on the next row.
   MoveCursor(prompt.at.row, prompt.inputStartCol);
@@ -57,13 +57,13 @@ void ShowPrompt(Prompt& prompt) {
 ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
   Text<2> entered;
   for (;;) {
-    if (IsComputer(ctx.sideToMove) || ctx.quitRequested) {
+    if (IsComputer(ctx.sideToMove) || ctx.match.quitRequested) {
       MouseHide();
       return ReadResult::kLeave;
     }
     MouseShow();
     MouseRead();
-    if (ctx.mouseButtons != 0) {
+    if (ctx.ui.mouse.buttons != 0) {
       MouseWaitRelease();
       SquarePick pick = SquareAtMouse();
       if (pick.row > 0 && pick.col > 0) {
@@ -86,11 +86,11 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
       MouseHide();
       return ReadResult::kCancel;
     }
-    if (key == "D" && !ctx.drawOfferPending && !ctx.drawPending) {
+    if (key == "D" && !ctx.ui.drawOfferPending && !ctx.drawPending) {
       OfferDraw();
-      if (ctx.drawOfferPending) {
+      if (ctx.ui.drawOfferPending) {
         ResolveDrawOffer(board);
-        ctx.drawOfferPending = false;
+        ctx.ui.drawOfferPending = false;
       }
       MouseHide();
       return ReadResult::kCancel;
@@ -102,10 +102,10 @@ ReadResult ReadSquare(Board& board, Prompt& prompt, int& row, int& col) {
     }
     if (key == "!") {
       if (AskAbortGame() == 'Y') {
-        if (ctx.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
+        if (ctx.settings.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
         WaitForSound();
-        ctx.gameOver = true;
-        ctx.winner = 0;
+        ctx.match.gameOver = true;
+        ctx.match.winner = 0;
         MouseHide();
         return ReadResult::kLeave;
       }
@@ -144,7 +144,7 @@ void EnterMove(Board& board, bool& moveDone) {
     int row = 0, col = 0;
     ReadResult result = ReadSquare(board, prompt, row, col);
     if (result == ReadResult::kLeave) return;
-    if (ctx.gameOver) {
+    if (ctx.match.gameOver) {
       moveDone = true;
       return;
     }

@@ -41,7 +41,8 @@ void PlayMove(Board& board, const Move& move, PlayerType who) {
   Write(report);
   if (who == kCmp) {
     // Wider than 16 bits: a found win plus a positive line-score difference exceeds 32767.
-    int32_t v = static_cast<int32_t>(ctx.lineScore[Opponent(s)]) - ctx.lineScore[s] + move.score;
+    int32_t v =
+        static_cast<int32_t>(ctx.lines.score[Opponent(s)]) - ctx.lines.score[s] + move.score;
     Text<kNumberTextSize> score;
     score.Add(" (");
     if (v < 0) score.AddChar('-');
@@ -49,14 +50,14 @@ void PlayMove(Board& board, const Move& move, PlayerType who) {
     Write(score);
   }
   if (CursorRow() == p.row) {
-    SetColour(ctx.palette->white, ctx.bgColour);
+    SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
     WriteBlanks(ColumnsFrom(CursorCol()));
   }
-  ctx.moveInProgress = true;
+  ctx.match.moveInProgress = true;
   MakeMove(board, s, move);
-  if (IsComputer(s)) WaitSeconds(ctx.moveDelay);
+  if (IsComputer(s)) WaitSeconds(ctx.settings.moveDelay);
   WaitForSound();
-  if (ctx.soundOn) {
+  if (ctx.settings.soundOn) {
     // The pitch is drawn only while the sound is on.
     Beep(kPlaceStep * RandomInt(kPlaceSteps) + kPlaceBase, kHalfTick);
   }

@@ -12,7 +12,7 @@ namespace zanthe {
 void AnswerSearchKey(const KeyPress& key);
 
 inline void PollSearchKeysNow() {
-  if (ctx.quitRequested) {
+  if (ctx.match.quitRequested) {
     ctx.search.abortReason = StopReason::kQuit;
     ctx.search.abortSearch = true;
     return;

@@ -34,8 +34,9 @@ void ShowPlyBoard(int p) {
 
 void ShowTryLine(int p, int index, int row, int col, bool free) {
   const int side = ctx.plies.plySide[p];
-  const int colour = (side == kWhite ? ctx.palette->white : ctx.palette->red) + ctx.palette->bright;
-  SetColour(colour, ctx.bgColour);
+  const int colour = (side == kWhite ? ctx.settings.palette->white : ctx.settings.palette->red) +
+                     ctx.settings.palette->bright;
+  SetColour(colour, ctx.settings.bgColour);
   MoveCursor(TraceRow(p), 1);
   Write(side == kWhite ? "W" : "B");
   WriteFormatted("## ##/## ", {D(p), D(index), D(ctx.plies.moveLists[p].Count())});
@@ -51,7 +52,7 @@ void DimTryLine(int p) {
     if (cell.ch == ' ') continue;
     int foreground = ForegroundOfAttribute(cell.attr);
     if (foreground > 8) foreground -= 8;
-    SetColour(foreground, ctx.bgColour);
+    SetColour(foreground, ctx.settings.bgColour);
     MoveCursor(row, x);
     WriteChar(cell.ch);
   }
@@ -59,7 +60,7 @@ void DimTryLine(int p) {
 }
 
 void ShowTraceWindow(int p) {
-  SetColour(ctx.palette->cyan, ctx.bgColour);
+  SetColour(ctx.settings.palette->cyan, ctx.settings.bgColour);
   MoveCursor(TraceRow(p), SquareLeft(ctx.boardRows + 1) + 1);
   WriteFormatted("###### ######", {D(ctx.search.alphaBound[p]), D(ctx.search.betaBound[p])});
   Normal();
@@ -67,7 +68,7 @@ void ShowTraceWindow(int p) {
 
 void ShowNodeFigures(int p) {
   const SearchState& st = ctx.search;
-  SetColour(ctx.palette->white + ctx.palette->bright, ctx.bgColour);
+  SetColour(ctx.settings.palette->white + ctx.settings.palette->bright, ctx.settings.bgColour);
   MoveCursor(2, 1);
   WriteFormatted("L:## Q:###### ", {D(st.searchPly), D(st.plyScore[p])});
   WriteFormatted("LO:###### HI:###### BEST:######",

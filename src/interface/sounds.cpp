@@ -6,7 +6,7 @@
 namespace zanthe {
 
 void QuietTone(double frequency, double ticks) {
-  if (ctx.soundOn) Tone(frequency, ticks);
+  if (ctx.settings.soundOn) Tone(frequency, ticks);
 }
 
 void Beep(double frequency, double ticks) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/types.h"
+#include "platform/attribute.h"
 
 namespace zanthe {
 
@@ -31,17 +32,13 @@ bool LabelInRange(std::string_view text, int i, int j) {
   return text >= CoordinateLabels[i] && text <= CoordinateLabels[j];
 }
 
-// An attribute byte: bits 0-3 the foreground, 4-6 the background, 7 blinking.
-constexpr int kBlinkBit = 128;
-constexpr int kColourBits = kBlinkBit - 1;
-constexpr int kColours = 16;
-
 int ForegroundOfAttribute(int a) {
-  return kBlink * (a / kBlinkBit) + (a & kColourBits) % kColours;
+  const auto attribute = static_cast<uint8_t>(a);
+  return AttributeForeground(attribute) + (AttributeBlinks(attribute) ? kBlinkingColour : 0);
 }
 
 int BackgroundOfAttribute(int a) {
-  return (a & kColourBits) / kColours;
+  return AttributeBackground(static_cast<uint8_t>(a));
 }
 
 Text<2> KeyText(const KeyPress& key) {

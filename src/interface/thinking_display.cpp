@@ -45,7 +45,7 @@ void WriteEvalCount() {
   text.AddRepeated(' ', kCountDigits - length);
   while (length > 0) text.AddChar(static_cast<uint8_t>(digits[--length]));
 
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
   MoveCursor(MessageLinePosition(ctx.sideToMove).row, 1);
   Write(text);
   SetColour(foreground, background);
@@ -96,7 +96,7 @@ void ShowBestLine(int i) {
   text.Add(NumberText(DisplayRow(m.row))).Add(",").Add(NumberText(m.col));
   if (i == 1) {
     // The expected gain over the static figures of the game position.
-    const int gain = ctx.lineScore[Opponent(side)] + RootBest() - ctx.lineScore[side];
+    const int gain = ctx.lines.score[Opponent(side)] + RootBest() - ctx.lines.score[side];
     text.Add(" (");
     if (gain < 0) text.Add("-");
     text.Add(NumberText(std::abs(gain))).Add(")");
@@ -127,7 +127,7 @@ void AnswerSearchKey(const KeyPress& key) {
     st.abortSearch = true;
   } else if (key.Is('!')) {
     if (AskAbortGame() == 'Y') {
-      if (ctx.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
+      if (ctx.settings.soundOn) PlayMusic("MBMLT255L64O3G#GF#FEDC");
       WaitForSound();
       st.abortReason = StopReason::kGameAbandoned;
       st.abortSearch = true;

@@ -42,31 +42,31 @@ void Advance(double& clock) {
 }  // namespace
 
 void ClockTick() {
-  SaveCursor(ctx.snapshot);
+  SaveCursorSnapshot();
   ShowTimeOfDay();
-  if (ctx.clocksRunning) {
+  if (ctx.match.clocksRunning) {
     Advance(ctx.gameTime);
     Advance(ctx.sideTime[ctx.sideToMove]);
-    Advance(ctx.moveTime[ctx.sideToMove]);
+    Advance(ctx.match.moveTime[ctx.sideToMove]);
     ShowGameTime();
     ShowClockLine();
   }
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
 }
 
 void ShowTimeOfDay() {
-  SetColour(ctx.palette->cyan, ctx.bgColour);
+  SetColour(ctx.settings.palette->cyan, ctx.settings.bgColour);
   MoveCursor(kKeysLine, kTimeOfDayCol);
   Write(TimeOfDay());
   Normal();
 }
 
 void ShowGameTime() {
-  SetColour(ctx.palette->magenta, ctx.bgColour);
+  SetColour(ctx.settings.palette->magenta, ctx.settings.bgColour);
   MoveCursor(kKeysLine, kGameTimeCol);
   Write(FormatHms(std::fmod(ctx.gameTime, kShownSeconds)));
   Normal();
-  if (ctx.traceMode > 0) {
+  if (ctx.settings.traceMode > 0) {
     MoveCursor(kMemoryLine, kTimeOfDayCol);
     WriteFormatted("#######", {FreeMemoryFigure()});
   }
@@ -74,17 +74,17 @@ void ShowGameTime() {
 
 void ShowClockLine() {
   MoveCursor(kClockLine, kClocksCol);
-  SetColour(ctx.whiteColour, ctx.bgColour);
+  SetColour(ctx.settings.whiteColour, ctx.settings.bgColour);
   WriteFormatted("WHITE:####### SEC", {ctx.sideTime[kWhite]});
-  SetColour(ctx.blackColour, ctx.bgColour);
+  SetColour(ctx.settings.blackColour, ctx.settings.bgColour);
   WriteFormatted("  BLACK:####### SEC", {ctx.sideTime[kBlack]});
   MoveCursor(kClockLine, 1);
   Normal();
-  if (!ctx.clocksRunning) {
+  if (!ctx.match.clocksRunning) {
     WriteBlanks(kMoveClockWidth);
   } else {
     SetSideColour(ctx.sideToMove, SideColourMode::kPlain);
-    WriteFormatted("CURRENT MOVE:####### SEC", {ctx.moveTime[ctx.sideToMove]});
+    WriteFormatted("CURRENT MOVE:####### SEC", {ctx.match.moveTime[ctx.sideToMove]});
   }
   Normal();
 }

@@ -51,26 +51,26 @@ void AllKeyEvents(bool on) {
 }  // namespace
 
 void FillPalette() {
-  bool colour = ctx.colourDisplay;
-  ctx.palette = colour ? &kColourPalette : &kMonoPalette;
-  ctx.bgColour = colour ? kColourPalette.blue : kMonoPalette.black;
-  ctx.borderColour = ctx.bgColour;
+  bool colour = ctx.settings.colourDisplay;
+  ctx.settings.palette = colour ? &kColourPalette : &kMonoPalette;
+  ctx.settings.bgColour = colour ? kColourPalette.blue : kMonoPalette.black;
+  ctx.settings.borderColour = ctx.settings.bgColour;
 }
 
 namespace {
 
 void SetDefaults() {
-  ctx.level = 0;
-  ctx.borderColour = ctx.colourDisplay ? 1 : 0;
-  ctx.bgColour = ctx.colourDisplay ? 1 : 0;
-  ctx.moveDelay = 1.0f;
-  ctx.playerType[kWhite] = kKbd;
-  ctx.playerType[kBlack] = kCmp;
-  ctx.blackColour = ctx.palette->red;
-  ctx.whiteColour = ctx.palette->white;
-  ctx.neutralColour = ctx.palette->green;
-  ctx.lightSquareColour = ctx.palette->cyan;
-  ctx.boardFlipped = true;
+  ctx.settings.level = 0;
+  ctx.settings.borderColour = ctx.settings.colourDisplay ? 1 : 0;
+  ctx.settings.bgColour = ctx.settings.colourDisplay ? 1 : 0;
+  ctx.settings.moveDelay = 1.0f;
+  ctx.settings.playerType[kWhite] = kKbd;
+  ctx.settings.playerType[kBlack] = kCmp;
+  ctx.settings.blackColour = ctx.settings.palette->red;
+  ctx.settings.whiteColour = ctx.settings.palette->white;
+  ctx.settings.neutralColour = ctx.settings.palette->green;
+  ctx.settings.lightSquareColour = ctx.settings.palette->cyan;
+  ctx.settings.boardFlipped = true;
 }
 
 // A new game: every game value back to its start.
@@ -94,14 +94,14 @@ void ShowGameLine() {
   Normal();
   MoveCursor(1, 1);
   WriteFormatted("GAME:#####  ROUND:#####  MOVE:#####",
-                 {static_cast<double>(ctx.gameNumber), static_cast<double>(ctx.roundNumber),
+                 {static_cast<double>(ctx.match.gameNumber), static_cast<double>(ctx.roundNumber),
                   static_cast<double>(ctx.moveNumber)});
   Write("  PLAYER: ");
   if (ctx.sideToMove == kWhite) {
-    SetColour(ctx.whiteColour);
+    SetColour(ctx.settings.whiteColour);
     Write("WHITE");
   } else {
-    SetColour(ctx.blackColour);
+    SetColour(ctx.settings.blackColour);
     Write("BLACK");
   }
   Normal();
@@ -111,79 +111,79 @@ void ShowGameLine() {
 void RunMoveLoop() {
   bool firstPass = true;
   for (;;) {
-    if (!(firstPass && ctx.resumedGame)) {
+    if (!(firstPass && ctx.match.resumedGame)) {
       // The counters stop at 32767 rather than wrap to negative numbers in an endless game.
       CountUp(ctx.moveNumber);
       if (ctx.sideToMove == ctx.firstSide) CountUp(ctx.roundNumber);
     }
     firstPass = false;
     RememberTurnStart();
-    if (ctx.quitRequested) ProgramExit();
+    if (ctx.match.quitRequested) ProgramExit();
     ShowGameLine();
     ShowGameOptions();
     ShowDrawCountdown();
-    ctx.resumedGame = false;
-    if (ctx.soundOn) {
+    ctx.match.resumedGame = false;
+    if (ctx.settings.soundOn) {
       Beep(kPromptTone + std::round(Random() * kTurnToneSpread), kHalfTick);
     }
     WaitForSound();
     UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
     ShowLineScores();
-    if (ctx.mobility[ctx.sideToMove] < 1) {
-      ctx.gameOver = true;
-      ctx.winner = Opponent(ctx.sideToMove);
+    if (ctx.lines.mobility[ctx.sideToMove] < 1) {
+      ctx.match.gameOver = true;
+      ctx.match.winner = Opponent(ctx.sideToMove);
     }
     for (int side = kWhite; side <= kBlack; ++side) {
-      if (ctx.lineScore[side] == kWinScore) {
-        ctx.gameOver = true;
-        ctx.winner = static_cast<int16_t>(side);
+      if (ctx.lines.score[side] == kWinScore) {
+        ctx.match.gameOver = true;
+        ctx.match.winner = static_cast<int16_t>(side);
       }
     }
-    if (ctx.gameOver) return;
+    if (ctx.match.gameOver) return;
     MarkNextToGo(ctx.gameBoard, ctx.sideToMove);
-    ctx.moveTime[ctx.sideToMove] = 0;
-    ctx.drawOfferPending = false;
+    ctx.match.moveTime[ctx.sideToMove] = 0;
+    ctx.ui.drawOfferPending = false;
     bool quitNow = false;
     TakeTurn(ctx.gameBoard, quitNow);
-    if (ctx.gameOver) return;
+    if (ctx.match.gameOver) return;
     if (quitNow) ProgramExit();
     if (CountdownDrawsNow()) {
-      ctx.gameOver = true;
-      ctx.winner = 0;
+      ctx.match.gameOver = true;
+      ctx.match.winner = 0;
       return;
     }
     ctx.sideToMove = Opponent(ctx.sideToMove);
     // The move is complete once the turn has passed to the other side.
-    ctx.moveInProgress = false;
+    ctx.match.moveInProgress = false;
   }
 }
 
 void AnnounceResult() {
   KeyEvents(TrapKey::kF1, false);
-  ctx.clocksRunning = false;
+  ctx.match.clocksRunning = false;
   // The result counts from here on: leaving at any point of the announcement stores it.
   CountResult();
-  if (ctx.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
+  if (ctx.settings.soundOn) PlayMusic("MBMLT255L64O3C>C<C>C<C>C<C>C<C");
   Text<kScreenCols> text;
-  if (ctx.winner == 0) {
+  if (ctx.match.winner == 0) {
     text.Add("DRAW IN ");
   } else {
-    text.Add(ctx.winner == kWhite ? "WHITE" : "BLACK").Add(" WINS ");
+    text.Add(ctx.match.winner == kWhite ? "WHITE" : "BLACK").Add(" WINS ");
   }
-  text.Add("GAME NUMBER ").Add(NumberText(ctx.gameNumber)).Add(" IN ");
+  text.Add("GAME NUMBER ").Add(NumberText(ctx.match.gameNumber)).Add(" IN ");
   text.Add(NumberText(ctx.roundNumber)).Add(" ROUND");
   if (ctx.roundNumber != 1) text.Add("S");
   text.Add(" (TIME: ").Add(NumberText(ctx.gameTime)).Add(" SEC)");
   ClearRow(kResultLine);
-  if (ctx.winner == 0)
-    SetColour(kBrightBlinkingWhite, ctx.bgColour);
+  if (ctx.match.winner == 0)
+    SetColour(kBrightBlinkingWhite, ctx.settings.bgColour);
   else
-    SetSideColour(ctx.winner, SideColourMode::kBrightBlinking);
+    SetSideColour(ctx.match.winner, SideColourMode::kBrightBlinking);
   MoveCursor(kResultLine, CentreColumn(text));
   Write(text);
-  WaitSeconds(ctx.moveDelay);
+  WaitSeconds(ctx.settings.moveDelay);
   ShowMatchLine();
-  if (ctx.soundOn) {
+  if (ctx.settings.soundOn) {
     Beep(kResultTone + std::round(Random() * kResultToneSpread), kResultTicks);
   }
   SaveScores();
@@ -196,7 +196,8 @@ void AnnounceResult() {
 void NextGameWait() {
   static constexpr std::string_view kPrompt = "PRESS ANY KEY FOR NEXT GAME    ";
   ClearRow(kNextGameLine);
-  SetColour(ctx.colourDisplay ? ctx.palette->blue : ctx.palette->black, ctx.palette->white);
+  SetColour(ctx.settings.colourDisplay ? ctx.settings.palette->blue : ctx.settings.palette->black,
+            ctx.settings.palette->white);
   MoveCursor(kNextGameLine, CentreColumn(kPrompt));
   Write(kPrompt);
   int countdownCol = CursorCol() - 3;
@@ -207,13 +208,14 @@ void NextGameWait() {
   double remaining = kNextGameWait;
   while (remaining > 0 && PollKey().Empty()) {
     remaining = kNextGameWait - std::fabs(Seconds() - start);
-    SetColour(ctx.colourDisplay ? ctx.palette->red : ctx.palette->black, ctx.palette->white);
+    SetColour(ctx.settings.colourDisplay ? ctx.settings.palette->red : ctx.settings.palette->black,
+              ctx.settings.palette->white);
     MoveCursor(kNextGameLine, countdownCol);
     WriteFormatted("###", {remaining});
     Normal();
     MouseRead();
-    if (ctx.mouseButtons != 0) break;
-    if (ctx.quitRequested) ProgramExit();
+    if (ctx.ui.mouse.buttons != 0) break;
+    if (ctx.match.quitRequested) ProgramExit();
     // Until the countdown shown changes (it is rounded, so when the time left falls half a
     // second below the value shown) or the wait is over; the last value is shown all the same.
     const double nextChange = kNextGameWait - std::round(remaining) + kHalfSecond;
@@ -228,37 +230,37 @@ void RunGame() {
   TimerEvents(false);
   AllKeyEvents(false);
   WaitForSound();
-  CountUp(ctx.gameNumber);
-  ctx.clocksRunning = false;
+  CountUp(ctx.match.gameNumber);
+  ctx.match.clocksRunning = false;
   DrawGameScreen();
   AllKeyEvents(true);
   ShowTimeOfDay();
   TimerEvents(true);
-  if (!ctx.resumedGame) {
+  if (!ctx.match.resumedGame) {
     AskBoardSize();
     AskPieceLimit();
     WaitSeconds(kHalfSecond);
     for (int row = kFirstSetupLine; row <= kLastSetupLine; ++row) ClearRow(row);
   }
-  bool firstOrNotBoth = ctx.gameNumber == 1 || !BothComputer();
+  bool firstOrNotBoth = ctx.match.gameNumber == 1 || !BothComputer();
   if (firstOrNotBoth) AskDrawOffers();
   ShowGameNameLine();
-  if (!ctx.resumedGame) ClearBoardForNewGame();
-  if (ctx.gameNumber == 1 || !BothComputer()) AskHomeRow();
+  if (!ctx.match.resumedGame) ClearBoardForNewGame();
+  if (ctx.match.gameNumber == 1 || !BothComputer()) AskHomeRow();
   ShowGameOptions();
   DrawBoard(ctx.gameBoard);
   KeyEvents(TrapKey::kF7, false);
   KeyEvents(TrapKey::kF8, false);
-  if (ctx.gameNumber == 1 || !BothComputer()) AskLevel();
+  if (ctx.match.gameNumber == 1 || !BothComputer()) AskLevel();
   ShowLevel();
   KeyEvents(TrapKey::kF8, true);
   KeyEvents(TrapKey::kF7, true);
-  if (!ctx.resumedGame) ResetGameState();
+  if (!ctx.match.resumedGame) ResetGameState();
   ShowGameTime();
   ShowClockLine();
-  ctx.clocksRunning = true;
-  ctx.gameOver = false;
-  ctx.resultCounted = false;
+  ctx.match.clocksRunning = true;
+  ctx.match.gameOver = false;
+  ctx.match.resultCounted = false;
   RunMoveLoop();
   AnnounceResult();
   NextGameWait();
@@ -267,7 +269,7 @@ void RunGame() {
 // A hang-up or a request to stop from outside: the orderly exit of a confirmed quit, with the
 // game as it stood after the last completed move.
 void ExitFromOutside() {
-  ctx.quitRequested = true;
+  ctx.match.quitRequested = true;
   RestoreTurnStartIfMidMove();
   ProgramExit();
 }
@@ -275,9 +277,9 @@ void ExitFromOutside() {
 }  // namespace
 
 void CountResult() {
-  if (ctx.resultCounted) return;
-  ctx.resultCounted = true;
-  CountUp(ctx.matchTally[ctx.winner]);
+  if (ctx.match.resultCounted) return;
+  ctx.match.resultCounted = true;
+  CountUp(ctx.match.tally[ctx.match.winner]);
 }
 
 void ClearBoardForNewGame() {
@@ -291,8 +293,8 @@ void TakeTurn(Board& board, bool& quitNow) {
     quitNow = false;
     if (!IsComputer(ctx.sideToMove)) {
       EnterMove(board, moved);
-      if (ctx.gameOver) return;
-      if (ctx.quitRequested) {
+      if (ctx.match.gameOver) return;
+      if (ctx.match.quitRequested) {
         quitNow = !moved;
         return;
       }
@@ -305,8 +307,8 @@ void TakeTurn(Board& board, bool& quitNow) {
         continue;  // the user stopped the search: the turn starts again
       case StopReason::kGameAbandoned:
         ClearMessageLine(ctx.sideToMove);
-        ctx.gameOver = true;
-        ctx.winner = 0;
+        ctx.match.gameOver = true;
+        ctx.match.winner = 0;
         break;
       case StopReason::kQuit:
         quitNow = true;
@@ -324,12 +326,12 @@ void ProgramExit() {
   TimerEvents(false);
   AllKeyEvents(false);
   WaitForSound();
-  if (ctx.gameOver) {
+  if (ctx.match.gameOver) {
     // Leaving once a game has ended: its result counts, and it must not come back at the next
     // start.
     CountResult();
     DeleteSavedGame();
-  } else if (ctx.clocksRunning) {
+  } else if (ctx.match.clocksRunning) {
     SaveGame();
     MendSidesAndCounters();
   }
@@ -349,26 +351,26 @@ void Main(const Host& host, std::string_view commandLine) {
   TimerEvents(false);
   SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);
   Seed(Seconds());
-  ctx.traceMode = 0;
-  ctx.clocksRunning = false;
-  ctx.quitRequested = false;
-  ctx.maxLevel = kMaxLevel;
-  ctx.mouseDisabled = CommandLineHas('D');
-  ctx.showNextToGo = CommandLineHasOption(kShowNextOption);
+  ctx.settings.traceMode = 0;
+  ctx.match.clocksRunning = false;
+  ctx.match.quitRequested = false;
+  ctx.settings.maxLevel = kMaxLevel;
+  ctx.settings.mouseDisabled = CommandLineHas('D');
+  ctx.settings.showNextToGo = CommandLineHasOption(kShowNextOption);
   DetectDisplay();
   TitleScreen();
   FillPalette();
-  ctx.fillCharCode = ' ';
+  ctx.settings.fillCharCode = ' ';
   MouseInit();
   InstallEventHandlers();
   SetDefaults();
   LoadSettings();
 
-  ctx.resumedGame = false;
+  ctx.match.resumedGame = false;
   LoadSavedGame();
-  ctx.matchTally[kNoSide] = ctx.matchTally[kWhite] = ctx.matchTally[kBlack] = 0;
+  ctx.match.tally[kNoSide] = ctx.match.tally[kWhite] = ctx.match.tally[kBlack] = 0;
   LoadScores();
-  ctx.gameNumber = 0;
+  ctx.match.gameNumber = 0;
   for (;;) RunGame();
 }
 

@@ -14,7 +14,7 @@ void TakeTurn(Board& board, bool& quitNow);
 void ClearBoardForNewGame();
 // Counts the ended game in the match tally, once.
 void CountResult();
-// The palette entries for a colour or a monochrome screen (from ctx.colourDisplay).
+// The palette entries for a colour or a monochrome screen (from ctx.settings.colourDisplay).
 void FillPalette();
 // The orderly exit: the game in progress is stored, then the tally and the settings.
 [[noreturn]] void ProgramExit();

@@ -24,7 +24,8 @@ Cell savedBox[kBottom - kTop + 1][kRight - kLeft + 1];  // the screen under the 
 }  // namespace
 
 void SaveBox() {
-  SetColour(text_colour::kBrightWhite, ctx.colourDisplay ? text_colour::kRed : text_colour::kBlack);
+  SetColour(text_colour::kBrightWhite,
+            ctx.settings.colourDisplay ? text_colour::kRed : text_colour::kBlack);
   for (int r = kTop; r <= kBottom; ++r) {
     for (int c = kLeft; c <= kRight; ++c) savedBox[r - kTop][c - kLeft] = ReadCell(r, c);
     MoveCursor(r, kLeft);
@@ -45,7 +46,7 @@ void RestoreBox() {
 }
 
 void QuestionColour() {
-  if (ctx.colourDisplay)
+  if (ctx.settings.colourDisplay)
     SetColour(kBrightBlinkingWhite, text_colour::kRed);
   else
     SetColour(text_colour::kBlack + kBlink, text_colour::kGrey);
@@ -69,18 +70,19 @@ void QuitDialog() {
   if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - ('a' - 'A'));
   constexpr uint8_t kCtrlD = 4;
   if (code == kCtrlD) {  // Ctrl-D cycles the diagnostics and answers no
-    ctx.traceMode = static_cast<int16_t>(ctx.traceMode + 1 >= 3 ? 0 : ctx.traceMode + 1);
+    ctx.settings.traceMode =
+        static_cast<int16_t>(ctx.settings.traceMode + 1 >= 3 ? 0 : ctx.settings.traceMode + 1);
     code = 'N';
   }
   QuestionColour();
   MoveCursor(answerRow, answerCol);
   if (code == 'Y' || code == 'Q' || code == kEsc) {
     Write("Y");
-    SetColour(kBrightBlinkingWhite, ctx.bgColour);
+    SetColour(kBrightBlinkingWhite, ctx.settings.bgColour);
     MoveCursor(kGameLine, kQuitMarkCol);
     Write("QUIT");
-    ctx.quitRequested = true;
-    if (!ctx.clocksRunning) ProgramExit();
+    ctx.match.quitRequested = true;
+    if (!ctx.match.clocksRunning) ProgramExit();
     RestoreBox();
     return;
   }
@@ -91,12 +93,12 @@ void QuitDialog() {
 void QuitKeyHandler() {
   KeyEvents(TrapKey::kF1, false);
   KeyEvents(TrapKey::kF5, false);
-  bool pointerWasShown = ctx.mouseCursorShown;
+  bool pointerWasShown = ctx.ui.mouse.cursorShown;
   if (pointerWasShown) MouseHide();
   Beep(kQuestionTone, 1);
-  SaveCursor(ctx.quitHandlerCursor);
+  SaveCursor(ctx.match.quitCursor);
   QuitDialog();
-  RestoreCursor(ctx.quitHandlerCursor);
+  RestoreCursor(ctx.match.quitCursor);
   if (pointerWasShown) MouseShow();
   KeyEvents(TrapKey::kF5, true);
   KeyEvents(TrapKey::kF1, true);

@@ -72,7 +72,7 @@ bool SoundQueue(const PlacementQueue& q, const Board& b, int side, int n) {
 void Adopt(const SavedGameRecord& g) {
   static_cast<TurnState&>(ctx) = g;
   static_cast<GameSetUp&>(ctx) = g;
-  ctx.resumedGame = true;
+  ctx.match.resumedGame = true;
 }
 
 // ---- The file's layout, walked by the reader and the writer -------------------------------
@@ -350,9 +350,9 @@ bool ReadSavedGame(TextFile& f) {
 
 void LoadSavedGame() {
   TextFile f;
-  if (!OpenStateFile(f, kSavedGameFile, ctx.savedGameHold)) return;
+  if (!OpenStateFile(f, kSavedGameFile, ctx.match.files.savedGameHold)) return;
   ReadSavedGame(f);  // a file that fails to read part-way is never whole
-  EndStateRead(f, kSavedGameFile, ctx.savedGameHold);
+  EndStateRead(f, kSavedGameFile, ctx.match.files.savedGameHold);
 }
 
 void MendSidesAndCounters() {
@@ -363,14 +363,14 @@ void MendSidesAndCounters() {
 void SaveGame() {
   if (ctx.boardRows < kMinN || ctx.boardRows > kMaxN) return;  // no board set up: no game to store
   TextFile f;
-  if (!BeginStateWrite(f, kSavedGameFile, ctx.savedGameHold)) return;
+  if (!BeginStateWrite(f, kSavedGameFile, ctx.match.files.savedGameHold)) return;
   SavedGameRecord g = RecordOfGame();
   for (const Line& line : kLayout) WriteLines(f, line, g);
   EndStateWrite(f, kSavedGameFile);
 }
 
 void DeleteSavedGame() {
-  DeleteStateFile(kSavedGameFile, ctx.savedGameHold);
+  DeleteStateFile(kSavedGameFile, ctx.match.files.savedGameHold);
 }
 
 }  // namespace zanthe

@@ -25,7 +25,7 @@ constexpr int kNoDrawCol = 53;
 constexpr int kPiecesCol = 63;
 
 void QuestionColour() {
-  SetColour(ctx.palette->cyan + ctx.palette->bright, ctx.bgColour);
+  SetColour(ctx.settings.palette->cyan + ctx.settings.palette->bright, ctx.settings.bgColour);
 }
 
 // The index low..high whose label the text is, or -1.
@@ -42,7 +42,7 @@ int ReadLabel(int r0, int c0, int low, int high) {
     Text<2> answer = KeyText(PollKey());
     MouseShow();
     MouseRead();
-    if (ctx.mouseButtons != 0) {
+    if (ctx.ui.mouse.buttons != 0) {
       MouseWaitRelease();
       MouseHide();
       PickLabelAtMouse(answer, r0, c0, low, high);
@@ -55,7 +55,7 @@ int ReadLabel(int r0, int c0, int low, int high) {
 
 void EchoAnswer(int r0, int c0, int index) {
   MoveCursor(r0, c0);
-  SetColour(ctx.palette->prompt, ctx.bgColour);
+  SetColour(ctx.settings.palette->prompt, ctx.settings.bgColour);
   Write(CoordinateLabels[index]);
 }
 
@@ -122,17 +122,17 @@ void AskPieceLimit() {
 
 void AskDrawOffers() {
   if (ctx.drawPending) {
-    ctx.computerMayOfferDraws = false;
+    ctx.settings.computerMayOfferDraws = false;
     return;
   }
-  SetColour(ctx.palette->green + ctx.palette->bright, ctx.bgColour);
+  SetColour(ctx.settings.palette->green + ctx.settings.palette->bright, ctx.settings.bgColour);
   MoveCursor(kDrawOffersLine, 1);
   WriteBlanks(kScreenCols);
   MoveCursor(kDrawOffersLine, 1);
   Write("ALLOW COMPUTER TO OFFER DRAWS (Y/N)? ");
   // The echo is shown in WHITE's bright colour.
   char answer = AskYesNo(kWhite);
-  ctx.computerMayOfferDraws = answer == 'Y';
+  ctx.settings.computerMayOfferDraws = answer == 'Y';
   ClearRow(kDrawOffersLine);
 }
 
@@ -147,7 +147,7 @@ void AskHomeRow() {
   int index = ReadLabel(r0, c0, 1, 2);
   EchoAnswer(r0, c0, index);
   // Set only once answered, so that leaving during the question keeps the stored orientation.
-  ctx.boardFlipped = index == 2;
+  ctx.settings.boardFlipped = index == 2;
   MouseHide();
   WaitSeconds(kAnswerSeconds);
   ClearRow(kHomeRowLine);
@@ -155,13 +155,13 @@ void AskHomeRow() {
 
 void AskLevel() {
   for (;;) {
-    SetColour(ctx.palette->prompt, ctx.bgColour);
+    SetColour(ctx.settings.palette->prompt, ctx.settings.bgColour);
     MoveCursor(kGameLine, 1);
     WriteBlanks(kScreenCols);
     Beep(kLevelTone, kHalfTick);
     MoveCursor(kGameLine, 1);
     Text<kScreenCols> prompt("DIFFICULTY LEVEL (");
-    for (int i = 1; i <= ctx.maxLevel; ++i) {
+    for (int i = 1; i <= ctx.settings.maxLevel; ++i) {
       if (i > 1) prompt.AddChar(',');
       prompt.Add(NumberText(i));
     }
@@ -177,48 +177,48 @@ void AskLevel() {
       if (IsLowerLetter(answer)) answer = ToUpperLetter(answer);
       MouseShow();
       MouseRead();
-      if (ctx.mouseButtons != 0) {
+      if (ctx.ui.mouse.buttons != 0) {
         MouseWaitRelease();
-        PickLabelAtMouse(answer, r0, c0, 1, ctx.maxLevel);
+        PickLabelAtMouse(answer, r0, c0, 1, ctx.settings.maxLevel);
       }
       if (answer.empty()) IdleWait();
     }
     MouseHide();
     MoveCursor(r0, c0);
     // Any key that is not a level digit asks the whole question again.
-    if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.maxLevel)) continue;
-    SetColour(ctx.palette->prompt, ctx.bgColour);
+    if (answer.size() != 1 || !LabelInRange(answer, 1, ctx.settings.maxLevel)) continue;
+    SetColour(ctx.settings.palette->prompt, ctx.settings.bgColour);
     Write(answer);
     WaitSeconds(kClickSeconds);
     int level = answer[0] - '0';
-    if (level < 1 || level > ctx.maxLevel) continue;
-    ctx.level = static_cast<int16_t>(level);
+    if (level < 1 || level > ctx.settings.maxLevel) continue;
+    ctx.settings.level = static_cast<int16_t>(level);
     break;
   }
   ClearRow(kGameLine);
 }
 
 void ShowGameNameLine() {
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
   MoveCursor(kNameLine, 1);
   WriteBlanks(kScreenCols);
   std::string_view title = "ZANTHE";
   MoveCursor(kNameLine, CentreColumn(title));
-  SetColour(0, ctx.bgColour);
+  SetColour(0, ctx.settings.bgColour);
   Write(title);
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
 }
 
 void ShowGameOptions() {
-  SetColour(ctx.palette->brown, ctx.bgColour);
+  SetColour(ctx.settings.palette->brown, ctx.settings.bgColour);
   MoveCursor(kGameLine, kNoDrawCol);
-  Write(ctx.computerMayOfferDraws ? "  " : "NODRAW");
-  SetColour(ctx.palette->cyan, ctx.bgColour);
+  Write(ctx.settings.computerMayOfferDraws ? "  " : "NODRAW");
+  SetColour(ctx.settings.palette->cyan, ctx.settings.bgColour);
   MoveCursor(kGameLine, kPiecesCol);
   Write("NO. PIECES: ");
   Write(NumberText(ctx.pieceLimit));
   Write(" ");
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
 }
 
 }  // namespace zanthe

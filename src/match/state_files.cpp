@@ -18,7 +18,7 @@ float LimitedDelay(float delay) {
   return delay < kMinMoveDelay ? kMinMoveDelay : (delay > kMaxMoveDelay ? kMaxMoveDelay : delay);
 }
 int16_t LimitedLevel(int16_t level) {
-  return level < 1 ? 1 : (level > ctx.maxLevel ? ctx.maxLevel : level);
+  return level < 1 ? 1 : (level > ctx.settings.maxLevel ? ctx.settings.maxLevel : level);
 }
 
 bool IsSideColour(int c) {
@@ -28,26 +28,30 @@ bool IsSideColour(int c) {
 }  // namespace
 
 void LimitDelayAndLevel() {
-  ctx.moveDelay = LimitedDelay(ctx.moveDelay);
-  ctx.level = LimitedLevel(ctx.level);
+  ctx.settings.moveDelay = LimitedDelay(ctx.settings.moveDelay);
+  ctx.settings.level = LimitedLevel(ctx.settings.level);
 }
 
 void LimitColours() {
-  if (!ctx.colourDisplay) {
-    ctx.whiteColour = ctx.palette->cyan;
-    ctx.blackColour = ctx.palette->red;
-    ctx.neutralColour = ctx.palette->green;
-    ctx.lightSquareColour = ctx.palette->white;
+  if (!ctx.settings.colourDisplay) {
+    ctx.settings.whiteColour = ctx.settings.palette->cyan;
+    ctx.settings.blackColour = ctx.settings.palette->red;
+    ctx.settings.neutralColour = ctx.settings.palette->green;
+    ctx.settings.lightSquareColour = ctx.settings.palette->white;
     return;
   }
-  if (!IsSideColour(ctx.blackColour)) ctx.blackColour = ctx.palette->red;
-  if (!IsSideColour(ctx.whiteColour)) ctx.whiteColour = ctx.palette->cyan;
-  if (!IsSideColour(ctx.neutralColour)) ctx.neutralColour = ctx.palette->green;
-  if (ctx.lightSquareColour != ctx.palette->cyan && ctx.lightSquareColour != ctx.palette->white)
-    ctx.lightSquareColour = ctx.palette->white;
-  if (ctx.lightSquareColour == ctx.whiteColour)
-    ctx.lightSquareColour =
-        ctx.lightSquareColour == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
+  if (!IsSideColour(ctx.settings.blackColour)) ctx.settings.blackColour = ctx.settings.palette->red;
+  if (!IsSideColour(ctx.settings.whiteColour))
+    ctx.settings.whiteColour = ctx.settings.palette->cyan;
+  if (!IsSideColour(ctx.settings.neutralColour))
+    ctx.settings.neutralColour = ctx.settings.palette->green;
+  if (ctx.settings.lightSquareColour != ctx.settings.palette->cyan &&
+      ctx.settings.lightSquareColour != ctx.settings.palette->white)
+    ctx.settings.lightSquareColour = ctx.settings.palette->white;
+  if (ctx.settings.lightSquareColour == ctx.settings.whiteColour)
+    ctx.settings.lightSquareColour = ctx.settings.lightSquareColour == ctx.settings.palette->white
+                                         ? ctx.settings.palette->cyan
+                                         : ctx.settings.palette->white;
 }
 
 namespace {
@@ -56,7 +60,7 @@ namespace {
 bool ReadPlayerType(TextFile& f, int side) {
   int16_t v = 0;
   if (!ReadInt16(f, v)) return false;
-  if (v == kKbd || v == kCmp) ctx.playerType[side] = v;
+  if (v == kKbd || v == kCmp) ctx.settings.playerType[side] = v;
   return true;
 }
 
@@ -66,16 +70,16 @@ bool ReadSettingsItems(TextFile& f) {
   float delay = 0;
   if (!ReadSingle(f, delay)) return false;
   // Each value is limited as it is stored, so that a file cut short leaves nothing unchecked.
-  ctx.moveDelay = LimitedDelay(delay);
+  ctx.settings.moveDelay = LimitedDelay(delay);
   int16_t level = 0;
   if (!ReadInt16(f, level)) return false;
-  ctx.level = LimitedLevel(level);
+  ctx.settings.level = LimitedLevel(level);
   // Any value but 0 is true, as everywhere in the files: WHITE's home row at the bottom.
   double flipped = 0;
   if (!ReadNumber(f, flipped)) return false;
-  ctx.boardFlipped = std::round(flipped) != 0;
-  int16_t* colours[4] = {&ctx.whiteColour, &ctx.blackColour, &ctx.neutralColour,
-                         &ctx.lightSquareColour};
+  ctx.settings.boardFlipped = std::round(flipped) != 0;
+  int16_t* colours[4] = {&ctx.settings.whiteColour, &ctx.settings.blackColour,
+                         &ctx.settings.neutralColour, &ctx.settings.lightSquareColour};
   for (int16_t* colour : colours) {
     if (!ReadInt16(f, *colour)) return false;
   }
@@ -90,18 +94,19 @@ void ReadSettings(TextFile& f) {
 }
 
 void LoadSettings() {
-  ctx.settingsRead = true;
+  ctx.match.files.settingsRead = true;
   TextFile f;
-  if (!OpenStateFile(f, kSettingsFile, ctx.settingsHold)) return;
+  if (!OpenStateFile(f, kSettingsFile, ctx.match.files.settingsHold)) return;
   ReadSettings(f);
-  EndStateRead(f, kSettingsFile, ctx.settingsHold);
+  EndStateRead(f, kSettingsFile, ctx.match.files.settingsHold);
 }
 
 void SaveSettings() {
-  if (!ctx.settingsRead) return;  // leaving before start-up read them: the file is not ours yet
-  const GameContext& g = ctx;
+  if (!ctx.match.files.settingsRead)
+    return;  // leaving before start-up read them: the file is not ours yet
+  const MatchSettings& g = ctx.settings;
   TextFile f;
-  if (!BeginStateWrite(f, kSettingsFile, g.settingsHold)) return;
+  if (!BeginStateWrite(f, kSettingsFile, ctx.match.files.settingsHold)) return;
   ZoneInteger(f, g.playerType[kWhite]);
   ZoneInteger(f, g.playerType[kBlack]);
   ZoneSingle(f, g.moveDelay);
@@ -123,31 +128,31 @@ void ReadScores(TextFile& f) {
     double v = 0;
     if (!ReadNumber(f, v)) return;
     v = std::round(v);
-    ctx.matchTally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > kCounterMax ? kCounterMax : v));
+    ctx.match.tally[i] = static_cast<int16_t>(v < 0 ? 0 : (v > kCounterMax ? kCounterMax : v));
   }
 }
 
 void LoadScores() {
-  ctx.scoresRead = true;
+  ctx.match.files.scoresRead = true;
   TextFile f;
-  if (!OpenStateFile(f, kScoresFile, ctx.scoresHold)) return;
+  if (!OpenStateFile(f, kScoresFile, ctx.match.files.scoresHold)) return;
   ReadScores(f);
-  EndStateRead(f, kScoresFile, ctx.scoresHold);
+  EndStateRead(f, kScoresFile, ctx.match.files.scoresHold);
 }
 
 void SaveScores() {
-  if (!ctx.scoresRead) return;
+  if (!ctx.match.files.scoresRead) return;
   TextFile f;
-  if (!BeginStateWrite(f, kScoresFile, ctx.scoresHold)) return;
-  for (int i = 0; i < 3; ++i) ZoneInteger(f, ctx.matchTally[i]);
+  if (!BeginStateWrite(f, kScoresFile, ctx.match.files.scoresHold)) return;
+  for (int i = 0; i < 3; ++i) ZoneInteger(f, ctx.match.tally[i]);
   EndLine(f);
   EndStateWrite(f, kScoresFile);
 }
 
 void NoteHeldBackStateFiles() {
-  NoteHeldBack(kSettingsFile, ctx.settingsHold);
-  NoteHeldBack(kScoresFile, ctx.scoresHold);
-  NoteHeldBack(kSavedGameFile, ctx.savedGameHold);
+  NoteHeldBack(kSettingsFile, ctx.match.files.settingsHold);
+  NoteHeldBack(kScoresFile, ctx.match.files.scoresHold);
+  NoteHeldBack(kSavedGameFile, ctx.match.files.savedGameHold);
 }
 
 }  // namespace zanthe

@@ -30,19 +30,19 @@ constexpr int kMoveDelayCol = 77;
 constexpr int kNeutralChoices = kLastSideColour - kFirstSideColour + 1;
 
 void SoundKeyHandler() {
-  SaveCursor(ctx.snapshot);
-  ctx.soundOn = !ctx.soundOn;
+  SaveCursorSnapshot();
+  ctx.settings.soundOn = !ctx.settings.soundOn;
   ShowSoundKey();
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
 }
 
 // F3 and F4 put the cursor and the colour back like the other keys, so that the cursor waits
 // where typing goes rather than at the end of the players' field.
 void PlayerKeyHandler(int side) {
-  SaveCursor(ctx.snapshot);
-  ctx.playerType[side] = OtherPlayerType(ctx.playerType[side]);
+  SaveCursorSnapshot();
+  ctx.settings.playerType[side] = OtherPlayerType(ctx.settings.playerType[side]);
   ShowPlayers();
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
 }
 
 void WhitePlayerHandler() {
@@ -56,11 +56,11 @@ void BlackPlayerHandler() {
 void HelpKeyHandler() {
   KeyEvents(TrapKey::kF5, false);
   KeyEvents(TrapKey::kF1, false);
-  bool pointerWasShown = ctx.mouseCursorShown;
+  bool pointerWasShown = ctx.ui.mouse.cursorShown;
   if (pointerWasShown) MouseHide();
-  SaveCursor(ctx.helpHandlerCursor);
-  ShowHelp(ctx.helpSettingsReady);
-  RestoreCursor(ctx.helpHandlerCursor);
+  SaveCursor(ctx.match.helpCursor);
+  ShowHelp(ctx.match.helpSettingsReady);
+  RestoreCursor(ctx.match.helpCursor);
   if (pointerWasShown) MouseShow();
   KeyEvents(TrapKey::kF1, true);
   KeyEvents(TrapKey::kF5, true);
@@ -68,14 +68,14 @@ void HelpKeyHandler() {
 
 // F6 and F9: the side's colour, with the colour and player keys off meanwhile.
 void ColourKeyHandler(TrapKey ownKey, TrapKey otherKey, void (*cycle)()) {
-  if (!ctx.colourDisplay) return;
+  if (!ctx.settings.colourDisplay) return;
   const TrapKey keys[4] = {ownKey, otherKey, TrapKey::kF3, TrapKey::kF4};
   for (TrapKey k : keys) KeyEvents(k, false);
-  SaveCursor(ctx.snapshot);
+  SaveCursorSnapshot();
   cycle();
   ShowMatchLine();
   ShowPlayers();
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
   for (int i = 3; i >= 0; --i) KeyEvents(keys[i], true);
 }
 
@@ -87,36 +87,37 @@ void BlackColourHandler() {
 }
 
 void LevelDownHandler() {
-  SaveCursor(ctx.snapshot);
-  ctx.level = static_cast<int16_t>(ctx.level - 1);
+  SaveCursorSnapshot();
+  ctx.settings.level = static_cast<int16_t>(ctx.settings.level - 1);
   ShowLevel();
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
 }
 
 void LevelUpHandler() {
-  SaveCursor(ctx.snapshot);
-  ctx.level = static_cast<int16_t>(ctx.level + 1);
+  SaveCursorSnapshot();
+  ctx.settings.level = static_cast<int16_t>(ctx.settings.level + 1);
   ShowLevel();
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
 }
 
 void BorderHandler() {
-  if (!ctx.colourDisplay) {
-    ctx.borderColour = 0;
+  if (!ctx.settings.colourDisplay) {
+    ctx.settings.borderColour = 0;
     return;
   }
-  ctx.borderColour = static_cast<int16_t>(ctx.borderColour + 1);
-  if (ctx.borderColour < 0 || ctx.borderColour > text_colour::kGrey) ctx.borderColour = 0;
-  SetColour(ctx.palette->white, ctx.bgColour, ctx.borderColour);
+  ctx.settings.borderColour = static_cast<int16_t>(ctx.settings.borderColour + 1);
+  if (ctx.settings.borderColour < 0 || ctx.settings.borderColour > text_colour::kGrey)
+    ctx.settings.borderColour = 0;
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour, ctx.settings.borderColour);
 }
 
 void ChangeMoveDelay(float step) {
-  SaveCursor(ctx.snapshot);
-  ctx.moveDelay += step;
-  if (ctx.moveDelay < kMinMoveDelay) ctx.moveDelay = kMinMoveDelay;
-  if (ctx.moveDelay > kMaxMoveDelay) ctx.moveDelay = kMaxMoveDelay;
+  SaveCursorSnapshot();
+  ctx.settings.moveDelay += step;
+  if (ctx.settings.moveDelay < kMinMoveDelay) ctx.settings.moveDelay = kMinMoveDelay;
+  if (ctx.settings.moveDelay > kMaxMoveDelay) ctx.settings.moveDelay = kMaxMoveDelay;
   ShowMoveDelay();
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
 }
 
 void DelayUpHandler() {
@@ -128,18 +129,19 @@ void DelayDownHandler() {
 void ConsumeKeyHandler() {}
 
 void ShowColourKey(int col, std::string_view label, uint8_t glyph, int colour) {
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
   MoveCursor(kMatchLine, col);
   Write(label);
-  SetColour(colour, colour == ctx.bgColour ? ctx.palette->black : ctx.bgColour);
+  SetColour(colour,
+            colour == ctx.settings.bgColour ? ctx.settings.palette->black : ctx.settings.bgColour);
   WriteChar(glyph);
   Normal();
 }
 
 void SetMonochromeSideColours() {
-  ctx.whiteColour = ctx.palette->cyan;
-  ctx.blackColour = ctx.palette->red;
-  ctx.neutralColour = ctx.palette->green;
+  ctx.settings.whiteColour = ctx.settings.palette->cyan;
+  ctx.settings.blackColour = ctx.settings.palette->red;
+  ctx.settings.neutralColour = ctx.settings.palette->green;
 }
 
 }  // namespace
@@ -164,7 +166,7 @@ void InstallEventHandlers() {
 
 void DrawGameScreen() {
   MouseHide();
-  SetColour(ctx.palette->white, ctx.bgColour, ctx.borderColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour, ctx.settings.borderColour);
   ClearScreen();
   MoveCursor(kKeysLine, 1);
   Write("F1=QUIT ");
@@ -186,61 +188,61 @@ void DrawGameScreen() {
 void ShowSoundKey() {
   Normal();
   MoveCursor(kKeysLine, kSoundKeyCol);
-  Write(ctx.soundOn ? "F2=MUTE " : "F2=SOUND");
+  Write(ctx.settings.soundOn ? "F2=MUTE " : "F2=SOUND");
 }
 
 void ShowPlayers() {
   MoveCursor(kMatchLine, kPlayersCol);
-  SetColour(ctx.whiteColour, ctx.bgColour);
+  SetColour(ctx.settings.whiteColour, ctx.settings.bgColour);
   Write("F3:WHITE=");
-  Write(kPlayerTypeLabels[ctx.playerType[kWhite] == kCmp ? kCmp : kKbd]);
-  SetColour(ctx.blackColour, ctx.bgColour);
+  Write(kPlayerTypeLabels[ctx.settings.playerType[kWhite] == kCmp ? kCmp : kKbd]);
+  SetColour(ctx.settings.blackColour, ctx.settings.bgColour);
   Write(" F4:BLACK=");
-  Write(kPlayerTypeLabels[ctx.playerType[kBlack] == kCmp ? kCmp : kKbd]);
+  Write(kPlayerTypeLabels[ctx.settings.playerType[kBlack] == kCmp ? kCmp : kKbd]);
   Normal();
 }
 
 void ShowMoveDelay() {
   Normal();
   MoveCursor(kClockLine, kMoveDelayCol);
-  WriteFormatted("#.#", {static_cast<double>(ctx.moveDelay)});
+  WriteFormatted("#.#", {static_cast<double>(ctx.settings.moveDelay)});
 }
 
 void ShowLevel() {
-  if (ctx.level < 1) ctx.level = 1;
-  if (ctx.level > ctx.maxLevel) ctx.level = ctx.maxLevel;
+  if (ctx.settings.level < 1) ctx.settings.level = 1;
+  if (ctx.settings.level > ctx.settings.maxLevel) ctx.settings.level = ctx.settings.maxLevel;
   Normal();
   MoveCursor(kKeysLine, kLevelCol);
-  WriteFormatted("F7/F8=LEVEL (#)", {static_cast<double>(ctx.level)});
+  WriteFormatted("F7/F8=LEVEL (#)", {static_cast<double>(ctx.settings.level)});
 }
 
 void ShowMatchLine() {
   MoveCursor(kMatchLine, 1);
-  SetColour(ctx.palette->magenta, ctx.bgColour);
+  SetColour(ctx.settings.palette->magenta, ctx.settings.bgColour);
   Write("MATCHES: ");
-  SetColour(ctx.neutralColour, ctx.bgColour);
-  WriteFormatted("TIE:######", {static_cast<double>(ctx.matchTally[kNoSide])});
-  SetColour(ctx.whiteColour, ctx.bgColour);
-  WriteFormatted("  WHITE:####", {static_cast<double>(ctx.matchTally[kWhite])});
-  SetColour(ctx.blackColour, ctx.bgColour);
-  WriteFormatted("  BLACK:####", {static_cast<double>(ctx.matchTally[kBlack])});
+  SetColour(ctx.settings.neutralColour, ctx.settings.bgColour);
+  WriteFormatted("TIE:######", {static_cast<double>(ctx.match.tally[kNoSide])});
+  SetColour(ctx.settings.whiteColour, ctx.settings.bgColour);
+  WriteFormatted("  WHITE:####", {static_cast<double>(ctx.match.tally[kWhite])});
+  SetColour(ctx.settings.blackColour, ctx.settings.bgColour);
+  WriteFormatted("  BLACK:####", {static_cast<double>(ctx.match.tally[kBlack])});
   Normal();
 }
 
 void ShowWhiteColourKey() {
-  if (!ctx.colourDisplay) {
+  if (!ctx.settings.colourDisplay) {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(kWhiteColourKeyCol, "F6=", kWhiteFace, ctx.whiteColour);
+  ShowColourKey(kWhiteColourKeyCol, "F6=", kWhiteFace, ctx.settings.whiteColour);
 }
 
 void ShowBlackColourKey() {
-  if (!ctx.colourDisplay) {
+  if (!ctx.settings.colourDisplay) {
     SetMonochromeSideColours();
     return;
   }
-  ShowColourKey(kBlackColourKeyCol, "F9=", kBlackFace, ctx.blackColour);
+  ShowColourKey(kBlackColourKeyCol, "F9=", kBlackFace, ctx.settings.blackColour);
 }
 
 namespace {
@@ -258,21 +260,23 @@ void CycleSideColour(int16_t& colour, int16_t other) {
 }  // namespace
 
 void CycleWhiteColour() {
-  CycleSideColour(ctx.whiteColour, ctx.blackColour);
+  CycleSideColour(ctx.settings.whiteColour, ctx.settings.blackColour);
   ShowWhiteColourKey();
 }
 
 void CycleBlackColour() {
-  CycleSideColour(ctx.blackColour, ctx.whiteColour);
+  CycleSideColour(ctx.settings.blackColour, ctx.settings.whiteColour);
   ShowBlackColourKey();
 }
 
 void SettleColours() {
-  if (ctx.lightSquareColour == ctx.whiteColour)
-    ctx.lightSquareColour =
-        ctx.lightSquareColour == ctx.palette->white ? ctx.palette->cyan : ctx.palette->white;
-  while (ctx.neutralColour == ctx.whiteColour || ctx.neutralColour == ctx.blackColour)
-    ctx.neutralColour = static_cast<int16_t>(RandomInt(kNeutralChoices) + 1);
+  if (ctx.settings.lightSquareColour == ctx.settings.whiteColour)
+    ctx.settings.lightSquareColour = ctx.settings.lightSquareColour == ctx.settings.palette->white
+                                         ? ctx.settings.palette->cyan
+                                         : ctx.settings.palette->white;
+  while (ctx.settings.neutralColour == ctx.settings.whiteColour ||
+         ctx.settings.neutralColour == ctx.settings.blackColour)
+    ctx.settings.neutralColour = static_cast<int16_t>(RandomInt(kNeutralChoices) + 1);
 }
 
 }  // namespace zanthe

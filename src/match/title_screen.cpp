@@ -23,7 +23,7 @@ void SpinnerStep(int& index) {
   index = index >= 4 ? 1 : index + 1;
   // A bright colour other than black, drawn afresh for every step.
   constexpr int kColours = 7;
-  if (ctx.colourDisplay)
+  if (ctx.settings.colourDisplay)
     SetColour(static_cast<int>(Random() * kColours + 1) + kColourPalette.bright);
   WriteChar(kSpinner[index]);
   MoveCursor(CursorRow(), CursorCol() - 1);
@@ -33,16 +33,16 @@ void SpinnerStep(int& index) {
 }  // namespace
 
 void DetectDisplay() {
-  ctx.colourDisplay = !MonochromeScreen();
-  if (CommandLineHas('M')) ctx.colourDisplay = false;
+  ctx.settings.colourDisplay = !MonochromeScreen();
+  if (CommandLineHas('M')) ctx.settings.colourDisplay = false;
   // C asks for colour; a terminal without colours is drawn in monochrome all the same.
-  if (CommandLineHas('C') && HostShowsColour()) ctx.colourDisplay = true;
-  SetColourMode(ctx.colourDisplay);
-  ctx.soundOn = !CommandLineHas('S');
+  if (CommandLineHas('C') && HostShowsColour()) ctx.settings.colourDisplay = true;
+  SetColourMode(ctx.settings.colourDisplay);
+  ctx.settings.soundOn = !CommandLineHas('S');
 }
 
 void TitleScreen() {
-  if (ctx.colourDisplay)
+  if (ctx.settings.colourDisplay)
     SetColour(text_colour::kYellow, text_colour::kBlue, text_colour::kBlue);
   else
     SetColour(text_colour::kGrey, text_colour::kBlack, text_colour::kBlack);

@@ -5,14 +5,14 @@
 namespace zanthe {
 
 void RememberTurnStart() {
-  ctx.turnStart = static_cast<const TurnState&>(ctx);
-  ctx.moveInProgress = false;
+  ctx.match.turnStart = static_cast<const TurnState&>(ctx);
+  ctx.match.moveInProgress = false;
 }
 
 void RestoreTurnStartIfMidMove() {
-  if (!ctx.moveInProgress) return;
-  static_cast<TurnState&>(ctx) = ctx.turnStart;
-  ctx.moveInProgress = false;
+  if (!ctx.match.moveInProgress) return;
+  static_cast<TurnState&>(ctx) = ctx.match.turnStart;
+  ctx.match.moveInProgress = false;
 }
 
 }  // namespace zanthe

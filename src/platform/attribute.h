@@ -16,8 +16,12 @@ inline constexpr int kBaseColours = 7;
 inline constexpr int kBrightWhite = 15;
 // A current foreground colour (SetColour's) of this and above blinks: 16 added to the colour.
 inline constexpr int kBlinkingColour = 16;
+// A current foreground colour is one of 0..31.
+inline constexpr int kForegroundNumbers = kBlinkingColour | kForegroundBits;
 
 // White on black, the attribute of a cleared screen.
+inline constexpr int kPlainForeground = kBaseColours;
+inline constexpr int kPlainBackground = 0;
 inline constexpr uint8_t kPlainAttribute = 0x07;
 
 constexpr int AttributeForeground(uint8_t attribute) {

@@ -3,15 +3,21 @@
 namespace zanthe {
 namespace {
 
+constexpr int kLowCount = 32;         // the control characters 0..31
+constexpr uint8_t kDeleteChar = 127;  // DEL, which a PC shows as a house
+constexpr char32_t kHouse = 0x2302;
+constexpr int kFirstHigh = 128;      // 128..255: the characters beyond ASCII
+constexpr int kLastTypedHigh = 254;  // 255 is the PC's second blank, never typed
+
 // Characters 0..31 and 127 are the glyphs a PC shows for them in text mode; 32..126 are ASCII.
-constexpr char32_t kLow[32] = {
+constexpr char32_t kLow[kLowCount] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0..7
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 8..15
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 16..23
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 24..31
 };
 
-constexpr char32_t kHigh[128] = {
+constexpr char32_t kHigh[kFirstHigh] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 136
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
@@ -32,7 +38,7 @@ constexpr char32_t kHigh[128] = {
 
 // ASCII look-alikes: letters without their accents, box drawing as | - = +, shades as : and #.
 constexpr char kLowAscii[] = " o@****.#o#MFdd*><|!PS_|^v><L-^v";
-static_assert(sizeof(kLowAscii) == 33);
+static_assert(sizeof(kLowAscii) == kLowCount + 1);
 constexpr char kHighAscii[] =
     "CueaaaaceeeiiiAA"   // 128
     "EaAooouuyOUcLYPf"   // 144
@@ -42,22 +48,30 @@ constexpr char kHighAscii[] =
     "+++++++++++#####"   // 208
     "aBGpSsutFOOd8fen"   // 224
     "=+><||/~o..vn2# ";  // 240
-static_assert(sizeof(kHighAscii) == 129);
+static_assert(sizeof(kHighAscii) == kFirstHigh + 1);
 
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t ch) {
-  if (ch < 32) return kLow[ch];
-  if (ch == 127) return 0x2302;
-  if (ch < 128) return ch;
-  return kHigh[ch - 128];
+  if (ch < kLowCount) return kLow[ch];
+  if (ch == kDeleteChar) return kHouse;
+  if (ch < kFirstHigh) return ch;
+  return kHigh[ch - kFirstHigh];
 }
 
 char Cp437ToAscii(uint8_t ch) {
-  if (ch < 32) return kLowAscii[ch];
-  if (ch == 127) return '^';
-  if (ch < 128) return static_cast<char>(ch);
-  return kHighAscii[ch - 128];
+  if (ch < kLowCount) return kLowAscii[ch];
+  if (ch == kDeleteChar) return '^';
+  if (ch < kFirstHigh) return static_cast<char>(ch);
+  return kHighAscii[ch - kFirstHigh];
+}
+
+uint8_t UnicodeToCp437(char32_t c) {
+  if (c >= kLowCount && c < kDeleteChar) return static_cast<uint8_t>(c);
+  for (int ch = kFirstHigh; ch <= kLastTypedHigh; ++ch) {
+    if (kHigh[ch - kFirstHigh] == c) return static_cast<uint8_t>(ch);
+  }
+  return 0;
 }
 
 }  // namespace zanthe

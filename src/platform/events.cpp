@@ -32,7 +32,7 @@ constexpr uint8_t kTrapScan[kTrapKeys + 1] = {0,  // no key 0
                                               kScanLeft,
                                               kScanRight,
                                               kScanDown};
-static_assert(FunctionKeyScan(10) == kScanF10);
+static_assert(FunctionKeyScan(kFunctionKeys) == kScanF10);
 
 int TrapKeyOfScan(uint8_t scan) {
   for (int k = 1; k <= kTrapKeys; ++k)
@@ -142,19 +142,35 @@ void Dispatch() {
   }
 }
 
-void Service(bool forcePump) {
-  double now = HostNow();
-  if (forcePump || now - plat.lastPump >= kPumpInterval) {
-    plat.lastPump = now;
-    PumpInput();
-    if (plat.host.present != nullptr) {
-      FlushDeferred();
-      plat.host.present(plat.screen, plat.screenChanged);
-      plat.screenChanged = false;
-    }
+namespace {
+
+void PumpAndPresent(double now) {
+  plat.lastPump = now;
+  PumpInput();
+  if (plat.host.present != nullptr) {
+    FlushDeferred();
+    plat.host.present(plat.screen, plat.screenChanged);
+    plat.screenChanged = false;
   }
+}
+
+void TimerAndDispatch(double now) {
   CheckTimer(now);
   if (plat.eventCount > 0 || plat.hungUp) Dispatch();
+}
+
+}  // namespace
+
+void Service() {
+  const double now = HostNow();
+  if (now - plat.lastPump >= kPumpInterval) PumpAndPresent(now);
+  TimerAndDispatch(now);
+}
+
+void ServiceNow() {
+  const double now = HostNow();
+  PumpAndPresent(now);
+  TimerAndDispatch(now);
 }
 
 void PresentScreen() {
@@ -165,7 +181,7 @@ void PresentScreen() {
 }
 
 KeyPress PollKeySlow() {
-  if (poll_detail::keysWaiting == 0) Service(false);
+  if (poll_detail::keysWaiting == 0) Service();
   KeyPress p;
   if (poll_detail::keysWaiting > 0) {
     p = plat.keys[plat.keyHead];
@@ -178,19 +194,19 @@ KeyPress PollKeySlow() {
 }
 
 bool KeysWaiting() {
-  if (poll_detail::keysWaiting == 0) Service(false);
+  if (poll_detail::keysWaiting == 0) Service();
   if (poll_detail::keysWaiting > 0) poll_detail::countdown = 0;
   return poll_detail::keysWaiting > 0;
 }
 
 bool KeysWaitingAfterLook() {
-  Service(false);
+  Service();
   poll_detail::countdown = poll_detail::keysWaiting > 0 ? 0 : kPollStride;
   return poll_detail::keysWaiting > 0;
 }
 
 void DiscardKeys() {
-  Service(true);
+  ServiceNow();
   while (!PollKey().Empty()) {
   }
   // A click made while no prompt waited is typed ahead as much as a key.
@@ -222,35 +238,43 @@ void TimerEvents(bool on) {
   plat.timerEnabled = on;
 }
 
+namespace {
+
+constexpr unsigned kSecondsPerMinute = 60;
+constexpr unsigned kSecondsPerHour = 60 * kSecondsPerMinute;
+constexpr unsigned kHoursPerDay = 24;
+constexpr double kSecondsPerDay = kHoursPerDay * kSecondsPerHour;
+// The longest the host sleeps while nothing at all is due.
+constexpr double kLongestIdle = 1.0;
+// Clock ticks in a day: Seconds() starts again from 0 after the last of them.
+constexpr double kTicksPerDay = kSecondsPerDay * kTicksPerSecond;
+// How far into a tick a wait for it wakes, so that the clock read on waking is surely in it.
+constexpr double kIntoTheTick = 1e-6;
+
+// The game's time of day: the host's clock from the offset set at start-up, from 0 at midnight.
+double DaySeconds(double now) {
+  double t = std::fmod(now + plat.dayOffset, kSecondsPerDay);
+  if (t < 0) t += kSecondsPerDay;
+  return t;
+}
+
+}  // namespace
+
 float Seconds() {
-  Service(false);
-  double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
-  if (t < 0) t += 86400.0;
-  double ticks = std::floor(t * kTicksPerSecond);
+  Service();
+  double ticks = std::floor(DaySeconds(HostNow()) * kTicksPerSecond);
   return static_cast<float>(ticks / kTicksPerSecond);
 }
 
 Text<8> TimeOfDay() {
-  double t = std::fmod(HostNow() + plat.dayOffset, 86400.0);
-  if (t < 0) t += 86400.0;
-  int s = static_cast<int>(t);
-  char buf[12];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  const unsigned s = static_cast<unsigned>(DaySeconds(HostNow()));
+  char buf[sizeof "HH:MM:SS"];
+  std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", (s / kSecondsPerHour) % kHoursPerDay,
+                (s / kSecondsPerMinute) % kSecondsPerMinute, s % kSecondsPerMinute);
   return Text<8>(buf);
 }
 
 namespace {
-
-// The longest the host sleeps while nothing at all is due.
-constexpr double kLongestIdle = 1.0;
-// Clock ticks in a day: Seconds() starts again from 0 after the last of them.
-constexpr double kTicksPerDay = 86400.0 * kTicksPerSecond;
-
-double DaySeconds(double now) {
-  double t = std::fmod(now + plat.dayOffset, 86400.0);
-  if (t < 0) t += 86400.0;
-  return t;
-}
 
 // What Seconds() reads during tick number `tick` of the day.
 float TickReading(double tick) {
@@ -271,8 +295,7 @@ double WakeForSeconds(double seconds, double now) {
     while (wake > tick + 1 && TickReading(wake - 1) >= seconds) --wake;
     while (wake < kTicksPerDay && TickReading(wake) < seconds) ++wake;
   }
-  // A microsecond into the tick, so that the clock read on waking is surely in it.
-  return now + (wake / kTicksPerSecond - day) + 1e-6;
+  return now + (wake / kTicksPerSecond - day) + kIntoTheTick;
 }
 
 // One pass of a waiting loop: events are dispatched, the screen shown, and the host sleeps
@@ -281,7 +304,7 @@ double WakeForSeconds(double seconds, double now) {
 // the caller last looked ends the wait at once, and input that ends the sleep is collected
 // before returning, so that the caller sees it.
 void IdleUntil(bool clockDeadline, double seconds) {
-  Service(true);
+  ServiceNow();
   if (plat.inputSinceIdle || plat.host.idle == nullptr) {
     plat.inputSinceIdle = false;
     return;
@@ -299,7 +322,7 @@ void IdleUntil(bool clockDeadline, double seconds) {
     }
   }
   plat.host.idle(std::max(0.0, wake - now));
-  Service(true);
+  ServiceNow();
   plat.inputSinceIdle = false;
 }
 
@@ -325,12 +348,16 @@ bool PointerStart() {
   return plat.pointerStarted;
 }
 
-void PointerShow(bool shown) {
-  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(shown);
+void PointerShow() {
+  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(true);
+}
+
+void PointerHide() {
+  if (plat.pointerStarted && plat.host.mousePointer != nullptr) plat.host.mousePointer(false);
 }
 
 PointerState PointerRead() {
-  Service(false);
+  Service();
   PointerState p = plat.pointer;
   // A press and release that both arrived since the last read still counts as a press.
   p.buttons |= plat.pointerLatch;

@@ -11,9 +11,13 @@ namespace zanthe {
 
 namespace {
 
+// A file's name and the system's words for why it was not stored, cut to these lengths.
+constexpr int kReasonLength = 96;
+using FileName = Text<64>;
+using Reason = Text<kReasonLength>;
 struct NotStored {
-  Text<64> name;
-  Text<96> reason;
+  FileName name;
+  Reason reason;
 };
 
 constexpr int kMaxEntries = 8;
@@ -52,11 +56,11 @@ void NoteNotStored(const char* name, const char* reason) {
   if (entry == nullptr) {
     if (notStored.count == kMaxEntries) return;
     entry = &notStored.entries[notStored.count++];
-    entry->name = Text<64>(name);
+    entry->name = FileName(name);
   } else if (entry->reason == reason) {
     return;  // said already
   }
-  entry->reason = Text<96>(reason);
+  entry->reason = Reason(reason);
   LogLine("zanthe: could not store %s: %s", name, reason);
 }
 

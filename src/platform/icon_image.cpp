@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/attribute.h"
 #include "platform/text_mode_image.h"
 
 namespace zanthe {
+
+namespace {
+
+// The board's colours and pieces, as the game draws them: WHITE's face in bright white on a cyan
+// square, BLACK's in bright red on a blue one.
+constexpr int kBlue = 1;
+constexpr int kCyan = 3;
+constexpr int kBrightRed = 12;
+constexpr uint8_t kWhitePiece = 2;  // the filled face
+constexpr uint8_t kBlackPiece = 1;  // the outlined face
+
+}  // namespace
 
 void RenderIcon(const VgaFont& font, int size, std::vector<uint32_t>& pixels) {
   // A corner of a board: light (cyan) and dark (blue) squares, with WHITE's and BLACK's pieces.
@@ -17,13 +30,12 @@ void RenderIcon(const VgaFont& font, int size, std::vector<uint32_t>& pixels) {
   for (int row = 1; row <= rows; ++row) {
     for (int col = 1; col <= cols; ++col) {
       const bool light = (row + col) % 2 == 0;
-      const bool white = light;
       image.cells[row - 1][col - 1] =
-          Cell{static_cast<uint8_t>(white ? 2 : 1),
-               static_cast<uint8_t>((light ? 0x30 : 0x10) | (white ? 0x0F : 0x0C))};
+          light ? Cell{kWhitePiece, MakeAttribute(kBrightWhite, kCyan, false)}
+                : Cell{kBlackPiece, MakeAttribute(kBrightRed, kBlue, false)};
     }
   }
-  image.cursorRow = 25;  // no cursor in the icon
+  image.cursorRow = kScreenRows;  // no cursor in the icon
   pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
   FrameLayout layout;
   layout.width = layout.height = size;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/host.h"
 
@@ -37,6 +38,29 @@ template <int N>
 HostInput* LastQueued(InputQueue<N>& queue) {
   if (queue.count == 0) return nullptr;
   return &queue.items[(queue.head + queue.count - 1) % N];
+}
+
+// The pointer's buttons held and its cell, as a mouse input (not motion).
+inline HostInput MouseInput(uint8_t buttons, int row, int col) {
+  HostInput input;
+  input.kind = HostInput::kMouse;
+  input.buttons = buttons;
+  input.row = static_cast<uint8_t>(row);
+  input.col = static_cast<uint8_t>(col);
+  return input;
+}
+
+// Adds a mouse input at the end. A burst of motion only needs its last position: motion with
+// the same buttons as the motion queued last replaces it.
+template <int N>
+void PushMouse(InputQueue<N>& queue, const HostInput& input) {
+  HostInput* last = LastQueued(queue);
+  if (input.motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
+      last->buttons == input.buttons) {
+    *last = input;
+    return;
+  }
+  PushBack(queue, input);
 }
 
 // Takes the first input; false when the queue is empty.

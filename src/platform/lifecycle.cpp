@@ -12,6 +12,22 @@
 
 namespace zanthe {
 
+namespace {
+
+// xorshift64*: its three shifts and its multiplier.
+constexpr int kXorshiftA = 12;
+constexpr int kXorshiftB = 25;
+constexpr int kXorshiftC = 27;
+constexpr uint64_t kXorshiftMultiplier = 0x2545F4914F6CDD1Dull;
+// The top 53 bits of a 64-bit number, as a double in [0, 1).
+constexpr int kDoubleBits = 53;
+constexpr double kUnitOfDoubleBits = 0x1p-53;
+// A step of splitmix64 turns the seed's bits into the state.
+constexpr uint64_t kMixMultiplier = 0xBF58476D1CE4E5B9ull;
+constexpr int kMixShift = 31;
+
+}  // namespace
+
 void PlatformStart(const Host& host, std::string_view commandLine) {
   plat = PlatformState{};
   ForgetFilesNotStored();
@@ -21,7 +37,7 @@ void PlatformStart(const Host& host, std::string_view commandLine) {
   // Until the game chooses, the screen is drawn as the host prefers, so that not even the first
   // frame of a monochrome terminal carries colours.
   plat.screen.colourMode = !host.monochrome;
-  plat.commandLine = Text<256>(commandLine);
+  plat.commandLine = CommandLineText(commandLine);
   if (host.secondsSinceMidnight != nullptr)
     plat.dayOffset = host.secondsSinceMidnight() - HostNow();
   plat.lastPump = HostNow() - 1.0;
@@ -30,7 +46,7 @@ void PlatformStart(const Host& host, std::string_view commandLine) {
 void PlatformExit(int code) {
   // A file that could not be stored makes the run a failure; the host tells which.
   if (code == 0 && FilesNotStored() > 0) code = 1;
-  SetColour(7, 0, 0);
+  SetColour(kPlainForeground, kPlainBackground, kPlainBackground);
   PresentScreen();
   if (plat.host.exit != nullptr) plat.host.exit(code);
   std::exit(code);
@@ -39,21 +55,21 @@ void PlatformExit(int code) {
 double Random() {
   // xorshift64*: plenty for a game, and the same sequence for the same seed.
   uint64_t x = plat.randomState;
-  x ^= x >> 12;
-  x ^= x << 25;
-  x ^= x >> 27;
+  x ^= x >> kXorshiftA;
+  x ^= x << kXorshiftB;
+  x ^= x >> kXorshiftC;
   plat.randomState = x;
-  uint64_t r = x * 0x2545F4914F6CDD1Dull;
-  return static_cast<double>(r >> 11) * (1.0 / 9007199254740992.0);
+  uint64_t r = x * kXorshiftMultiplier;
+  return static_cast<double>(r >> (64 - kDoubleBits)) * kUnitOfDoubleBits;
 }
 
 void Seed(double x) {
   uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
-  bits ^= 0x9E3779B97F4A7C15ull;
-  bits *= 0xBF58476D1CE4E5B9ull;
-  bits ^= bits >> 31;
-  plat.randomState = bits != 0 ? bits : 0x9E3779B97F4A7C15ull;
+  bits ^= kFirstRandomState;
+  bits *= kMixMultiplier;
+  bits ^= bits >> kMixShift;
+  plat.randomState = bits != 0 ? bits : kFirstRandomState;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/log_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,18 +10,25 @@
 
 namespace zanthe {
 
+namespace {
+
+// The log is the user's alone.
+constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
+
+}  // namespace
+
 int OpenLogFile(char* path, size_t size) {
   char directory[1024];
   if (GameDirectory("XDG_STATE_HOME", ".local/state", directory, sizeof directory)) {
     MakeDirectories(directory);
     const int length = std::snprintf(path, size, "%s/zanthe.log", directory);
     if (length > 0 && static_cast<size_t>(length) < size) {
-      const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kOwnerReadWrite);
       if (fd >= 0) return fd;
     }
   }
   std::snprintf(path, size, "/tmp/zanthe-%u.log", static_cast<unsigned>(getuid()));
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, kOwnerReadWrite);
   if (fd < 0) {
     std::snprintf(path, size, "/dev/null");
     fd = open(path, O_WRONLY | O_CLOEXEC);

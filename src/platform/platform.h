@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/scan_codes.h"
 #include "platform/text.h"
 
 namespace zanthe {
@@ -91,7 +92,7 @@ struct KeyPress {
   bool Empty() const { return length == 0; }
   bool Is(char c) const { return length == 1 && code == static_cast<uint8_t>(c); }
 };
-inline constexpr uint8_t kEsc = 27;
+inline constexpr uint8_t kEsc = kEscKey;
 
 // PollKey answers inline while no key is queued and the host is not due for a look, so that the
 // search can poll millions of times a second: queuing a key sets the countdown to 0, and every
@@ -172,7 +173,8 @@ struct PointerState {
   int col = 1;
 };
 bool PointerStart();
-void PointerShow(bool shown);
+void PointerShow();
+void PointerHide();
 PointerState PointerRead();
 
 // ---- Signals from outside

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/attribute.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -11,6 +12,13 @@ namespace zanthe {
 
 // The game's clock ticks 18.2 times a second: Seconds() moves in ticks, tones last ticks.
 inline constexpr double kTicksPerSecond = 18.2;
+
+// The command line as the platform keeps it; longer ones are cut.
+using CommandLineText = Text<256>;
+// A time long before any the host's clock reads: nothing was done then.
+inline constexpr double kLongAgo = 1e9;
+// Any state but 0 will do; this one (2^64 divided by the golden ratio) stands for a missing seed.
+inline constexpr uint64_t kFirstRandomState = 0x9E3779B97F4A7C15ull;
 
 inline constexpr int kTimerEvent = 15;  // event kinds 1..14 are the trappable keys
 inline constexpr int kEventKinds = 16;
@@ -24,9 +32,9 @@ struct PlatformState {
   Host host;
   ScreenImage screen;
   bool screenChanged = true;
-  int foreground = 7;  // 0..31, 16 added for blinking
+  int foreground = kPlainForeground;  // 0..31, 16 added for blinking
   int background = 0;
-  Text<256> commandLine;
+  CommandLineText commandLine;
 
   // Keys waiting for PollKey.
   KeyPress keys[64];
@@ -45,7 +53,7 @@ struct PlatformState {
   bool running[kEventKinds] = {};
 
   // Host input is collected at most once per pump interval.
-  double lastPump = -1e9;
+  double lastPump = -kLongAgo;
 
   // Tone queue.
   ToneEntry tones[256];
@@ -53,7 +61,7 @@ struct PlatformState {
   int toneCount = 0;
   double lastToneEnd = 0;
 
-  uint64_t randomState = 0x9E3779B97F4A7C15ull;
+  uint64_t randomState = kFirstRandomState;
   double dayOffset = 0;  // seconds since midnight at host clock 0
 
   void (*deferredFlush)() = nullptr;
@@ -81,9 +89,11 @@ inline void FlushDeferred() {
     if (plat.deferredFlush) plat.deferredFlush();
   }
 }
-// Collects input, runs the timer, shows the screen and dispatches events. forcePump collects
-// host input even when the last collection was less than a pump interval ago.
-void Service(bool forcePump);
+// Collects host input and shows the screen once a pump interval has passed since the last
+// collection, runs the timer and dispatches events.
+void Service();
+// The same, collecting host input and showing the screen now.
+void ServiceNow();
 void Dispatch();
 double HostNow();
 // Frequency of a note of the tune notation (semitone 0 = C), rounded to whole Hz.

@@ -9,6 +9,12 @@ namespace zanthe {
 
 namespace {
 
+constexpr double kDecimalBase = 10;
+// Room for the digits of any value the game writes.
+constexpr int kValueTextSize = 40;
+constexpr int kNumberTextSize = 48;
+using ValueText = Text<kValueTextSize>;
+
 Cell& CellAt(int row, int col) {
   return plat.screen.cells[row - 1][col - 1];
 }
@@ -27,23 +33,23 @@ void PutChar(uint8_t ch) {
 }
 
 // The digits of a rounded value: "-12", "3.5".
-Text<40> FormatValue(double value, int decimals) {
+ValueText FormatValue(double value, int decimals) {
   char buf[64];
-  double scale = std::pow(10.0, decimals);
+  double scale = std::pow(kDecimalBase, decimals);
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // no "-0"
   std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  return Text<40>(buf);
+  return ValueText(buf);
 }
 
 }  // namespace
 
 void SetColour(int foreground, int background, int border) {
   FlushDeferred();
-  if (foreground != kKeep) plat.foreground = foreground & 31;
-  if (background != kKeep) plat.background = background & 7;
+  if (foreground != kKeep) plat.foreground = foreground & kForegroundNumbers;
+  if (background != kKeep) plat.background = background & kBaseColours;
   if (border != kKeep) {
-    plat.screen.border = border & 7;
+    plat.screen.border = border & kBaseColours;
     plat.screenChanged = true;
   }
 }
@@ -99,13 +105,13 @@ void WriteBlanks(int count) {
 }
 
 void WriteNumber(double value) {
-  Text<48> t;
+  Text<kNumberTextSize> t;
   t.AddChar(value < 0 ? '-' : ' ');
   double magnitude = std::fabs(value);
   if (magnitude == std::floor(magnitude)) {
     t.Add(FormatValue(magnitude, 0));
   } else {
-    char buf[48];
+    char buf[kNumberTextSize];
     std::snprintf(buf, sizeof buf, "%.7g", magnitude);
     t.Add(buf[0] == '0' ? buf + 1 : buf);
   }
@@ -138,7 +144,7 @@ void WriteFormatted(std::string_view format, std::initializer_list<double> value
       for (size_t k = start; k < i; ++k) PutChar(static_cast<uint8_t>(format[k]));
       continue;
     }
-    Text<40> digits = FormatValue(*next++, decimals);
+    ValueText digits = FormatValue(*next++, decimals);
     // A value wider than its field widens the field rather than losing digits.
     for (int pad = width - digits.size(); pad > 0; --pad) PutChar(' ');
     for (int k = 0; k < digits.size(); ++k) PutChar(static_cast<uint8_t>(digits[k]));
@@ -147,7 +153,7 @@ void WriteFormatted(std::string_view format, std::initializer_list<double> value
 
 void ClearScreen() {
   FlushDeferred();
-  Cell blank{32, CurrentAttribute()};
+  Cell blank{' ', CurrentAttribute()};
   for (auto& row : plat.screen.cells)
     for (auto& cell : row) cell = blank;
   plat.screen.cursorRow = 1;

@@ -30,17 +30,37 @@ void QueueTone(double frequency, double seconds) {
   if (plat.host.sound != nullptr) plat.host.sound(frequency, seconds);
 }
 
+constexpr int kSemitones = 12;
+constexpr int kTopOctaveNumber = 6;  // octaves 0..6
 // Top-octave frequencies of C, C#, D, ... B.
-constexpr double kTopOctave[12] = {4186, 4435, 4699, 4978, 5274, 5588,
-                                   5920, 6272, 6645, 7040, 7459, 7902};
-constexpr int kNoteIndex[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+constexpr double kTopOctave[kSemitones] = {4186, 4435, 4699, 4978, 5274, 5588,
+                                           5920, 6272, 6645, 7040, 7459, 7902};
+constexpr int kNoteIndex['G' - 'A' + 1] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+
+// The tune notation's defaults and limits: tempo in quarter notes a minute, note length as a
+// fraction of a whole note (4: a quarter), and how long a note sounds of its length.
+constexpr int kDefaultTempo = 120;
+constexpr int kSlowestTempo = 32;
+constexpr int kFastestTempo = 255;
+constexpr int kDefaultLength = 4;
+constexpr int kShortestLength = 64;
+constexpr int kDefaultOctave = 4;
+constexpr double kNormalArticulation = 7.0 / 8.0;
+constexpr double kStaccatoArticulation = 3.0 / 4.0;
+// A whole note lasts four quarter notes: 240 seconds divided by the tempo.
+constexpr double kWholeNoteSecondsAtTempo1 = 4 * 60.0;
+// A dot lengthens a note by half.
+constexpr double kDotted = 1.5;
+// A number in a tune stops growing here.
+constexpr int kLargestNumber = 100000;
+constexpr int kDecimalBase = 10;
 
 int ReadInt(std::string_view s, size_t& i, int fallback) {
   if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return fallback;
   int v = 0;
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-    v = v * 10 + (s[i] - '0');
-    if (v > 100000) v = 100000;
+    v = v * kDecimalBase + (s[i] - '0');
+    if (v > kLargestNumber) v = kLargestNumber;
     ++i;
   }
   return v;
@@ -50,16 +70,17 @@ int ReadInt(std::string_view s, size_t& i, int fallback) {
 
 double NoteFrequency(int octave, int semitone) {
   while (semitone < 0) {
-    semitone += 12;
+    semitone += kSemitones;
     --octave;
   }
-  while (semitone > 11) {
-    semitone -= 12;
+  while (semitone >= kSemitones) {
+    semitone -= kSemitones;
     ++octave;
   }
   if (octave < 0) octave = 0;
-  if (octave > 6) octave = 6;
-  return std::floor(kTopOctave[semitone] / std::pow(2.0, 6 - octave) + 0.5);
+  if (octave > kTopOctaveNumber) octave = kTopOctaveNumber;
+  // Each octave down halves the frequency; rounded to whole Hz.
+  return std::round(kTopOctave[semitone] / std::exp2(kTopOctaveNumber - octave));
 }
 
 void Tone(double frequency, double ticks) {
@@ -67,8 +88,8 @@ void Tone(double frequency, double ticks) {
 }
 
 void PlayMusic(std::string_view tune) {
-  int tempo = 120, length = 4, octave = 4;
-  double articulation = 7.0 / 8.0;  // normal; ML plays the whole length, MS three quarters
+  int tempo = kDefaultTempo, length = kDefaultLength, octave = kDefaultOctave;
+  double articulation = kNormalArticulation;  // ML plays the whole length
   bool foreground = true;
   size_t i = 0;
   while (i < tune.size()) {
@@ -81,35 +102,35 @@ void PlayMusic(std::string_view tune) {
         if (m == 'B') foreground = false;
         if (m == 'F') foreground = true;
         if (m == 'L') articulation = 1.0;
-        if (m == 'N') articulation = 7.0 / 8.0;
-        if (m == 'S') articulation = 3.0 / 4.0;
+        if (m == 'N') articulation = kNormalArticulation;
+        if (m == 'S') articulation = kStaccatoArticulation;
         break;
       }
       case 'T': {
         int t = ReadInt(tune, i, tempo);
-        if (t >= 32 && t <= 255) tempo = t;
+        if (t >= kSlowestTempo && t <= kFastestTempo) tempo = t;
         break;
       }
       case 'L': {
         int l = ReadInt(tune, i, length);
-        if (l >= 1 && l <= 64) length = l;
+        if (l >= 1 && l <= kShortestLength) length = l;
         break;
       }
       case 'O': {
         int o = ReadInt(tune, i, octave);
-        if (o >= 0 && o <= 6) octave = o;
+        if (o >= 0 && o <= kTopOctaveNumber) octave = o;
         break;
       }
       case '>':
-        if (octave < 6) ++octave;
+        if (octave < kTopOctaveNumber) ++octave;
         break;
       case '<':
         if (octave > 0) --octave;
         break;
       case 'P': {
         int l = ReadInt(tune, i, length);
-        if (l < 1 || l > 64) l = length;
-        QueueTone(0, 240.0 / (tempo * l));
+        if (l < 1 || l > kShortestLength) l = length;
+        QueueTone(0, kWholeNoteSecondsAtTempo1 / (tempo * l));
         break;
       }
       case 'A':
@@ -128,10 +149,10 @@ void PlayMusic(std::string_view tune) {
           ++i;
         }
         int l = ReadInt(tune, i, length);
-        if (l < 1 || l > 64) l = length;
-        double seconds = 240.0 / (tempo * l);
+        if (l < 1 || l > kShortestLength) l = length;
+        double seconds = kWholeNoteSecondsAtTempo1 / (tempo * l);
         while (i < tune.size() && tune[i] == '.') {
-          seconds *= 1.5;
+          seconds *= kDotted;
           ++i;
         }
         double sounding = seconds * articulation;
@@ -147,7 +168,7 @@ void PlayMusic(std::string_view tune) {
 }
 
 int NotesPending() {
-  Service(false);
+  Service();
   DropFinished(HostNow());
   return plat.toneCount;
 }

@@ -23,7 +23,9 @@ constexpr int kStopSignals[kStopSignalCount] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT
 sig_atomic_t MonotonicSecond() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<sig_atomic_t>(ts.tv_sec & 0x3FFFFFFF);
+  // Kept below 2^30, so that it fits a sig_atomic_t of 32 bits and a difference never overflows.
+  constexpr time_t kSecondsKept = 0x3FFFFFFF;
+  return static_cast<sig_atomic_t>(ts.tv_sec & kSecondsKept);
 }
 
 // A game that has not looked at a stop signal for this long is stuck.

@@ -19,6 +19,20 @@ namespace zanthe {
 
 namespace {
 
+// Items in zone form start in columns 1, 15, 29, ...
+constexpr int kZoneWidth = 14;
+// A token longer than this is no number the game writes.
+constexpr int kTokenSize = 64;
+// Random names tried for a temporary file before giving up.
+constexpr int kTemporaryNameAttempts = 100;
+// A new file's permissions before the umask, as any program's files.
+constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+// Without entropy: a 64-bit linear congruential generator (Knuth's MMIX constants), its top byte
+// taken each step.
+constexpr uint64_t kLcgMultiplier = 6364136223846793005ull;
+constexpr uint64_t kLcgIncrement = 1442695040888963407ull;
+constexpr int kTopByteShift = 56;
+
 bool IsBlank(int c) {
   return c == ' ' || c == '\t';
 }
@@ -146,8 +160,8 @@ void RandomSuffix(char (&suffix)[kTemporarySuffixLength + 1]) {
     clock_gettime(CLOCK_REALTIME, &now);
     uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32);
     for (uint8_t& b : bytes) {
-      x = x * 6364136223846793005ull + 1442695040888963407ull;
-      b = static_cast<uint8_t>(x >> 56);
+      x = x * kLcgMultiplier + kLcgIncrement;
+      b = static_cast<uint8_t>(x >> kTopByteShift);
     }
   }
   for (int i = 0; i < kTemporarySuffixLength; ++i)
@@ -214,10 +228,10 @@ bool ReadNumber(TextFile& f, double& value) {
   int c = Get(f);
   while (c != kEnd && (IsBlank(c) || IsLineEnd(c))) c = Get(f);
   if (c == kEnd) return false;
-  char token[64];
+  char token[kTokenSize];
   int n = 0;
   while (c != kEnd && !IsBlank(c) && !IsLineEnd(c) && c != ',') {
-    if (n == 63) return false;  // far too long to be one of our numbers
+    if (n == kTokenSize - 1) return false;  // far too long to be one of our numbers
     token[n++] = static_cast<char>(c);
     c = Get(f);
   }
@@ -273,11 +287,12 @@ bool OpenForWrite(TextFile& f, const char* name) {
   std::snprintf(f.finalName, sizeof f.finalName, "%s", name);
   // A fresh random name each time, created only if nothing is there, and never through a link:
   // a file planted at a guessable name can neither be written through nor swapped in.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     char suffix[kTemporarySuffixLength + 1];
     RandomSuffix(suffix);
     std::snprintf(f.tempName, sizeof f.tempName, "%s.%s", name, suffix);
-    f.fd = open(f.tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    f.fd = open(f.tempName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                kNewFileMode);
     if (f.fd >= 0) {
       NoteTemporaryFile(f.tempName);  // removed by an exit that cannot wait for it
       return true;
@@ -301,7 +316,7 @@ void WriteText(TextFile& f, std::string_view text) {
 }
 
 void NextZone(TextFile& f) {
-  int target = ((f.column - 1 + 13) / 14) * 14 + 1;
+  int target = ((f.column - 1 + kZoneWidth - 1) / kZoneWidth) * kZoneWidth + 1;
   while (f.column < target) Put(f, " ");
 }
 

@@ -12,6 +12,7 @@ namespace {
 constexpr int kCursorFirstLine = 14;  // the underline cursor's scan lines
 constexpr int kCursorLastLine = 15;
 constexpr int kUnderlineLine = 15;
+constexpr uint8_t kWholeRow = 0xFF;  // all eight pixels of a glyph's row
 
 // The pixel at (x, y).
 uint32_t* PixelAt(Pixels out, int x, int y) {
@@ -87,9 +88,12 @@ CellLook LookOf(uint8_t attribute, bool colour) {
 
 FrameState BlinkPhasesAt(double elapsed) {
   const double phase = std::fmod(elapsed, kBlinkPeriod) / kBlinkPeriod;
+  // Blinking characters show in the first half of the period, the cursor, which blinks twice as
+  // fast, in its first and third quarters.
+  const int quarter = static_cast<int>(phase * 4);
   FrameState state;
-  state.blinkOn = phase < 0.5;
-  state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
+  state.blinkOn = quarter < 2;
+  state.cursorOn = quarter == 0 || quarter == 2;
   return state;
 }
 
@@ -119,8 +123,8 @@ void DrawCell(Pixels out, const FrameLayout& layout, const VgaFont& font, const 
   const int y0 = layout.top + (row - 1) * kGlyphHeight * s;
   const auto rowBits = [&](int y) {
     uint8_t bits = glyphShown ? font.rows[cell.ch][y] : 0;
-    if (glyphShown && look.underline && y == kUnderlineLine) bits = 0xFF;
-    if (cursorHere && y >= kCursorFirstLine && y <= kCursorLastLine) bits = 0xFF;
+    if (glyphShown && look.underline && y == kUnderlineLine) bits = kWholeRow;
+    if (cursorHere && y >= kCursorFirstLine && y <= kCursorLastLine) bits = kWholeRow;
     return bits;
   };
   const auto colourOf = [&](uint8_t bits, int x) {

@@ -37,7 +37,7 @@ bool MakeDirectories(const char* path) {
     if (*p != '/' && *p != '\0') continue;
     const char kept = *p;
     *p = '\0';
-    mkdir(partial, 0700);  // one that is there already is fine; the test below decides
+    mkdir(partial, S_IRWXU);  // one that is there already is fine; the test below decides
     *p = kept;
     if (kept == '\0') break;
   }

@@ -1,5 +1,5 @@
-// Decoding UTF-8, for the hosts that read it (a terminal's input, a window's typed text, the
-// Unicode tables of font files).
+// UTF-8: decoding for the hosts that read it (a terminal's input, a window's typed text, the
+// Unicode tables of font files), encoding for the web page's text mirror.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,13 @@
 namespace zanthe {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Whether a byte continues a character rather than starting one.
+inline constexpr bool IsUtf8Continuation(uint8_t b) {
+  constexpr uint8_t kMarkerMask = 0xC0;
+  constexpr uint8_t kContinuation = 0x80;
+  return (b & kMarkerMask) == kContinuation;
+}
 
 // The length a character announces by its first byte: 1 for ASCII and for a byte that starts no
 // character (a continuation byte, 0xF8 and above).
@@ -21,5 +28,9 @@ struct Utf8Char {
 // starts none, a continuation byte missing or cut off) is not valid, shows as
 // kReplacementCharacter and takes the bytes up to the one that broke it, at least one.
 Utf8Char DecodeUtf8(const uint8_t* bytes, size_t size);
+
+// Writes a character of the Basic Multilingual Plane (below U+10000, where every glyph of code
+// page 437 is) as one to three bytes at `out`; returns how many.
+int EncodeUtf8(char32_t c, char* out);
 
 }  // namespace zanthe

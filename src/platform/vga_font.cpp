@@ -10,6 +10,19 @@
 namespace zanthe {
 namespace {
 
+// PSF version 1: two magic bytes; its table gives each glyph's 16-bit code points, a sequence
+// of several after kPsf1SequenceStart, the glyph's list ended by kPsf1TableEnd.
+constexpr uint8_t kPsf1Magic[2] = {0x36, 0x04};
+constexpr char32_t kPsf1TableEnd = 0xFFFF;
+constexpr char32_t kPsf1SequenceStart = 0xFFFE;
+// PSF version 2: a 32-bit magic number; its table gives UTF-8 characters, the same way.
+constexpr uint32_t kPsf2Magic = 0x864AB572u;
+constexpr uint8_t kPsf2TableEnd = 0xFF;
+constexpr uint8_t kPsf2SequenceStart = 0xFE;
+// No glyph has this code point (beyond Unicode): the character keeps no glyph of a file.
+constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+constexpr int kHexLetters = 10;  // 'A' and 'a' are 10
+
 // The code points still wanted, by character, and where their glyphs go.
 struct Wanted {
   char32_t codePoint[256];
@@ -25,14 +38,15 @@ struct Wanted {
 };
 
 uint32_t Little32(const uint8_t* p) {
-  return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | p[i];
+  return value;
 }
 
 // Version 1: a 4-byte header, 256 or 512 glyphs of `charsize` rows 8 pixels wide, then (when
 // the mode says so) per glyph a list of 16-bit code points, sequences after FFFE, ended by FFFF.
 bool ReadPsf1(std::span<const uint8_t> d, Wanted& wanted) {
-  if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04) return false;
+  if (d.size() < 4 || d[0] != kPsf1Magic[0] || d[1] != kPsf1Magic[1]) return false;
   const int mode = d[2];
   const int height = d[3];
   const size_t count = (mode & 1) != 0 ? 512 : 256;
@@ -44,8 +58,8 @@ bool ReadPsf1(std::span<const uint8_t> d, Wanted& wanted) {
     while (at + 1 < d.size()) {
       const auto value = static_cast<char32_t>(d[at] | (d[at + 1] << 8));
       at += 2;
-      if (value == 0xFFFF) break;
-      if (value == 0xFFFE) inSequence = true;
+      if (value == kPsf1TableEnd) break;
+      if (value == kPsf1SequenceStart) inSequence = true;
       if (!inSequence) wanted.Take(value, &d[4 + glyph * kGlyphHeight]);
     }
   }
@@ -55,7 +69,7 @@ bool ReadPsf1(std::span<const uint8_t> d, Wanted& wanted) {
 // Version 2: a 32-byte header with the glyph count, size and dimensions, the glyphs, then per
 // glyph UTF-8 characters, sequences after FE, ended by FF.
 bool ReadPsf2(std::span<const uint8_t> d, Wanted& wanted) {
-  if (d.size() < 32 || Little32(d.data()) != 0x864AB572u) return false;
+  if (d.size() < 32 || Little32(d.data()) != kPsf2Magic) return false;
   const uint32_t headerSize = Little32(&d[8]);
   const uint32_t flags = Little32(&d[12]);
   const uint32_t count = Little32(&d[16]);
@@ -70,11 +84,11 @@ bool ReadPsf2(std::span<const uint8_t> d, Wanted& wanted) {
     bool inSequence = false;
     while (at < d.size()) {
       const uint8_t b = d[at];
-      if (b == 0xFF) {
+      if (b == kPsf2TableEnd) {
         ++at;
         break;
       }
-      if (b == 0xFE) {
+      if (b == kPsf2SequenceStart) {
         inSequence = true;
         ++at;
         continue;
@@ -90,8 +104,8 @@ bool ReadPsf2(std::span<const uint8_t> d, Wanted& wanted) {
 
 int HexDigit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + kHexLetters;
+  if (c >= 'a' && c <= 'f') return c - 'a' + kHexLetters;
   return -1;
 }
 
@@ -148,7 +162,7 @@ bool TakeGlyphs(const uint8_t* data, size_t size, int fontIndex, VgaFont& font) 
   wanted.fileIndex = fontIndex;
   for (int ch = 0; ch < 256; ++ch) wanted.codePoint[ch] = Cp437ToUnicode(static_cast<uint8_t>(ch));
   // The blanks of the PC stay blank whatever a font draws for their code points.
-  for (const int blank : {0, 32, 255}) wanted.codePoint[blank] = 0xFFFFFFFF;
+  for (const int blank : {0, 32, 255}) wanted.codePoint[blank] = kNoCodePoint;
   const std::span<const uint8_t> bytes(data, size);
   return ReadPsf1(bytes, wanted) || ReadPsf2(bytes, wanted) || ReadHex(bytes, wanted);
 }

@@ -23,7 +23,7 @@ bool OnBoard(int r, int c) {
   return RowOnBoard(r) && ColOnBoard(c);
 }
 bool IsComputer(int side) {
-  return side >= kWhite && side <= kBlack && ctx.playerType[side] == kCmp;
+  return side >= kWhite && side <= kBlack && ctx.settings.playerType[side] == kCmp;
 }
 bool BothComputer() {
   return IsComputer(kWhite) && IsComputer(kBlack);

@@ -29,10 +29,10 @@ void UpdateLineScores(const Board& board, int mover) {
   LoadGameIntoPlies(board, mover);
   for (int side : {static_cast<int>(Opponent(mover)), mover}) {
     GenerateMoves(side, 1);
-    ctx.mobility[side] = static_cast<int16_t>(ctx.plies.moveLists[1].Count());
+    ctx.lines.mobility[side] = static_cast<int16_t>(ctx.plies.moveLists[1].Count());
   }
   for (int side = kWhite; side <= kBlack; ++side)
-    ctx.lineScore[side] = static_cast<int16_t>(LineScore(1, side, ctx.mobility[side]));
+    ctx.lines.score[side] = static_cast<int16_t>(LineScore(1, side, ctx.lines.mobility[side]));
 }
 
 bool HoldsLine(const Board& board, int side, int n, int lineLength) {

@@ -6,8 +6,8 @@
 
 namespace zanthe {
 
-// The mobility and line score of both sides at the start of `mover`'s turn (ctx.mobility,
-// ctx.lineScore); leaves the game loaded into the plies.
+// The mobility and line score of both sides at the start of `mover`'s turn (ctx.lines.mobility,
+// ctx.lines.score); leaves the game loaded into the plies.
 void UpdateLineScores(const Board& board, int mover);
 void RecordPosition(const Board& board);
 // Whether the side has a complete line of lineLength pieces on the n x n board grid: the win

@@ -20,13 +20,13 @@ TEST_F(ComputerGameTest, BothSidesPlayTheReferenceDecisionsToTheEnd) {
   for (const auto& g : games) {
     SCOPED_TRACE(::testing::Message() << g.n << " x " << g.n << " level " << g.level);
     NewGame(g.n, g.pieces);
-    ctx.playerType[1] = ctx.playerType[2] = kCmp;
-    ctx.level = static_cast<int16_t>(g.level);
+    ctx.settings.playerType[1] = ctx.settings.playerType[2] = kCmp;
+    ctx.settings.level = static_cast<int16_t>(g.level);
     reference::Game ref = reference::NewGame(g.n, g.pieces);
     int moves = 0;
     for (; moves < 40; ++moves) {
       UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
-      if (ctx.lineScore[1] == kWinScore || ctx.lineScore[2] == kWinScore) break;
+      if (ctx.lines.score[1] == kWinScore || ctx.lines.score[2] == kWinScore) break;
       const reference::Decision expected = reference::Decide(ref, g.level);
       const int side = ctx.sideToMove;
       ASSERT_EQ(ComputerMove(ctx.gameBoard), StopReason::kNone);

@@ -24,8 +24,8 @@ bool fromTable = false;
 
 // What the hooks do at poll number n (from 1): the trace switched, the search stopped.
 void ActAtPoll(int n) {
-  if (n == traceOnPoll) ctx.traceMode = 1;
-  if (n == traceOffPoll) ctx.traceMode = 0;
+  if (n == traceOnPoll) ctx.settings.traceMode = 1;
+  if (n == traceOffPoll) ctx.settings.traceMode = 0;
   if (abortPoll > 0 && n == abortPoll) {
     ctx.search.abortReason = StopReason::kStopped;
     if (ctx.search.committed.IsPlacement() && acceptMove)
@@ -103,8 +103,8 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   bestLines.clear();
   abortPoll = abortAtPoll;
   acceptMove = accept;
-  ctx.level = static_cast<int16_t>(level);
-  ctx.traceMode = 0;
+  ctx.settings.level = static_cast<int16_t>(level);
+  ctx.settings.traceMode = 0;
   ctx.search.abortReason = StopReason::kNone;
   BeginSearch(ctx.gameBoard);
   SearchResult result;
@@ -116,7 +116,7 @@ Decision FastDecide(int level, int abortAtPoll, bool accept) {
   }
   recording = nullptr;
   traceOnPoll = traceOffPoll = 0;
-  ctx.traceMode = 0;
+  ctx.settings.traceMode = 0;
   d.rootBest = result.rootBest;
   d.evals = result.evals;
   d.iterations = result.iterations;

@@ -73,7 +73,7 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   // WHITE is at its limit of 4: every placement in the search removes (1, 1) first.
   testing::SetUpGame(4, 4, testing::ParseMoves("1,1 4,4 1,2 4,3 2,3 3,3 3,2 2,4"));
   LoadGameIntoPlies(ctx.gameBoard, ctx.sideToMove);
-  ctx.traceMode = 0;
+  ctx.settings.traceMode = 0;
   ctx.search.traceNow = 0;
   MoveList& list = ctx.plies.moveLists[1];
   list.m[0].kind = 2;

@@ -37,24 +37,24 @@ TEST_P(DisplayOptionsTest, TitleAndStatusLinesFollowTheOptions) {
   testing::TempDir dir;
   TmuxSession term(std::string(ZANTHE_BINARY) + " " + c.letters, dir.path(), 80, 25, c.environment);
   ASSERT_TRUE(term.WaitFor("PRESS SPACE BAR TO BEGIN-")) << term.Capture();
-  TermScreen title(term.Capture(true));
+  TermScreen title(term.CaptureStyled());
   if (c.colour) {
     EXPECT_EQ(title.At(1, 1).fg, 11);  // bright yellow on blue
     EXPECT_EQ(title.At(1, 1).bg, 4);
     // tmux offers 256 colours: the text colours are the VGA ones, whatever the theme.
-    EXPECT_TRUE(title.At(1, 1).vga) << term.Capture(true);
+    EXPECT_TRUE(title.At(1, 1).vga) << term.CaptureStyled();
   } else {
     // Monochrome is drawn in the terminal's own colours, with attributes only.
-    EXPECT_TRUE(title.DefaultColoursOnly()) << term.Capture(true);
+    EXPECT_TRUE(title.DefaultColoursOnly()) << term.CaptureStyled();
   }
   testing::Think();
   term.SendLiteral(" ");
   ASSERT_TRUE(term.WaitFor("NO. OF BOARD ROWS")) << term.Capture();
 
-  TermScreen screen(term.Capture(true));
-  EXPECT_EQ(screen.Monochrome(), !c.colour) << term.Capture(true);
+  TermScreen screen(term.CaptureStyled());
+  EXPECT_EQ(screen.Monochrome(), !c.colour) << term.CaptureStyled();
   if (!c.colour) {
-    EXPECT_TRUE(screen.DefaultColoursOnly()) << term.Capture(true);
+    EXPECT_TRUE(screen.DefaultColoursOnly()) << term.CaptureStyled();
   }
   // The colour keys of F6 and F9 exist only on a colour screen.
   EXPECT_EQ(screen.Text(24, 45, 9), c.colour ? "F6=\u263B F9=\u263A" : std::string(9, ' '));

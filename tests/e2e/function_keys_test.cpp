@@ -32,7 +32,7 @@ class FunctionKeysTest : public ::testing::Test {
   }
   // A cell by its row and column on the game screen.
   TermCell Cell(int row, int col) const {
-    return TermScreen(term->Capture(true)).At(kTop + row - 1, kLeft + col - 1);
+    return TermScreen(term->CaptureStyled()).At(kTop + row - 1, kLeft + col - 1);
   }
   std::string Field(int row, int col, int length) const {
     return TermScreen(term->Capture()).Text(kTop + row - 1, kLeft + col - 1, length);
@@ -51,12 +51,10 @@ class FunctionKeysTest : public ::testing::Test {
                   int colour) const {
     testing::Think();
     term->SendKeys(key);
-    return term->WaitUntil(
-        [&](const std::string& capture) {
-          TermCell cell = TermScreen(capture).At(paneRow, paneCol);
-          return (background ? cell.bg : cell.fg) == colour;
-        },
-        std::chrono::seconds(10), true);
+    return term->WaitUntilStyled([&](const std::string& capture) {
+      TermCell cell = TermScreen(capture).At(paneRow, paneCol);
+      return (background ? cell.bg : cell.fg) == colour;
+    });
   }
 
   testing::TempDir dir;
@@ -85,19 +83,19 @@ TEST_F(FunctionKeysTest, EachKeyShowsOnItsFieldAndTheQuitBoxRestoresTheScreen) {
   // fields with them.
   EXPECT_EQ(Cell(24, 48).fg, 7);
   EXPECT_EQ(Cell(24, 53).fg, 1);
-  EXPECT_TRUE(KeyColours("F6", kTop + 23, kLeft + 47, false, 2)) << term->Capture(true);
+  EXPECT_TRUE(KeyColours("F6", kTop + 23, kLeft + 47, false, 2)) << term->CaptureStyled();
   EXPECT_EQ(Cell(24, 55).fg, 2);
-  EXPECT_TRUE(KeyColours("F9", kTop + 23, kLeft + 52, false, 5)) << term->Capture(true);
+  EXPECT_TRUE(KeyColours("F9", kTop + 23, kLeft + 52, false, 5)) << term->CaptureStyled();
   EXPECT_EQ(Cell(24, 68).fg, 5);
 
   // F10: the border around the screen from blue to green.
-  EXPECT_EQ(TermScreen(term->Capture(true)).At(1, 1).bg, 4);
-  EXPECT_TRUE(KeyColours("F10", 1, 1, true, 2)) << term->Capture(true);
-  EXPECT_EQ(TermScreen(term->Capture(true)).At(15, 1).bg, 2);
-  EXPECT_EQ(TermScreen(term->Capture(true)).At(15, kCols).bg, 2);
+  EXPECT_EQ(TermScreen(term->CaptureStyled()).At(1, 1).bg, 4);
+  EXPECT_TRUE(KeyColours("F10", 1, 1, true, 2)) << term->CaptureStyled();
+  EXPECT_EQ(TermScreen(term->CaptureStyled()).At(15, 1).bg, 2);
+  EXPECT_EQ(TermScreen(term->CaptureStyled()).At(15, kCols).bg, 2);
 
   // The quit box over the board, answered N: the cells under it come back as they were.
-  TermScreen before(term->Capture(true));
+  TermScreen before(term->CaptureStyled());
   testing::Think();
   term->SendKeys("F1");
   ASSERT_TRUE(term->WaitFor("QUIT?")) << term->Capture();
@@ -110,7 +108,7 @@ TEST_F(FunctionKeysTest, EachKeyShowsOnItsFieldAndTheQuitBoxRestoresTheScreen) {
   ASSERT_TRUE(term->WaitUntil([](const std::string& c) {
     return c.find("QUIT?") == std::string::npos;
   })) << term->Capture();
-  TermScreen after(term->Capture(true));
+  TermScreen after(term->CaptureStyled());
   for (int row = 11; row <= 13; ++row) {
     for (int col = 35; col <= 45; ++col) {
       const TermCell& b = before.At(kTop + row - 1, kLeft + col - 1);

@@ -112,7 +112,7 @@ TEST(LeaveAndResumeTest, ClosingTheTerminalOrCtrlCStoresTheGameAndTheNextStartRe
     // A whole game, with WHITE's move and the computer's reply, WHITE to move.
     ctx = GameContext{};
     LoadSavedGame();
-    EXPECT_TRUE(ctx.resumedGame);
+    EXPECT_TRUE(ctx.match.resumedGame);
     EXPECT_EQ(ctx.gameBoard.cell[1][4], -1);
     EXPECT_EQ(ctx.gameBoard.cell[0][2], 1);
     EXPECT_EQ(ctx.sideToMove, 1);

@@ -80,7 +80,7 @@ TEST_F(PointerAndHelpTest, TheHelpWindowGivesBackEveryCellAndTheCursor) {
   ASSERT_TRUE(testing::TypeSetup(term)) << term.Capture();
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
   testing::Think();
-  TermScreen before(term.Capture(true));
+  TermScreen before(term.CaptureStyled());
   std::string cursor = term.Display("#{cursor_y},#{cursor_x}");
 
   term.SendKeys("F5");
@@ -93,7 +93,7 @@ TEST_F(PointerAndHelpTest, TheHelpWindowGivesBackEveryCellAndTheCursor) {
 
   // Every cell outside the clocks of rows 23 and 25, with its colours, and the cursor at the
   // move prompt again.
-  TermScreen after(term.Capture(true));
+  TermScreen after(term.CaptureStyled());
   for (int row = 1; row <= 24; ++row) {
     if (row == 23) continue;
     for (int col = 1; col <= 80; ++col) {

@@ -74,7 +74,7 @@ TEST_F(TerminalTest, ShrinkingDuringAGameSaysWhatItNeedsAndGrowingBackRedrawsThe
   AnswerSetup(term);
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
   Think();
-  testing::TermScreen before(term.Capture(true));
+  testing::TermScreen before(term.CaptureStyled());
 
   term.Resize(60, 20);
   ASSERT_TRUE(term.WaitFor("ZANTHE NEEDS A TERMINAL OF AT LEAST 80 x 25 (NOW 60 x 20)"))
@@ -83,7 +83,7 @@ TEST_F(TerminalTest, ShrinkingDuringAGameSaysWhatItNeedsAndGrowingBackRedrawsThe
   ASSERT_TRUE(term.WaitFor("YOUR MOVE?")) << term.Capture();
   Think();
   // Every cell but the clocks of rows 23 and 25 comes back as it was, colours included.
-  testing::TermScreen after(term.Capture(true));
+  testing::TermScreen after(term.CaptureStyled());
   for (int row = 1; row <= 24; ++row) {
     if (row == 23) continue;
     for (int col = 1; col <= 80; ++col) {

@@ -31,7 +31,7 @@ void SeeTitleScreen(const TmuxSession& term) {
   std::set<char32_t> spinner;
   auto until = std::chrono::steady_clock::now() + seconds(3);
   while (spinner.size() < 4 && std::chrono::steady_clock::now() < until) {
-    TermScreen screen(term.Capture(true));
+    TermScreen screen(term.CaptureStyled());
     EXPECT_EQ(screen.Text(1, 1, 7), "ZANTHE.");
     EXPECT_EQ(screen.At(1, 1).fg, 11);  // bright yellow on blue
     EXPECT_EQ(screen.At(1, 1).bg, 4);

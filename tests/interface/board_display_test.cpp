@@ -113,7 +113,7 @@ TEST_F(BoardDisplayTest, TheNextPieceToGoIsMarkedOnlyWithTheOptionAndOnlyAtTheLi
           SCOPED_TRACE(::testing::Message() << "colour=" << colour << " option=" << option
                                             << " side=" << side << " atLimit=" << atLimit);
           NewGame(3, 3, false, colour);
-          ctx.showNextToGo = option;
+          ctx.settings.showNextToGo = option;
           Put(1, {{1, 1}, {1, 2}});
           Put(2, {{2, 1}, {2, 2}});
           if (atLimit) Put(side, {{3, side == 1 ? 2 : 3}});
@@ -150,7 +150,7 @@ TEST_F(BoardDisplayTest, DrawBoardRecountsTheCounters) {
 
 TEST_F(BoardDisplayTest, SideColourModes) {
   NewGame(4, 4);
-  ctx.whiteColour = 5;
+  ctx.settings.whiteColour = 5;
   SetSideColour(1, SideColourMode::kPlain);
   EXPECT_EQ(CurrentAttribute(), 0x15);
   SetSideColour(2, SideColourMode::kBright);

@@ -21,10 +21,10 @@ class DrawDecisionsTest : public testing::GameFixture {
     NewGame(4, 4);
     Put(1, {{1, 1}, {2, 2}});
     Put(2, {{4, 4}});
-    ctx.playerType[2] = kCmp;
+    ctx.settings.playerType[2] = kCmp;
     ctx.roundNumber = 7;
-    ctx.lineScore[1] = 300;
-    ctx.lineScore[2] = static_cast<int16_t>(300 + computerLead);
+    ctx.lines.score[1] = 300;
+    ctx.lines.score[2] = static_cast<int16_t>(300 + computerLead);
   }
   std::string Line(int side, int length) const {
     return Text(MessageLinePosition(side).row, 29, length);
@@ -51,13 +51,13 @@ TEST_F(DrawDecisionsTest, TheComputerRefusesOnlyWhenItLeadsByAtLeast150) {
     KeyboardOffersToComputer(c.lead);
     if (c.repeated) History(1);
     ResolveDrawOffer(ctx.gameBoard);
-    EXPECT_EQ(ctx.gameOver, c.accepts);
+    EXPECT_EQ(ctx.match.gameOver, c.accepts);
     EXPECT_EQ(Line(kWhite, 21), "ACCEPT A DRAW (Y/N)? ");
     // BLACK's answer was shown and its line cleared again after the pause.
     EXPECT_EQ(Line(kBlack, 8), std::string(8, ' '));
     EXPECT_EQ(ctx.drawPending, !c.accepts);
     if (c.accepts) {
-      EXPECT_EQ(ctx.winner, 0);
+      EXPECT_EQ(ctx.match.winner, 0);
     } else {
       EXPECT_EQ(ctx.drawSide, kBlack);
       EXPECT_EQ(ctx.drawRound, 17);
@@ -95,16 +95,16 @@ TEST_F(DrawDecisionsTest, TheComputerOffersAfterRoundOneWhenItFindsAForcedLoss) 
                                       << (c.allowed ? "" : " offers not allowed"));
     NewGame(4, 4);
     Put(1, {{1, 1}});
-    ctx.playerType[1] = kCmp;  // WHITE, the computer, offers to BLACK at the keyboard
-    ctx.computerMayOfferDraws = c.allowed;
+    ctx.settings.playerType[1] = kCmp;  // WHITE, the computer, offers to BLACK at the keyboard
+    ctx.settings.computerMayOfferDraws = c.allowed;
     ctx.roundNumber = static_cast<int16_t>(c.round);
     RootBest() = static_cast<int16_t>(c.rootBest);
     host->OnScreen("ACCEPT A DRAW (Y/N)? ", H::Keys("n"));
     ComputerDrawOffer(ctx.gameBoard);
     EXPECT_EQ(host->ScriptDone(), c.offers);
     EXPECT_EQ(ctx.drawPending, c.offers);
-    EXPECT_FALSE(ctx.drawOfferPending);
-    EXPECT_FALSE(ctx.gameOver);
+    EXPECT_FALSE(ctx.ui.drawOfferPending);
+    EXPECT_FALSE(ctx.match.gameOver);
     if (c.offers) {
       EXPECT_EQ(ctx.drawSide, kBlack);
       // Once refused, no further offer in this game.
@@ -118,27 +118,27 @@ TEST_F(DrawDecisionsTest, TheComputerOffersWhenThePositionKeepsComingBack) {
   for (const int repeats : {2, 3}) {
     NewGame(4, 4);
     Put(1, {{2, 2}});
-    ctx.playerType[1] = kCmp;
-    ctx.computerMayOfferDraws = true;
+    ctx.settings.playerType[1] = kCmp;
+    ctx.settings.computerMayOfferDraws = true;
     ctx.roundNumber = 4;
     RootBest() = 0;
     History(repeats);
     host->OnScreen("ACCEPT A DRAW (Y/N)? ", H::Keys("y"));
     ComputerDrawOffer(ctx.gameBoard);
-    EXPECT_EQ(ctx.gameOver, repeats >= 3) << repeats;
+    EXPECT_EQ(ctx.match.gameOver, repeats >= 3) << repeats;
   }
 }
 
 TEST_F(DrawDecisionsTest, BothSidesComputerAnswerWithoutAKey) {
   NewGame(3, 3);
-  ctx.playerType[1] = ctx.playerType[2] = kCmp;
-  ctx.computerMayOfferDraws = true;
+  ctx.settings.playerType[1] = ctx.settings.playerType[2] = kCmp;
+  ctx.settings.computerMayOfferDraws = true;
   ctx.roundNumber = 3;
   RootBest() = -32767;
-  ctx.lineScore[1] = 100;
-  ctx.lineScore[2] = 250;  // BLACK leads by 150: it refuses
+  ctx.lines.score[1] = 100;
+  ctx.lines.score[2] = 250;  // BLACK leads by 150: it refuses
   ComputerDrawOffer(ctx.gameBoard);
-  EXPECT_FALSE(ctx.gameOver);
+  EXPECT_FALSE(ctx.match.gameOver);
   EXPECT_TRUE(ctx.drawPending);
   EXPECT_EQ(ctx.drawSide, kBlack);
 }

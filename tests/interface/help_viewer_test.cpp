@@ -246,7 +246,7 @@ TEST_F(HelpViewerTest, NoHelpFileIsLoggedWithThePlacesLookedIn) {
 
 TEST_F(HelpViewerTest, WithoutSoundThePagesTurnSilently) {
   BusyScreen();
-  ctx.soundOn = false;
+  ctx.settings.soundOn = false;
   dir.Write("VORLIN.DOC", NumberedLines(25));
   host->OnText(2, 1, "LINE 01", {H::Key(' ')}).OnText(2, 1, "LINE 21", {H::Key(27)});
   ASSERT_TRUE(Show());

@@ -79,8 +79,8 @@ TEST_F(MessageLineTest, ResignAnsweredYesByBlackMakesWhiteTheWinner) {
   ctx.sideToMove = 2;
   host->OnScreen("RESIGN (Y/N)? ", H::Keys("y"));
   AskResign();
-  EXPECT_TRUE(ctx.gameOver);
-  EXPECT_EQ(ctx.winner, 1);
+  EXPECT_TRUE(ctx.match.gameOver);
+  EXPECT_EQ(ctx.match.winner, 1);
   EXPECT_EQ(host->Tones()[0].frequency, 900);
 }
 
@@ -88,18 +88,18 @@ TEST_F(MessageLineTest, OfferDrawAnsweredNoLeavesNoOffer) {
   NewGame(4, 5);
   host->OnScreen("OFFER A DRAW (Y/N)? ", H::Keys("n"));
   OfferDraw();
-  EXPECT_FALSE(ctx.drawOfferPending);
+  EXPECT_FALSE(ctx.ui.drawOfferPending);
 }
 
 TEST_F(MessageLineTest, SavedCursorRestoresPositionAndColour) {
   NewGame(4, 5);
   SetColour(30, 5);
   MoveCursor(12, 34);
-  SaveCursor(ctx.snapshot);
+  SaveCursorSnapshot();
   SetColour(2, 0);
   MoveCursor(1, 1);
   Write("abc");
-  RestoreCursor(ctx.snapshot);
+  RestoreCursorSnapshot();
   EXPECT_EQ(CursorRow(), 12);
   EXPECT_EQ(CursorCol(), 34);
   EXPECT_EQ(CurrentForeground(), 30);

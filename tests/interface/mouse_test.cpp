@@ -27,8 +27,8 @@ class MouseTest : public GameFixture {
     MouseInit();
   }
   void PointAt(int row, int col) {
-    ctx.mouseRow = static_cast<int16_t>(row);
-    ctx.mouseCol = static_cast<int16_t>(col);
+    ctx.ui.mouse.row = static_cast<int16_t>(row);
+    ctx.ui.mouse.col = static_cast<int16_t>(col);
   }
   // Runs EnterMove for WHITE; false (with a failure) when it got stuck.
   bool Enter() {
@@ -51,14 +51,14 @@ TEST_F(MouseTest, DetectedOnlyWithAPointerAndWithoutTheDLetter) {
     ScriptedOptions options;
     options.mouse = c.hostPointer;
     NewGame(3, 3, false, true, options);
-    ctx.mouseDisabled = c.disabled;
+    ctx.settings.mouseDisabled = c.disabled;
     MouseInit();
-    EXPECT_EQ(ctx.mousePresent, c.present);
+    EXPECT_EQ(ctx.ui.mouse.present, c.present);
     MouseShow();
-    EXPECT_EQ(ctx.mouseCursorShown, c.present);
+    EXPECT_EQ(ctx.ui.mouse.cursorShown, c.present);
     EXPECT_EQ(host->PointerShown(), c.present);
     MouseHide();
-    EXPECT_FALSE(ctx.mouseCursorShown);
+    EXPECT_FALSE(ctx.ui.mouse.cursorShown);
     EXPECT_FALSE(host->PointerShown());
   }
 }
@@ -123,7 +123,7 @@ TEST_F(MouseTest, PickLabelTakesOnlyAListedValueOnTheQuestionRow) {
     zanthe::Text<2> answer;
     PickLabelAtMouse(answer, 5, colAfter, c.lo, c.hi);
     EXPECT_EQ(std::string(answer.view()), c.answer);
-    EXPECT_EQ(ctx.mouseCursorShown, c.row != 5 || c.col > colAfter)
+    EXPECT_EQ(ctx.ui.mouse.cursorShown, c.row != 5 || c.col > colAfter)
         << "the pointer is hidden before the cell is read";
   }
 }
@@ -220,14 +220,14 @@ TEST_F(MouseTest, WithoutAMouseClicksChangeNothingAndKeysStillWork) {
     ScriptedOptions options;
     options.mouse = c.hostPointer;
     NewGame(3, 3, false, true, options);
-    ctx.mouseDisabled = c.disabled;
+    ctx.settings.mouseDisabled = c.disabled;
     MouseInit();
     host->OnText(9, 29, "YOUR MOVE?  ", H::Click(15, 33))
         .When([] { return true; }, 0.3, H::Keys("33"));
     EXPECT_TRUE(Enter());
     EXPECT_EQ(ctx.gameBoard.cell[2][1], 0);
     EXPECT_EQ(ctx.gameBoard.cell[3][3], -1);
-    EXPECT_EQ(ctx.mouseButtons, 0);
+    EXPECT_EQ(ctx.ui.mouse.buttons, 0);
     EXPECT_FALSE(host->PointerShown());
   }
 }
@@ -236,15 +236,15 @@ TEST_F(MouseTest, TraceModeShowsEveryReadOnRow23AndLeavesCursorAndColour) {
   for (int trace : {0, 1}) {
     SCOPED_TRACE(trace);
     MouseGame(3);
-    ctx.traceMode = static_cast<int16_t>(trace);
+    ctx.settings.traceMode = static_cast<int16_t>(trace);
     host->At(0.1, {H::Press(12, 34)});
     WaitSeconds(0.3);
     MoveCursor(9, 40);
     SetColour(14, 1);
     MouseRead();
-    EXPECT_EQ(ctx.mouseButtons, 1);
-    EXPECT_EQ(ctx.mouseRow, 12);
-    EXPECT_EQ(ctx.mouseCol, 34);
+    EXPECT_EQ(ctx.ui.mouse.buttons, 1);
+    EXPECT_EQ(ctx.ui.mouse.row, 12);
+    EXPECT_EQ(ctx.ui.mouse.col, 34);
     if (trace != 0) {
       EXPECT_EQ(Text(23, 1, 11), " 1  34  12 ");
       EXPECT_EQ(At(23, 2).attr, 0x0F);
@@ -286,12 +286,12 @@ TEST(MouseInTheGameTest, SetUpAndAWholeGameByClicksAndTheNextGameStartedByAClick
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_EQ(ctx.boardRows, 4);
   EXPECT_EQ(ctx.pieceLimit, 5);
-  EXPECT_FALSE(ctx.computerMayOfferDraws);
-  EXPECT_FALSE(ctx.boardFlipped);
-  EXPECT_EQ(ctx.level, 1);
-  EXPECT_EQ(ctx.gameNumber, 2);
-  EXPECT_EQ(ctx.matchTally[1], 1);
-  EXPECT_EQ(ctx.matchTally[2], 0);
+  EXPECT_FALSE(ctx.settings.computerMayOfferDraws);
+  EXPECT_FALSE(ctx.settings.boardFlipped);
+  EXPECT_EQ(ctx.settings.level, 1);
+  EXPECT_EQ(ctx.match.gameNumber, 2);
+  EXPECT_EQ(ctx.match.tally[1], 1);
+  EXPECT_EQ(ctx.match.tally[2], 0);
 }
 
 }  // namespace

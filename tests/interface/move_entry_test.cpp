@@ -111,9 +111,9 @@ TEST_F(MoveEntryTest, KeySequences) {
     } else {
       EXPECT_EQ(ctx.gameBoard.cell[0][1], 0);
     }
-    EXPECT_EQ(ctx.gameOver, c.winner >= 0);
+    EXPECT_EQ(ctx.match.gameOver, c.winner >= 0);
     if (c.winner >= 0) {
-      EXPECT_EQ(ctx.winner, c.winner);
+      EXPECT_EQ(ctx.match.winner, c.winner);
     }
   }
 }
@@ -145,7 +145,7 @@ TEST_F(MoveEntryTest, SwitchingTheSideToTheComputerEndsTheEntryWithoutAMove) {
   bool moveDone = true;
   EnterMove(ctx.gameBoard, moveDone);
   EXPECT_FALSE(moveDone);
-  EXPECT_EQ(ctx.playerType[1], kCmp);
+  EXPECT_EQ(ctx.settings.playerType[1], kCmp);
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 0);
 }
 

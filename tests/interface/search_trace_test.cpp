@@ -28,7 +28,7 @@ class SearchTraceTest : public testing::GameFixture {
 
 TEST_F(SearchTraceTest, TryLinesWindowsAndFiguresOfALevelOneSearch) {
   NewGame(3, 3);
-  ctx.traceMode = 1;
+  ctx.settings.traceMode = 1;
   EXPECT_EQ(TraceRow(1), 10);
   EXPECT_EQ(Search(), Placement(1, 1));
   // The last root move tried, then its last reply; both taken back, so both dim.
@@ -48,8 +48,8 @@ TEST_F(SearchTraceTest, TryLinesWindowsAndFiguresOfALevelOneSearch) {
 
 TEST_F(SearchTraceTest, TheBrightTryLinesAreThoseOfTheMovesOnThePathFromTheRoot) {
   NewGame(4, 4);
-  ctx.traceMode = 1;
-  ctx.level = 5;  // long enough for the host to look in many times
+  ctx.settings.traceMode = 1;
+  ctx.settings.level = 5;  // long enough for the host to look in many times
   // Seen at a key poll while a reply at ply 2 is made: the root move above it is still made.
   bool rootLineBright = false;
   host->Check(
@@ -71,7 +71,7 @@ TEST_F(SearchTraceTest, SingleSteppingWaitsForAFreshKeyAfterEveryTriedMove) {
   SetupError error;
   // WHITE completes row 1 with the first move of the list.
   ASSERT_TRUE(PlayMoveList("1,1 3,1 1,2 3,3", error));
-  ctx.traceMode = 2;
+  ctx.settings.traceMode = 2;
   host->OnScreen("W 1  1/ 5 -> 1 3 T", H::Keys(" "), 0.5);
   const double start = host->Elapsed();
   const Move move = Search();
@@ -82,7 +82,7 @@ TEST_F(SearchTraceTest, SingleSteppingWaitsForAFreshKeyAfterEveryTriedMove) {
 
 TEST_F(SearchTraceTest, TraceOffDrawsNothing) {
   NewGame(3, 3);
-  ctx.traceMode = 0;
+  ctx.settings.traceMode = 0;
   Search();
   EXPECT_EQ(Text(10, 1, 18), std::string(18, ' '));
   EXPECT_EQ(Text(2, 1, 20), std::string(20, ' '));

@@ -28,8 +28,8 @@ class ThinkingDisplayTest : public testing::GameFixture {
   // A game of size n played by the computer for WHITE, the moves given already made.
   void ComputerGame(int n, int pieces, const char* moves, int level) {
     NewGame(n, pieces);
-    ctx.playerType[1] = kCmp;
-    ctx.level = static_cast<int16_t>(level);
+    ctx.settings.playerType[1] = kCmp;
+    ctx.settings.level = static_cast<int16_t>(level);
     SetupError error;
     ASSERT_TRUE(PlayMoveList(moves, error)) << error.view();
     UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
@@ -71,8 +71,8 @@ TEST_F(ThinkingDisplayTest, BestMoveSlotsRunAlongTheBoardFromTheMessageLine) {
   ctx.search.maxDepth = 4;
   for (int i = 1; i <= 9; ++i)
     ctx.search.principalMoves[i] = Move{1, 2, static_cast<int16_t>(i % 6 + 1), 0};
-  ctx.lineScore[1] = 120;
-  ctx.lineScore[2] = 70;
+  ctx.lines.score[1] = 120;
+  ctx.lines.score[2] = 70;
   RootBest() = 0;
   ctx.sideToMove = kBlack;
   for (int i = 1; i <= 9; ++i) ShowBestLine(i);
@@ -199,7 +199,7 @@ TEST_F(ThinkingDisplayTest, AbandoningTheGameWithExclamationMark) {
 
 TEST_F(ThinkingDisplayTest, AConfirmedQuitStopsTheSearchAtItsFirstPoll) {
   ComputerGame(5, 5, "", 3);
-  ctx.quitRequested = true;
+  ctx.match.quitRequested = true;
   ComputerMove(ctx.gameBoard);
   EXPECT_TRUE(ctx.search.abortSearch);
   EXPECT_EQ(ctx.search.abortReason, StopReason::kQuit);
@@ -209,7 +209,7 @@ TEST_F(ThinkingDisplayTest, AConfirmedQuitStopsTheSearchAtItsFirstPoll) {
 
 TEST_F(ThinkingDisplayTest, ComputerMoveWaitsOutTheMoveDelayThenPlays) {
   ComputerGame(3, 3, "", 1);
-  ctx.moveDelay = 2.5f;
+  ctx.settings.moveDelay = 2.5f;
   const double start = host->Elapsed();
   ComputerMove(ctx.gameBoard);
   EXPECT_GE(host->Elapsed() - start, 2.5);
@@ -220,7 +220,7 @@ TEST_F(ThinkingDisplayTest, ComputerMoveWaitsOutTheMoveDelayThenPlays) {
 TEST_F(ThinkingDisplayTest, NoMoveFoundWhenTheRootHasNoPlacement) {
   NewGame(3, 3);
   Put(1, {{1, 1}, {1, 2}, {1, 3}});
-  ctx.playerType[1] = kCmp;
+  ctx.settings.playerType[1] = kCmp;
   host->OnScreen("NO MOVE FOUND", H::Keys(" "));
   EXPECT_EQ(ComputerMove(ctx.gameBoard), StopReason::kNone);
   EXPECT_TRUE(host->ScriptDone());

@@ -17,12 +17,12 @@ class ClocksTest : public GameFixture {};
 
 TEST_F(ClocksTest, TickCountsToTheSideToMoveAndShowsEveryField) {
   NewGame(4, 5);
-  ctx.clocksRunning = true;
+  ctx.match.clocksRunning = true;
   ctx.gameTime = 3724;
   ctx.sideTime[1] = 100;
   ctx.sideTime[2] = 2000;
-  ctx.moveTime[1] = 7;
-  ctx.moveTime[2] = 41;
+  ctx.match.moveTime[1] = 7;
+  ctx.match.moveTime[2] = 41;
   ctx.sideToMove = 2;
   MoveCursor(8, 33);
   SetColour(14, 1);
@@ -30,8 +30,8 @@ TEST_F(ClocksTest, TickCountsToTheSideToMoveAndShowsEveryField) {
   EXPECT_EQ(ctx.gameTime, 3725);
   EXPECT_EQ(ctx.sideTime[1], 100);
   EXPECT_EQ(ctx.sideTime[2], 2001);
-  EXPECT_EQ(ctx.moveTime[1], 7);
-  EXPECT_EQ(ctx.moveTime[2], 42);
+  EXPECT_EQ(ctx.match.moveTime[1], 7);
+  EXPECT_EQ(ctx.match.moveTime[2], 42);
   EXPECT_EQ(Text(25, 63, 8), "01:02:05");
   EXPECT_EQ(At(25, 63).attr, 0x15);
   EXPECT_EQ(Text(25, 72, 8), std::string(TimeOfDay()));
@@ -50,8 +50,8 @@ TEST_F(ClocksTest, TickCountsToTheSideToMoveAndShowsEveryField) {
 
 TEST_F(ClocksTest, DiagnosticsShowAFreeMemoryFigure) {
   NewGame(4, 5);
-  ctx.clocksRunning = true;
-  ctx.traceMode = 1;
+  ctx.match.clocksRunning = true;
+  ctx.settings.traceMode = 1;
   ClockTick();
   std::string figure = Text(3, 72, 7);
   EXPECT_NE(figure, "       ");
@@ -60,7 +60,7 @@ TEST_F(ClocksTest, DiagnosticsShowAFreeMemoryFigure) {
 
 TEST_F(ClocksTest, BetweenGamesOnlyTheTimeOfDayMoves) {
   NewGame(4, 5);
-  ctx.clocksRunning = false;
+  ctx.match.clocksRunning = false;
   ctx.gameTime = 95;
   ctx.sideTime[1] = 40;
   ShowClockLine();
@@ -75,7 +75,7 @@ TEST_F(ClocksTest, BetweenGamesOnlyTheTimeOfDayMoves) {
 TEST_F(ClocksTest, TheTimerTicksOncePerSecondDuringAWait) {
   NewGame(4, 5);
   OnTimer(1.0, ClockTick);
-  ctx.clocksRunning = true;
+  ctx.match.clocksRunning = true;
   TimerEvents(true);
   const double until = Seconds() + 10.5;
   while (Seconds() < until) IdleWaitUntil(until);
@@ -90,22 +90,22 @@ TEST_F(ClocksTest, TheTimerTicksOncePerSecondDuringAWait) {
 TEST_F(ClocksTest, ClocksStopAtTheLargestValueAndAreReadBack) {
   NewGame(4, 5);
   ctx.reservedTable[1] = kPieceCode;
-  ctx.clocksRunning = true;
+  ctx.match.clocksRunning = true;
   ctx.gameTime = kClockLimit - 2;
   ctx.sideTime[1] = kClockLimit - 1;
   ctx.sideTime[2] = 5;
-  ctx.moveTime[1] = kClockLimit;
+  ctx.match.moveTime[1] = kClockLimit;
   for (int i = 0; i < 4; ++i) ClockTick();
   EXPECT_EQ(ctx.gameTime, 9999999);
   EXPECT_EQ(ctx.sideTime[1], 9999999);
   EXPECT_EQ(ctx.sideTime[2], 5);
-  EXPECT_EQ(ctx.moveTime[1], 9999999);
+  EXPECT_EQ(ctx.match.moveTime[1], 9999999);
   EXPECT_EQ(Text(23, 1, 24), "CURRENT MOVE:9999999 SEC");
   EXPECT_EQ(Text(23, 35, 36), "WHITE:9999999 SEC  BLACK:      5 SEC");
   SaveGame();
   ctx = GameContext{};
   LoadSavedGame();
-  ASSERT_TRUE(ctx.resumedGame);
+  ASSERT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.gameTime, 9999999);
   EXPECT_EQ(ctx.sideTime[1], 9999999);
   EXPECT_EQ(ctx.sideTime[2], 5);

@@ -52,14 +52,14 @@ struct KeyCase {
 TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
   auto colours = [](int white, int black, int light) {
     return [=] {
-      ctx.whiteColour = static_cast<int16_t>(white);
-      ctx.blackColour = static_cast<int16_t>(black);
-      ctx.lightSquareColour = static_cast<int16_t>(light);
+      ctx.settings.whiteColour = static_cast<int16_t>(white);
+      ctx.settings.blackColour = static_cast<int16_t>(black);
+      ctx.settings.lightSquareColour = static_cast<int16_t>(light);
     };
   };
   auto whiteBecomes = [](int c) {
     return [c](const ScriptedHost& t) {
-      EXPECT_EQ(ctx.whiteColour, c);
+      EXPECT_EQ(ctx.settings.whiteColour, c);
       EXPECT_EQ(t.At(24, 48).attr & 15, c);  // the face in WHITE's new colour
       EXPECT_EQ(t.At(24, 55).attr & 15, c);  // "F3:WHITE=" too
     };
@@ -68,15 +68,16 @@ TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
   const KeyCase cases[] = {
       {"F2 switches the sound off",
        true,
-       [] { ctx.soundOn = true; },
+       [] { ctx.settings.soundOn = true; },
        {H::FKey(2)},
        [](const ScriptedHost& t) {
-         EXPECT_FALSE(ctx.soundOn);
+         EXPECT_FALSE(ctx.settings.soundOn);
          EXPECT_EQ(t.Text(25, 9, 8), "F2=SOUND");
        }},
-      {"F2 twice switches it on again", true, [] { ctx.soundOn = true; }, Times(2, H::FKey(2)),
+      {"F2 twice switches it on again", true, [] { ctx.settings.soundOn = true; },
+       Times(2, H::FKey(2)),
        [](const ScriptedHost& t) {
-         EXPECT_TRUE(ctx.soundOn);
+         EXPECT_TRUE(ctx.settings.soundOn);
          EXPECT_EQ(t.Text(25, 9, 8), "F2=MUTE ");
        }},
       {"F3 hands WHITE to the computer",
@@ -84,12 +85,12 @@ TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
        nothing,
        {H::FKey(3)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.playerType[1], kCmp);
+         EXPECT_EQ(ctx.settings.playerType[1], kCmp);
          EXPECT_EQ(t.Text(24, 55, 25), "F3:WHITE=CMP F4:BLACK=KBD");
        }},
       {"F4 twice gives BLACK back to the keyboard", true, nothing, Times(2, H::FKey(4)),
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.playerType[2], kKbd);
+         EXPECT_EQ(ctx.settings.playerType[2], kKbd);
          EXPECT_EQ(t.Text(24, 55, 25), "F3:WHITE=KBD F4:BLACK=KBD");
        }},
       // WHITE magenta, BLACK red: F6 gives 6, 7, 2, 3, 5, never BLACK's 4.
@@ -103,81 +104,81 @@ TEST_F(FunctionKeysTest, EachKeyChangesItsSettingWithinItsLimits) {
        colours(2, 4, 3),
        {H::FKey(6)},
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.whiteColour, 3);
-         EXPECT_EQ(ctx.lightSquareColour, 7);
+         EXPECT_EQ(ctx.settings.whiteColour, 3);
+         EXPECT_EQ(ctx.settings.lightSquareColour, 7);
        }},
       {"F9 skips WHITE's colour",
        true,
        colours(5, 4, 3),
        {H::FKey(9)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.blackColour, 6);
+         EXPECT_EQ(ctx.settings.blackColour, 6);
          EXPECT_EQ(t.At(24, 53).attr & 15, 6);
        }},
       {"F9 keeps the neutral colour apart",
        true,
-       [] { ctx.neutralColour = 5; },
+       [] { ctx.settings.neutralColour = 5; },
        {H::FKey(9)},
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.blackColour, 5);
-         EXPECT_NE(ctx.neutralColour, ctx.blackColour);
-         EXPECT_NE(ctx.neutralColour, ctx.whiteColour);
+         EXPECT_EQ(ctx.settings.blackColour, 5);
+         EXPECT_NE(ctx.settings.neutralColour, ctx.settings.blackColour);
+         EXPECT_NE(ctx.settings.neutralColour, ctx.settings.whiteColour);
        }},
       {"F6 and F9 do nothing on a monochrome screen",
        false,
        nothing,
        {H::FKey(6), H::FKey(9)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.whiteColour, 7);
-         EXPECT_EQ(ctx.blackColour, 7);
+         EXPECT_EQ(ctx.settings.whiteColour, 7);
+         EXPECT_EQ(ctx.settings.blackColour, 7);
          EXPECT_EQ(t.Text(24, 45, 10), "          ");
        }},
       {"F10 cycles the border 2, 3, ..., 7, 0", true, nothing, Times(7, H::FKey(10)),
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.borderColour, 0);
+         EXPECT_EQ(ctx.settings.borderColour, 0);
          EXPECT_EQ(BorderColour(), 0);
        }},
       {"F10 comes round to 1", true, nothing, Times(8, H::FKey(10)),
        [](const ScriptedHost&) { EXPECT_EQ(BorderColour(), 1); }},
       {"F10 on a monochrome screen keeps the border black", false, nothing, Times(3, H::FKey(10)),
        [](const ScriptedHost&) {
-         EXPECT_EQ(ctx.borderColour, 0);
+         EXPECT_EQ(ctx.settings.borderColour, 0);
          EXPECT_EQ(BorderColour(), 0);
        }},
       {"F7 at level 1 stays at 1",
        true,
-       [] { ctx.level = 1; },
+       [] { ctx.settings.level = 1; },
        {H::FKey(7)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.level, 1);
+         EXPECT_EQ(ctx.settings.level, 1);
          EXPECT_EQ(t.Text(25, 46, 15), "F7/F8=LEVEL (1)");
        }},
       {"F8 at level 9 stays at 9",
        true,
-       [] { ctx.level = 9; },
+       [] { ctx.settings.level = 9; },
        {H::FKey(8)},
-       [](const ScriptedHost&) { EXPECT_EQ(ctx.level, 9); }},
+       [](const ScriptedHost&) { EXPECT_EQ(ctx.settings.level, 9); }},
       {"F8 twice and F7 once from 3",
        true,
-       [] { ctx.level = 3; },
+       [] { ctx.settings.level = 3; },
        {H::FKey(8), H::FKey(8), H::FKey(7)},
        [](const ScriptedHost& t) {
-         EXPECT_EQ(ctx.level, 4);
+         EXPECT_EQ(ctx.settings.level, 4);
          EXPECT_EQ(t.Text(25, 46, 15), "F7/F8=LEVEL (4)");
        }},
       {"cursor up stops at 9.9", true, nothing, Times(120, kUp),
        [](const ScriptedHost& t) {
-         EXPECT_FLOAT_EQ(ctx.moveDelay, 9.9f);
+         EXPECT_FLOAT_EQ(ctx.settings.moveDelay, 9.9f);
          EXPECT_EQ(t.Text(23, 77, 3), "9.9");
        }},
       {"cursor down stops at 0.1", true, nothing, Times(120, kDown),
        [](const ScriptedHost& t) {
-         EXPECT_FLOAT_EQ(ctx.moveDelay, 0.1f);
+         EXPECT_FLOAT_EQ(ctx.settings.moveDelay, 0.1f);
          EXPECT_EQ(t.Text(23, 77, 3), "0.1");
        }},
       {"cursor up then down shows one decimal",
        true,
-       [] { ctx.moveDelay = 1.0f; },
+       [] { ctx.settings.moveDelay = 1.0f; },
        {kUp, kUp, kUp, kDown},
        [](const ScriptedHost& t) { EXPECT_EQ(t.Text(23, 77, 3), "1.2"); }},
       {"cursor left and right are swallowed",
@@ -207,7 +208,7 @@ TEST_F(FunctionKeysTest, HandlersThatWritePutCursorAndColourBackExceptF10) {
   for (const auto& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key));
     Start(true);
-    ctx.level = 5;
+    ctx.settings.level = 5;
     MoveCursor(12, 40);
     SetColour(14, 2);
     Press({c.key == 11 ? kUp : c.key == 14 ? kDown : H::FKey(c.key)});
@@ -219,11 +220,11 @@ TEST_F(FunctionKeysTest, HandlersThatWritePutCursorAndColourBackExceptF10) {
 
 TEST_F(FunctionKeysTest, StatusLinesShowEveryFieldInItsPlaceAndColour) {
   Start(true);
-  ctx.matchTally[0] = 12;
-  ctx.matchTally[1] = 3;
-  ctx.matchTally[2] = 4567;
-  ctx.level = 6;
-  ctx.moveDelay = 2.5f;
+  ctx.match.tally[0] = 12;
+  ctx.match.tally[1] = 3;
+  ctx.match.tally[2] = 4567;
+  ctx.settings.level = 6;
+  ctx.settings.moveDelay = 2.5f;
   DrawGameScreen();
   EXPECT_EQ(host->Row(25).substr(0, 60),
             "F1=QUIT F2=MUTE  F3/F4=WHITE/BLACK   F5=HELP F7/F8=LEVEL (6)");
@@ -243,7 +244,7 @@ TEST_F(FunctionKeysTest, StatusLinesShowEveryFieldInItsPlaceAndColour) {
   for (const auto& c : colours)
     EXPECT_EQ(host->At(c.row, c.col).attr, c.attr) << c.row << "," << c.col;
   // A side colour equal to the background is shown on black.
-  ctx.whiteColour = 1;
+  ctx.settings.whiteColour = 1;
   ShowWhiteColourKey();
   EXPECT_EQ(host->At(24, 48).attr, 0x01);
 }

@@ -64,7 +64,7 @@ TEST(HangUpWaitsTest, EveryWaitLeavesPromptlyAndOnlyAGameInProgressIsStored) {
        },
        [](const H&) {
          // The search runs: BLACK to move, no placement begun.
-         return ctx.sideToMove == 2 && ctx.moveNumber == 2 && !ctx.moveInProgress;
+         return ctx.sideToMove == 2 && ctx.moveNumber == 2 && !ctx.match.moveInProgress;
        },
        true},
       {"resignation question",
@@ -90,11 +90,11 @@ TEST(HangUpWaitsTest, EveryWaitLeavesPromptlyAndOnlyAGameInProgressIsStored) {
       ASSERT_TRUE(host.ScriptDone()) << host.Dump();
       EXPECT_LT(host.Elapsed() - sentAt, 1.0);
       EXPECT_EQ(dir.Exists("VORLIN.TMP"), c.stored);
-      EXPECT_TRUE(ctx.quitRequested);
+      EXPECT_TRUE(ctx.match.quitRequested);
       if (c.stored) {  // and what was stored is a whole, sound game
         ctx = GameContext{};
         LoadSavedGame();
-        EXPECT_TRUE(ctx.resumedGame);
+        EXPECT_TRUE(ctx.match.resumedGame);
       }
     }
   }

@@ -57,7 +57,7 @@ class HostileFilesTest : public testing::GameFixture {
   // The text of a stored 4 x 4 game in round 3 with BLACK to move, and its items one by one.
   std::string StoredGame() {
     PlayFiveMoveOpening();
-    ctx.clocksRunning = true;
+    ctx.match.clocksRunning = true;
     SaveGame();
     return dir.Read("VORLIN.TMP");
   }
@@ -70,7 +70,7 @@ class HostileFilesTest : public testing::GameFixture {
     for (int m = 1; m <= 8; ++m) RecordPosition(ctx.gameBoard);
     ctx.moveNumber = 9;
     ctx.roundNumber = 5;
-    ctx.clocksRunning = true;
+    ctx.match.clocksRunning = true;
     SaveGame();
     return dir.Read("VORLIN.TMP");
   }
@@ -151,7 +151,7 @@ TEST_F(HostileFilesTest, EachStartUpFileGivesWhatItMust) {
     EXPECT_EQ(h.Run(""), c.exitCode) << h.Dump();
     EXPECT_TRUE(h.ScriptDone()) << h.Dump();
     EXPECT_EQ(Report(), c.report);
-    EXPECT_EQ(ctx.matchTally[0] + ctx.matchTally[1] + ctx.matchTally[2], 0);  // nothing counted
+    EXPECT_EQ(ctx.match.tally[0] + ctx.match.tally[1] + ctx.match.tally[2], 0);  // nothing counted
     if (c.untouched) {
       EXPECT_EQ(FileType(c.untouched), before);
     }

@@ -141,9 +141,9 @@ TEST_F(TimedWaitsTest, EachEndsOnTimeWhileTheClocksRun) {
       // its report.
       {"a computer move at a pause of 0.3 s",
        [] {
-         ctx.playerType[1] = kCmp;
-         ctx.level = 1;
-         ctx.moveDelay = 0.3f;
+         ctx.settings.playerType[1] = kCmp;
+         ctx.settings.level = 1;
+         ctx.settings.moveDelay = 0.3f;
          ComputerMove(ctx.gameBoard);
          ASSERT_EQ(ctx.gameBoard.cell[0][1], 1);
        },
@@ -152,8 +152,8 @@ TEST_F(TimedWaitsTest, EachEndsOnTimeWhileTheClocksRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NewGame(4, 5);
-    ctx.soundOn = false;
-    ctx.clocksRunning = true;
+    ctx.settings.soundOn = false;
+    ctx.match.clocksRunning = true;
     OnTimer(1.0, ClockTick);
     TimerEvents(true);
     const double start = host->Elapsed();

@@ -65,7 +65,7 @@ TEST(LongGameTest, MoveAndRoundCountersStopAt32767) {
   EXPECT_EQ(played.cell[1][1], 0);
   ctx = GameContext{};
   LoadSavedGame();
-  EXPECT_TRUE(ctx.resumedGame);
+  EXPECT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.gameBoard, played);
   EXPECT_EQ(ctx.sideToMove, 2);
 }

@@ -39,7 +39,7 @@ TEST(MatchTallyTest, AWinIsCountedAndSavedAndTheCountStopsAt32767) {
         .OnScreen("QUIT?", H::Keys("Y"));
     ASSERT_EQ(host.Run(""), 0) << host.Dump();
     ASSERT_TRUE(host.ScriptDone()) << host.Dump();
-    EXPECT_EQ(ctx.matchTally[1], c.whiteWins);
+    EXPECT_EQ(ctx.match.tally[1], c.whiteWins);
     EXPECT_EQ(afterGame, c.saved);  // written when the game ended, not only at exit
     EXPECT_EQ(dir.Read("VORLIN.SCR"), c.saved);
   }

@@ -51,8 +51,8 @@ TEST_F(QuitDialogTest, YQAndEscQuitAndCtrlDCyclesTheDiagnosticsAndAnswersNo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     NewGame(4, 5);
-    ctx.clocksRunning = true;  // a game is in progress: the dialog returns
-    ctx.traceMode = static_cast<int16_t>(c.traceBefore);
+    ctx.match.clocksRunning = true;  // a game is in progress: the dialog returns
+    ctx.settings.traceMode = static_cast<int16_t>(c.traceBefore);
     // Something to cover: a line of text through the box's middle row.
     SetColour(14, 2);
     MoveCursor(12, 30);
@@ -63,8 +63,8 @@ TEST_F(QuitDialogTest, YQAndEscQuitAndCtrlDCyclesTheDiagnosticsAndAnswersNo) {
     std::vector<Cell> during;
     host->OnScreen("QUIT?", {c.key}).Check([] { return true; }, [&] { during = Box(*host); });
     QuitKeyHandler();
-    EXPECT_EQ(ctx.quitRequested, c.quits);
-    EXPECT_EQ(ctx.traceMode, c.traceAfter);
+    EXPECT_EQ(ctx.match.quitRequested, c.quits);
+    EXPECT_EQ(ctx.settings.traceMode, c.traceAfter);
     EXPECT_EQ(Box(*host), before);
     EXPECT_EQ(CursorRow(), 5);
     EXPECT_EQ(CursorCol(), 9);
@@ -86,7 +86,7 @@ TEST_F(QuitDialogTest, PromptBlinksInTheBoxWithTheCursorOnItsSecondBlank) {
   for (bool colour : {true, false}) {
     SCOPED_TRACE(colour ? "colour" : "monochrome");
     NewGame(4, 5, false, colour);
-    ctx.clocksRunning = true;
+    ctx.match.clocksRunning = true;
     int row = 0, col = 0;
     std::string text;
     uint8_t attr = 0;

@@ -93,7 +93,7 @@ void ResumeAndFinish(const testing::TempDir& dir, const Stored& stored) {
   EXPECT_NE(clockLine.find("BLACK:"), std::string::npos) << clockLine;
   EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 4 ROUNDS")) << host.Dump();
   EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
-  EXPECT_EQ(ctx.matchTally[1], 1);
+  EXPECT_EQ(ctx.match.tally[1], 1);
 }
 
 TEST(ResumeTest, QuitDuringAGameThenTheNextRunResumesAndFinishesIt) {
@@ -137,12 +137,12 @@ TEST(ResumeTest, HangUpWhileAMoveIsBeingMadeStoresThePositionBeforeIt) {
   H host(Options());
   testing::StartGame(host);
   host.OnText(kWhiteLine, 29, kPrompt, H::Keys("14"))
-      .When([] { return ctx.moveInProgress && ctx.sideToMove == 2; }, 0, {H::HangUp()});
+      .When([] { return ctx.match.moveInProgress && ctx.sideToMove == 2; }, 0, {H::HangUp()});
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   ASSERT_TRUE(host.ScriptDone());
   ctx = GameContext{};
   LoadSavedGame();
-  ASSERT_TRUE(ctx.resumedGame);
+  ASSERT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.sideToMove, 2);
   EXPECT_EQ(ctx.moveNumber, 2);
   EXPECT_EQ(ctx.gameBoard.cell[1][4], -1);
@@ -165,11 +165,11 @@ TEST(ResumeTest, AGameStoredRightAfterItsWinningMoveResumesIntoItsWin) {
     PlayTwoMovesThen(host, H::Keys("34"));
     host.OnText(kBlackLine, 29, kPrompt, H::Keys("13"))
         .OnText(kWhiteLine, 29, kPrompt, H::Keys("44"))
-        .When([] { return ctx.moveInProgress && ctx.moveNumber == 7; }, 0, {H::FKey(1)})
+        .When([] { return ctx.match.moveInProgress && ctx.moveNumber == 7; }, 0, {H::FKey(1)})
         .OnScreen("QUIT?", H::Keys("Y"));
     ASSERT_EQ(host.Run(""), 0) << host.Dump();
     ASSERT_TRUE(host.ScriptDone()) << host.Dump();
-    EXPECT_FALSE(ctx.gameOver);
+    EXPECT_FALSE(ctx.match.gameOver);
     EXPECT_EQ(ctx.sideToMove, 2);
     EXPECT_EQ(dir.Read("VORLIN.SCR"), " 0             0             0 \r\n");
   }
@@ -179,7 +179,7 @@ TEST(ResumeTest, AGameStoredRightAfterItsWinningMoveResumesIntoItsWin) {
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   ASSERT_TRUE(host.ScriptDone()) << host.Dump();
   EXPECT_TRUE(host.ScreenShows("WHITE WINS GAME NUMBER 1 IN 4 ROUNDS")) << host.Dump();
-  EXPECT_EQ(ctx.matchTally[1], 1);
+  EXPECT_EQ(ctx.match.tally[1], 1);
   EXPECT_FALSE(dir.Exists("VORLIN.TMP"));
 }
 

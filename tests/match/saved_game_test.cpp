@@ -58,7 +58,7 @@ class SavedGameTest : public GameFixture {
     ctx.gameTime = 95;
     ctx.sideTime[1] = 40;
     ctx.sideTime[2] = 55;
-    ctx.clocksRunning = true;
+    ctx.match.clocksRunning = true;
   }
 
   std::string SavedText() {
@@ -99,7 +99,7 @@ TEST_F(SavedGameTest, RoundTripRestoresTheGameWithItsRefusedDraw) {
   const GameContext saved = ctx;
   ctx = GameContext{};
   LoadSavedGame();
-  ASSERT_TRUE(ctx.resumedGame);
+  ASSERT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.gameBoard, saved.gameBoard);
   for (int s = 1; s <= 2; ++s) EXPECT_EQ(ctx.placementQueue[s], saved.placementQueue[s]);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(ctx.positionHistory[i], saved.positionHistory[i]);
@@ -142,7 +142,7 @@ void ExpectRejected(const std::string& text, const std::string& what) {
   testing::TempDir scratch;
   scratch.Write("VORLIN.TMP", text);
   LoadSavedGame();
-  EXPECT_FALSE(ctx.resumedGame) << what;
+  EXPECT_FALSE(ctx.match.resumedGame) << what;
   EXPECT_EQ(ctx.boardRows, before.boardRows) << what;
   EXPECT_EQ(ctx.pieceLimit, before.pieceLimit) << what;
   EXPECT_EQ(ctx.sideToMove, before.sideToMove) << what;
@@ -166,7 +166,7 @@ TEST_F(SavedGameTest, MissingEmptyAndTruncatedFilesAreIgnoredWhole) {
   ctx = GameContext{};
   testing::TempDir none;
   LoadSavedGame();
-  EXPECT_FALSE(ctx.resumedGame);
+  EXPECT_FALSE(ctx.match.resumedGame);
 }
 
 TEST_F(SavedGameTest, ValuesNoRuleCanMendMakeTheFileCountAsAbsent) {
@@ -224,7 +224,7 @@ TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
   // Mended to WHITE and 1, the values describe a game stored before its first move.
   NewGame(4, 5);
   ctx.reservedTable[1] = kPieceCode;
-  ctx.clocksRunning = true;
+  ctx.match.clocksRunning = true;
   const std::vector<std::string> first = Tokens(SavedText());
   MidGame();
   const std::vector<std::string> mid = Tokens(SavedText());
@@ -251,7 +251,7 @@ TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
     testing::TempDir scratch;
     scratch.Write("VORLIN.TMP", Join(bad));
     LoadSavedGame();
-    EXPECT_TRUE(ctx.resumedGame) << c.what;
+    EXPECT_TRUE(ctx.match.resumedGame) << c.what;
     EXPECT_EQ(ctx.*c.field, c.expected) << c.what;
   }
   std::vector<std::string> bad = mid;
@@ -261,7 +261,7 @@ TEST_F(SavedGameTest, ValuesWithARuleAreMendedOnTheWayIn) {
   testing::TempDir scratch;
   scratch.Write("VORLIN.TMP", Join(bad));
   LoadSavedGame();
-  ASSERT_TRUE(ctx.resumedGame);
+  ASSERT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.gameTime, 0);
   EXPECT_EQ(ctx.sideTime[1], 40);
   EXPECT_EQ(ctx.sideTime[2], 0);
@@ -301,13 +301,13 @@ TEST_F(SavedGameTest, TheLargestGameRoundTrips) {
   ctx.roundNumber = 18;
   ctx.reservedTable[1] = kPieceCode;
   ctx.gameTime = ctx.sideTime[1] = ctx.sideTime[2] = 9999999;
-  ctx.clocksRunning = true;
+  ctx.match.clocksRunning = true;
   const std::string text = SavedText();
   for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 254u);
   EXPECT_LE(text.size(), static_cast<size_t>(kStateFileSizeLimit));
   ctx = GameContext{};
   LoadSavedGame();
-  ASSERT_TRUE(ctx.resumedGame);
+  ASSERT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.gameBoard.cell[0][1], 17);
   EXPECT_EQ(ctx.placementQueue[2].count, 17);
   EXPECT_EQ(SavedText(), text);
@@ -345,7 +345,7 @@ TEST_F(SavedGameTest, OnlyAFileThatEndsRightAfterItsLastLineIsWhole) {
     testing::TempDir scratch;
     scratch.Write("VORLIN.TMP", c.text);
     LoadSavedGame();
-    EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
+    EXPECT_EQ(ctx.match.resumedGame, c.adopted) << c.what;
     if (c.adopted) {
       EXPECT_EQ(ctx.piecesAtRefusal[2], 2) << c.what;
     }
@@ -370,7 +370,7 @@ class ImpossibleGameTest : public GameFixture {
     ctx.roundNumber = static_cast<int16_t>(std::min((turn + 1) / 2, 32767));
     ctx.sideToMove = static_cast<int16_t>(turn % 2 == 1 ? 1 : 2);
     for (int m = 1; m < turn; ++m) RecordPosition(ctx.gameBoard);
-    ctx.clocksRunning = true;
+    ctx.match.clocksRunning = true;
   }
   // A refused draw: `refuser` said no in round `round`, when each side had these pieces.
   static void Refused(int refuser, int round, int whitePieces, int blackPieces) {
@@ -574,7 +574,7 @@ TEST_F(ImpossibleGameTest, OnlyAGameThatCanHaveBeenPlayedIsTakenOver) {
     SaveGame();
     ctx = GameContext{};
     LoadSavedGame();
-    EXPECT_EQ(ctx.resumedGame, c.adopted) << c.what;
+    EXPECT_EQ(ctx.match.resumedGame, c.adopted) << c.what;
     if (c.adopted) {
       EXPECT_EQ(ctx.gameBoard, stored.gameBoard) << c.what;
       EXPECT_EQ(ctx.moveNumber, stored.moveNumber) << c.what;

@@ -25,24 +25,24 @@ class SettingsScoresTest : public GameFixture {
   // The defaults of start-up on a colour or monochrome screen, as LoadSettings finds them.
   void Defaults(bool colour = true) {
     NewGame(4, 5, false, colour);
-    ctx.level = 0;
-    ctx.moveDelay = 1.0f;
-    ctx.playerType[1] = kKbd;
-    ctx.playerType[2] = kCmp;
-    ctx.boardFlipped = true;
-    ctx.whiteColour = ctx.palette->white;
-    ctx.blackColour = ctx.palette->red;
-    ctx.neutralColour = ctx.palette->green;
-    ctx.lightSquareColour = ctx.palette->cyan;
-    ctx.settingsRead = true;
-    ctx.scoresRead = true;
+    ctx.settings.level = 0;
+    ctx.settings.moveDelay = 1.0f;
+    ctx.settings.playerType[1] = kKbd;
+    ctx.settings.playerType[2] = kCmp;
+    ctx.settings.boardFlipped = true;
+    ctx.settings.whiteColour = ctx.settings.palette->white;
+    ctx.settings.blackColour = ctx.settings.palette->red;
+    ctx.settings.neutralColour = ctx.settings.palette->green;
+    ctx.settings.lightSquareColour = ctx.settings.palette->cyan;
+    ctx.match.files.settingsRead = true;
+    ctx.match.files.scoresRead = true;
   }
 };
 
 TEST_F(SettingsScoresTest, SettingsAreWrittenInZonesWithCarriageReturnLineFeed) {
   Defaults();
-  ctx.moveDelay = 0.5f;
-  ctx.level = 3;
+  ctx.settings.moveDelay = 0.5f;
+  ctx.settings.level = 3;
   SaveSettings();
   EXPECT_EQ(dir.Read("VORLIN.SET"),
             " 1             2             .5            3 \r\n"
@@ -57,7 +57,7 @@ TEST_F(SettingsScoresTest, PauseIsWrittenInItsShortestForm) {
   } cases[] = {{1.0f, " 1 "}, {0.5f, " .5 "}, {2.3f, " 2.3 "}, {9.9f, " 9.9 "}, {0.1f, " .1 "}};
   for (const auto& c : cases) {
     Defaults();
-    ctx.moveDelay = c.delay;
+    ctx.settings.moveDelay = c.delay;
     SaveSettings();
     EXPECT_EQ(dir.Read("VORLIN.SET").substr(28, 6), (std::string(c.text) + "   ").substr(0, 6))
         << c.text;
@@ -66,31 +66,31 @@ TEST_F(SettingsScoresTest, PauseIsWrittenInItsShortestForm) {
 
 TEST_F(SettingsScoresTest, SettingsRoundTripAndTheLimitsHoldOnSaving) {
   Defaults();
-  ctx.playerType[1] = kCmp;
-  ctx.moveDelay = 12.0f;  // out of range in memory: written, then limited, as on loading
-  ctx.level = 7;
-  ctx.boardFlipped = false;
-  ctx.whiteColour = 5;
-  ctx.blackColour = 6;
-  ctx.neutralColour = 9;
-  ctx.lightSquareColour = 3;
+  ctx.settings.playerType[1] = kCmp;
+  ctx.settings.moveDelay = 12.0f;  // out of range in memory: written, then limited, as on loading
+  ctx.settings.level = 7;
+  ctx.settings.boardFlipped = false;
+  ctx.settings.whiteColour = 5;
+  ctx.settings.blackColour = 6;
+  ctx.settings.neutralColour = 9;
+  ctx.settings.lightSquareColour = 3;
   // As the exit does it: the colour rules, the file, then the delay and level limits.
   LimitColours();
   SaveSettings();
   LimitDelayAndLevel();
-  EXPECT_EQ(ctx.moveDelay, 9.9f);
-  EXPECT_EQ(ctx.neutralColour, 2);  // the colour rules run before line 3 is written
+  EXPECT_EQ(ctx.settings.moveDelay, 9.9f);
+  EXPECT_EQ(ctx.settings.neutralColour, 2);  // the colour rules run before line 3 is written
   Defaults();
   LoadSettings();
-  EXPECT_EQ(ctx.playerType[1], kCmp);
-  EXPECT_EQ(ctx.playerType[2], kCmp);
-  EXPECT_EQ(ctx.moveDelay, 9.9f);
-  EXPECT_EQ(ctx.level, 7);
-  EXPECT_FALSE(ctx.boardFlipped);
-  EXPECT_EQ(ctx.whiteColour, 5);
-  EXPECT_EQ(ctx.blackColour, 6);
-  EXPECT_EQ(ctx.neutralColour, 2);
-  EXPECT_EQ(ctx.lightSquareColour, 3);
+  EXPECT_EQ(ctx.settings.playerType[1], kCmp);
+  EXPECT_EQ(ctx.settings.playerType[2], kCmp);
+  EXPECT_EQ(ctx.settings.moveDelay, 9.9f);
+  EXPECT_EQ(ctx.settings.level, 7);
+  EXPECT_FALSE(ctx.settings.boardFlipped);
+  EXPECT_EQ(ctx.settings.whiteColour, 5);
+  EXPECT_EQ(ctx.settings.blackColour, 6);
+  EXPECT_EQ(ctx.settings.neutralColour, 2);
+  EXPECT_EQ(ctx.settings.lightSquareColour, 3);
 }
 
 struct SettingsCase {
@@ -132,23 +132,23 @@ TEST_F(SettingsScoresTest, DamagedSettingsKeepWhatWasReadBeforeTheDamage) {
     if (c.file != nullptr) dir.Write("VORLIN.SET", c.file);
     LoadSettings();
     DeleteFile("VORLIN.SET");
-    EXPECT_EQ(ctx.playerType[1], c.white) << c.what;
-    EXPECT_EQ(ctx.playerType[2], c.black) << c.what;
-    EXPECT_EQ(ctx.moveDelay, c.delay) << c.what;
-    EXPECT_EQ(ctx.level, c.level) << c.what;
-    EXPECT_EQ(ctx.boardFlipped, c.flipped) << c.what;
-    EXPECT_EQ(ctx.whiteColour, c.colours[0]) << c.what;
-    EXPECT_EQ(ctx.blackColour, c.colours[1]) << c.what;
-    EXPECT_EQ(ctx.neutralColour, c.colours[2]) << c.what;
-    EXPECT_EQ(ctx.lightSquareColour, c.colours[3]) << c.what;
+    EXPECT_EQ(ctx.settings.playerType[1], c.white) << c.what;
+    EXPECT_EQ(ctx.settings.playerType[2], c.black) << c.what;
+    EXPECT_EQ(ctx.settings.moveDelay, c.delay) << c.what;
+    EXPECT_EQ(ctx.settings.level, c.level) << c.what;
+    EXPECT_EQ(ctx.settings.boardFlipped, c.flipped) << c.what;
+    EXPECT_EQ(ctx.settings.whiteColour, c.colours[0]) << c.what;
+    EXPECT_EQ(ctx.settings.blackColour, c.colours[1]) << c.what;
+    EXPECT_EQ(ctx.settings.neutralColour, c.colours[2]) << c.what;
+    EXPECT_EQ(ctx.settings.lightSquareColour, c.colours[3]) << c.what;
   }
 }
 
 TEST_F(SettingsScoresTest, TallyIsWrittenInZonesAndDamageStopsReading) {
   Defaults();
-  ctx.matchTally[0] = 3;
-  ctx.matchTally[1] = 12;
-  ctx.matchTally[2] = 32767;
+  ctx.match.tally[0] = 3;
+  ctx.match.tally[1] = 12;
+  ctx.match.tally[2] = 32767;
   SaveScores();
   EXPECT_EQ(dir.Read("VORLIN.SCR"), " 3             12            32767 \r\n");
 
@@ -173,17 +173,17 @@ TEST_F(SettingsScoresTest, TallyIsWrittenInZonesAndDamageStopsReading) {
        {9, 9, 9}},
   };
   for (const auto& c : cases) {
-    for (int16_t& t : ctx.matchTally) t = 9;
+    for (int16_t& t : ctx.match.tally) t = 9;
     dir.Write("VORLIN.SCR", c.file);
     LoadScores();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ctx.matchTally[i], c.tally[i]) << c.what << " " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ctx.match.tally[i], c.tally[i]) << c.what << " " << i;
   }
 }
 
 TEST_F(SettingsScoresTest, NothingIsWrittenBackBeforeTheFilesWereRead) {
   Defaults();
-  ctx.settingsRead = false;
-  ctx.scoresRead = false;
+  ctx.match.files.settingsRead = false;
+  ctx.match.files.scoresRead = false;
   dir.Write("VORLIN.SET", "2 2 3 4\r\n");
   dir.Write("VORLIN.SCR", " 1  2  3 \r\n");
   SaveSettings();

@@ -107,7 +107,7 @@ TEST(SetupDialogsTest, LevelPromptStartsAgainWithItsToneOnAnyOtherKey) {
   int levelTones = 0;
   for (const ToneRecord& t : host.Tones()) levelTones += t.frequency == 432;
   EXPECT_EQ(levelTones, 4);
-  EXPECT_EQ(ctx.level, 7);
+  EXPECT_EQ(ctx.settings.level, 7);
   EXPECT_EQ(host.Text(25, 46, 15), "F7/F8=LEVEL (7)");
 }
 
@@ -122,9 +122,9 @@ TEST(SetupDialogsTest, AnswersAreEchoedAndSetTheGame) {
   QuitAtFirstMove(host);
   ASSERT_EQ(host.Run(""), 0) << host.Dump();
   ASSERT_TRUE(host.ScriptDone()) << host.Dump();
-  EXPECT_TRUE(ctx.computerMayOfferDraws);
-  EXPECT_TRUE(ctx.boardFlipped);
-  EXPECT_EQ(ctx.level, 4);
+  EXPECT_TRUE(ctx.settings.computerMayOfferDraws);
+  EXPECT_TRUE(ctx.settings.boardFlipped);
+  EXPECT_EQ(ctx.settings.level, 4);
   EXPECT_EQ(host.Text(1, 53, 6), "      ");  // no NODRAW when the computer may offer draws
   EXPECT_EQ(host.At(2, 38).attr, 0x10);      // the name in black on blue
   EXPECT_EQ(host.Text(2, 38, 6), "ZANTHE");

@@ -56,7 +56,7 @@ TEST(SpineTest, AbandonedGameIsADrawThenQuitDuringTheNextGameWait) {
   EXPECT_TRUE(host.ScriptDone());
   // A game that ends in round 1 says ROUND, not ROUNDS.
   EXPECT_TRUE(host.ScreenShows("DRAW IN GAME NUMBER 1 IN 1 ROUND (TIME: ")) << host.Dump();
-  EXPECT_EQ(ctx.matchTally[0], 1);
+  EXPECT_EQ(ctx.match.tally[0], 1);
   EXPECT_EQ(host.Text(24, 1, 22), "MATCHES: TIE:     1  W");
   // The countdown runs in the next-game wait.
   EXPECT_EQ(host.Text(21, 26, 31), "PRESS ANY KEY FOR NEXT GAME 600");
@@ -68,7 +68,7 @@ TEST(SpineTest, HangUpDuringAGameLeavesInOrder) {
   testing::StartGame(host);
   host.OnText(kWhiteLine, 29, kFreshPrompt, {H::HangUp()});
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
-  EXPECT_TRUE(ctx.quitRequested);
+  EXPECT_TRUE(ctx.match.quitRequested);
 }
 
 }  // namespace

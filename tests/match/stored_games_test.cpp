@@ -62,16 +62,16 @@ void ExpectSameGame(const GameContext& got, const GameContext& stored, const std
 void ExpectSameSettingsAndTally(const GameContext& got, const GameContext& stored,
                                 const std::string& where) {
   SCOPED_TRACE(where);
-  for (int s = 1; s <= 2; ++s) EXPECT_EQ(got.playerType[s], stored.playerType[s]);
-  EXPECT_EQ(got.level, stored.level);
+  for (int s = 1; s <= 2; ++s) EXPECT_EQ(got.settings.playerType[s], stored.settings.playerType[s]);
+  EXPECT_EQ(got.settings.level, stored.settings.level);
   // The pause is written with seven significant digits.
-  EXPECT_NEAR(got.moveDelay, stored.moveDelay, 1e-6);
-  EXPECT_EQ(got.boardFlipped, stored.boardFlipped);
-  EXPECT_EQ(got.whiteColour, stored.whiteColour);
-  EXPECT_EQ(got.blackColour, stored.blackColour);
-  EXPECT_EQ(got.neutralColour, stored.neutralColour);
-  EXPECT_EQ(got.lightSquareColour, stored.lightSquareColour);
-  for (int i = 0; i <= 2; ++i) EXPECT_EQ(got.matchTally[i], stored.matchTally[i]);
+  EXPECT_NEAR(got.settings.moveDelay, stored.settings.moveDelay, 1e-6);
+  EXPECT_EQ(got.settings.boardFlipped, stored.settings.boardFlipped);
+  EXPECT_EQ(got.settings.whiteColour, stored.settings.whiteColour);
+  EXPECT_EQ(got.settings.blackColour, stored.settings.blackColour);
+  EXPECT_EQ(got.settings.neutralColour, stored.settings.neutralColour);
+  EXPECT_EQ(got.settings.lightSquareColour, stored.settings.lightSquareColour);
+  for (int i = 0; i <= 2; ++i) EXPECT_EQ(got.match.tally[i], stored.match.tally[i]);
 }
 
 class StoredGamesTest : public ::testing::Test {
@@ -126,7 +126,7 @@ class StoredGamesTest : public ::testing::Test {
     auto turns = std::make_shared<Turns>();
     host.When(
         [&host, moves, start, seconds, turns, quitKey] {
-          if (ctx.clocksRunning &&
+          if (ctx.match.clocksRunning &&
               (ctx.moveNumber != turns->move || ctx.sideToMove != turns->side)) {
             turns->move = ctx.moveNumber;
             turns->side = ctx.sideToMove;
@@ -134,7 +134,7 @@ class StoredGamesTest : public ::testing::Test {
           }
           // F1 is taken during a game (the announcement of a result ignores it).
           return (turns->count > moves || host.Now() - start > seconds) &&
-                 (!quitKey || ctx.clocksRunning);
+                 (!quitKey || ctx.match.clocksRunning);
         },
         delay, leave);
     if (quitKey) host.OnScreen("QUIT?", H::Keys("Y"), 0.1);
@@ -147,8 +147,11 @@ class StoredGamesTest : public ::testing::Test {
     const int moves = Pick(0, 12);
     const double start = host.Now();
     host.When([moves] { return ctx.moveNumber > moves; }, 0, {H::FKey(3), H::FKey(4)})
-        .When([] { return ctx.playerType[ctx.sideToMove] == kKbd && !ctx.moveInProgress; }, 0.5,
-              H::Keys("D"))
+        .When(
+            [] {
+              return ctx.settings.playerType[ctx.sideToMove] == kKbd && !ctx.match.moveInProgress;
+            },
+            0.5, H::Keys("D"))
         .When(
             [&host, start] {
               return host.ScreenShows("OFFER A DRAW (Y/N)?") || host.Now() - start > 600;
@@ -194,7 +197,7 @@ class StoredGamesTest : public ::testing::Test {
   void Age() {
     ctx = GameContext{};
     LoadSavedGame();
-    ASSERT_TRUE(ctx.resumedGame);
+    ASSERT_TRUE(ctx.match.resumedGame);
     if (Chance(0.4)) {
       ctx.gameTime = kClockLimit - Pick(0, 40);
       ctx.sideTime[1] = kClockLimit - Pick(0, 40);
@@ -221,7 +224,7 @@ class StoredGamesTest : public ::testing::Test {
     LoadSettings();
     LoadScores();
     if (stored) LoadSavedGame();
-    EXPECT_EQ(ctx.resumedGame, stored) << where;
+    EXPECT_EQ(ctx.match.resumedGame, stored) << where;
     ExpectSameSettingsAndTally(ctx, atExit, where);
     if (!stored) return;
     ExpectSameGame(ctx, atExit, where);
@@ -231,7 +234,7 @@ class StoredGamesTest : public ::testing::Test {
     if (atExit.moveNumber == 32767) ++seen_.moveNumberStopped;
     if (atExit.roundNumber == 32767) ++seen_.roundStopped;
     if (atExit.gameTime == kClockLimit) ++seen_.clocksAtLimit;
-    if (atExit.gameNumber > 1) ++seen_.laterGame;
+    if (atExit.match.gameNumber > 1) ++seen_.laterGame;
   }
 
   std::mt19937 random_{20261225};
@@ -253,7 +256,7 @@ TEST_F(StoredGamesTest, EveryStoredGameTallyAndSettingIsTakenBackWhole) {
         Age();
         ctx = GameContext{};
         LoadSavedGame();
-        resumed = ctx.resumedGame;
+        resumed = ctx.match.resumedGame;
         drawQuestion = !ctx.drawPending;
         ctx = GameContext{};
       }

@@ -36,9 +36,9 @@ TEST(TitleScreenTest, LettersDecideColourAndSoundOverTheAdapter) {
     host.Attach(c.commandLine);
     ctx = GameContext{};
     DetectDisplay();
-    EXPECT_EQ(ctx.colourDisplay, c.colour);
+    EXPECT_EQ(ctx.settings.colourDisplay, c.colour);
     EXPECT_EQ(ColourMode(), c.colour);
-    EXPECT_EQ(ctx.soundOn, c.sound);
+    EXPECT_EQ(ctx.settings.soundOn, c.sound);
   }
 }
 
@@ -94,12 +94,13 @@ TEST(TitleScreenTest, MonochromeAdapterGivesMonochromePaletteAndColours) {
   // Not even the first frame, drawn before the game has looked at the display, is in colour.
   EXPECT_FALSE(host.PresentedInColour());
   EXPECT_EQ(titleAttr, 0x07);
-  for (int16_t entry : {ctx.palette->green, ctx.palette->cyan, ctx.palette->red,
-                        ctx.palette->magenta, ctx.palette->brown, ctx.palette->white,
-                        ctx.whiteColour, ctx.blackColour, ctx.neutralColour})
+  for (int16_t entry :
+       {ctx.settings.palette->green, ctx.settings.palette->cyan, ctx.settings.palette->red,
+        ctx.settings.palette->magenta, ctx.settings.palette->brown, ctx.settings.palette->white,
+        ctx.settings.whiteColour, ctx.settings.blackColour, ctx.settings.neutralColour})
     EXPECT_EQ(entry, 7);
-  EXPECT_EQ(ctx.bgColour, 0);
-  EXPECT_EQ(ctx.palette->prompt, 15);
+  EXPECT_EQ(ctx.settings.bgColour, 0);
+  EXPECT_EQ(ctx.settings.palette->prompt, 15);
 }
 
 }  // namespace

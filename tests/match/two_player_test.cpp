@@ -41,8 +41,8 @@ TEST(TwoPlayerTest, WholeGameFromTheFirstPromptToTheNextGame) {
   host.OnScreen("QUIT?", H::Keys("y"));
   EXPECT_EQ(host.Run(""), 0) << host.Dump();
   EXPECT_TRUE(host.ScriptDone()) << host.Dump();
-  EXPECT_EQ(ctx.gameNumber, 2);
-  EXPECT_EQ(ctx.matchTally[1], 1);
+  EXPECT_EQ(ctx.match.gameNumber, 2);
+  EXPECT_EQ(ctx.match.tally[1], 1);
 }
 
 }  // namespace

@@ -56,6 +56,18 @@ TEST(Cp437Test, PrintableAsciiIsItself) {
   }
 }
 
+TEST(Cp437Test, TypedCharactersComeBackAsTheirCharacter) {
+  // Printable ASCII and every glyph above 127 but the second blank; control characters, the
+  // house of 127, the blank of 255 and what code page 437 lacks are no typed character.
+  for (int ch = 32; ch < 255; ++ch) {
+    if (ch == 127) continue;
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(ch))), ch);
+  }
+  for (const char32_t c : {U'\t', U'\x7f', U'⌂', U'\u00A0', U'€', U'☺'}) {
+    EXPECT_EQ(UnicodeToCp437(c), 0) << static_cast<uint32_t>(c);
+  }
+}
+
 TEST(Cp437Test, NoTwoCharactersShareAGlyph) {
   // Catches a row of the table that slipped by one place.
   for (int a = 1; a < 256; ++a) {

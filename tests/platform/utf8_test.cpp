@@ -1,5 +1,6 @@
 // UTF-8 decoding as the hosts read it: whole characters of every length, and broken ones that
-// must take exactly the bytes up to the break, so that what follows is read afresh.
+// must take exactly the bytes up to the break, so that what follows is read afresh; encoding at
+// the edges of each length, read back by the decoder.
 #include "platform/utf8.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,33 @@ TEST(Utf8Test, DecodesWholeCharactersAndTakesBrokenOnesUpToTheBreak) {
     EXPECT_EQ(ch.codePoint, c.codePoint) << testing::PrintToString(c.bytes);
     EXPECT_EQ(ch.length, c.length) << testing::PrintToString(c.bytes);
     EXPECT_EQ(ch.valid, c.valid) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(Utf8Test, EncodesEachLengthUpToItsEdgeAndDecodesBack) {
+  struct Case {
+    char32_t codePoint;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {U'A', "A"},
+      {0x7F, "\x7F"},            // the last of one byte
+      {0x80, "\xC2\x80"},        // the first of two
+      {0xE9, "\xC3\xA9"},        // é
+      {0x7FF, "\xDF\xBF"},       // the last of two
+      {0x800, "\xE0\xA0\x80"},   // the first of three
+      {0x2302, "\xE2\x8C\x82"},  // the house of code page 437
+      {0xFFFD, "\xEF\xBF\xBD"},  // the top of the plane in use
+  };
+  for (const Case& c : cases) {
+    char out[4] = {};
+    const int length = EncodeUtf8(c.codePoint, out);
+    EXPECT_EQ(std::string(out, static_cast<size_t>(length)), c.bytes)
+        << std::hex << static_cast<uint32_t>(c.codePoint);
+    const Utf8Char back = DecodeUtf8(reinterpret_cast<const uint8_t*>(out), 4);
+    EXPECT_TRUE(back.valid);
+    EXPECT_EQ(back.codePoint, c.codePoint);
+    EXPECT_EQ(back.length, length);
   }
 }
 

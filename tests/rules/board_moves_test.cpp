@@ -36,7 +36,7 @@ TEST(BoardMoves, APieceGoesOnEveryEmptySquareOfTheBoardAndNowhereElse) {
 TEST(BoardMoves, AtItsLimitASidesOldestPieceComesOffBeforeTheNewOneGoesOn) {
   NewBoard(4, 4);
   Board b;
-  for (const auto [r, c] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 1}}) {
+  for (const auto& [r, c] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 1}}) {
     MakeMove(b, kWhite, Placement(r, c));
   }
   MakeMove(b, kBlack, Placement(1, 2));

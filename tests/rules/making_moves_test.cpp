@@ -36,7 +36,7 @@ TEST_F(MakingMovesTest, ALineBrokenByTheMoversOwnRemovalDoesNotWin) {
   Put(2, {{3, 1}, {3, 3}});
   Play(1, 3);  // completes row 1 but removes (1, 1) first
   UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
-  EXPECT_NE(ctx.lineScore[1], kWinScore);
+  EXPECT_NE(ctx.lines.score[1], kWinScore);
   EXPECT_EQ(ctx.gameBoard.cell[1][1], 0);
 }
 
@@ -49,8 +49,8 @@ TEST_F(MakingMovesTest, ASquareVacatedByTheOpponentsRemovalCompletesALine) {
   ctx.sideToMove = 1;
   Play(1, 1);  // WHITE completes row 1 on the vacated square
   UpdateLineScores(ctx.gameBoard, ctx.sideToMove);
-  EXPECT_EQ(ctx.lineScore[1], kWinScore);
-  EXPECT_EQ(ctx.mobility[2], 0);
+  EXPECT_EQ(ctx.lines.score[1], kWinScore);
+  EXPECT_EQ(ctx.lines.mobility[2], 0);
 }
 
 TEST_F(MakingMovesTest, ReportUsesScreenRowsAndAComputerMoveAddsItsScoreUnwrapped) {
@@ -60,12 +60,12 @@ TEST_F(MakingMovesTest, ReportUsesScreenRowsAndAComputerMoveAddsItsScoreUnwrappe
   EXPECT_EQ(Text(21, 29, 4), "5,2 ");  // WHITE's home row is drawn at the bottom
   EXPECT_EQ(At(21, 29).attr, 0x1F);    // bright WHITE
   ctx.sideToMove = 2;
-  ctx.lineScore[1] = 150;  // the opponent 50 above the mover
-  ctx.lineScore[2] = 100;
+  ctx.lines.score[1] = 150;  // the opponent 50 above the mover
+  ctx.lines.score[2] = 100;
   Play(3, 3, kCmp, kWinScore);
   EXPECT_EQ(Text(5, 29, 12), "3,3 (32817) ");
   ctx.sideToMove = 1;
-  ctx.lineScore[1] = ctx.lineScore[2] = 120;
+  ctx.lines.score[1] = ctx.lines.score[2] = 120;
   Play(4, 4, kCmp, -150);
   EXPECT_EQ(Text(21, 29, 11), "2,4 (-150) ");
   Play(5, 5, kCmp, 0);

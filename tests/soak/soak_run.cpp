@@ -78,13 +78,13 @@ class Monitor {
   // Called whenever the screen changed; true once it is time to quit.
   bool Observe() {
     CountMoves();
-    if (ctx.gameOver && !ctx.clocksRunning && ctx.gameNumber != checkedGame_ &&
+    if (ctx.match.gameOver && !ctx.match.clocksRunning && ctx.match.gameNumber != checkedGame_ &&
         RowContains(21, kNextGamePrompt))
       CheckFinishedGame();
     if (!baselineTaken_ && outcome.moves >= kBaselineMoves) TakeBaseline();
     if (host_.Now() - lastMoveAt_ > kStuckSeconds) Fail("no move for 1000 seconds");
-    if (baselineTaken_) counter_.CountInto(ctx.clocksRunning ? 0 : 1);
-    if (outcome.moves < target_ || !ctx.clocksRunning || ctx.gameOver) return false;
+    if (baselineTaken_) counter_.CountInto(ctx.match.clocksRunning ? 0 : 1);
+    if (outcome.moves < target_ || !ctx.match.clocksRunning || ctx.match.gameOver) return false;
     if (!baselineTaken_) TakeBaseline();
     counter_.CountInto(-1);
     outcome.heapGrowth = static_cast<int64_t>(LiveHeapBytes()) - baselineBytes_;
@@ -100,9 +100,9 @@ class Monitor {
  private:
   void CountMoves() {
     // The counter is reset only after the next game was set up, once the clocks run.
-    if (!ctx.clocksRunning) return;
-    if (ctx.gameNumber != game_) {
-      game_ = ctx.gameNumber;
+    if (!ctx.match.clocksRunning) return;
+    if (ctx.match.gameNumber != game_) {
+      game_ = ctx.match.gameNumber;
       historySlot_ = 0;
     }
     // Every move records its position in the ring of ten; the move counter itself stops at
@@ -115,27 +115,27 @@ class Monitor {
   }
 
   void CheckFinishedGame() {
-    checkedGame_ = ctx.gameNumber;
+    checkedGame_ = ctx.match.gameNumber;
     ++outcome.gamesEnded;
-    int tally = ctx.matchTally[0] + ctx.matchTally[1] + ctx.matchTally[2];
+    int tally = ctx.match.tally[0] + ctx.match.tally[1] + ctx.match.tally[2];
     if (tally != outcome.gamesEnded) Fail("the tally differs from the games that ended");
     char expected[128];
     char actual[256];
-    ZoneLine(ctx.matchTally, 3, expected, sizeof expected);
+    ZoneLine(ctx.match.tally, 3, expected, sizeof expected);
     if (!ReadSmallFile("VORLIN.SCR", actual, sizeof actual)) Fail("VORLIN.SCR is missing");
     if (std::strcmp(expected, actual) != 0) Fail("VORLIN.SCR does not hold the tally");
     if (access("VORLIN.TMP", F_OK) == 0) Fail("VORLIN.TMP outlived its game");
-    const char* result = ctx.winner == 0   ? "DRAW IN"
-                         : ctx.winner == 1 ? "WHITE WINS"
-                                           : "BLACK WINS";
-    std::snprintf(expected, sizeof expected, "%s GAME NUMBER %d IN ", result, ctx.gameNumber);
+    const char* result = ctx.match.winner == 0   ? "DRAW IN"
+                         : ctx.match.winner == 1 ? "WHITE WINS"
+                                                 : "BLACK WINS";
+    std::snprintf(expected, sizeof expected, "%s GAME NUMBER %d IN ", result, ctx.match.gameNumber);
     if (!RowContains(22, expected)) Fail("the announcement does not name the result");
     int n = settings_.boardRows;
     if (n == 0 && (ctx.boardRows < 3 || ctx.boardRows > 6)) Fail("the board size is out of range");
     if (n != 0 && ctx.boardRows != n) Fail("the board size changed");
     int pieces = n == 0 ? ctx.boardRows : n == 3 ? 3 : settings_.pieces;
     if (ctx.pieceLimit != pieces) Fail("the piece limit changed");
-    if (ctx.level != settings_.level) Fail("the level changed");
+    if (ctx.settings.level != settings_.level) Fail("the level changed");
     if (!baselineTaken_) TakeBaseline();
   }
 
@@ -147,7 +147,7 @@ class Monitor {
 
   [[noreturn]] void Fail(const char* what) {
     counter_.CountInto(-1);
-    ADD_FAILURE() << what << " (game " << ctx.gameNumber << ", move " << ctx.moveNumber
+    ADD_FAILURE() << what << " (game " << ctx.match.gameNumber << ", move " << ctx.moveNumber
                   << ", after " << outcome.moves << " moves)\n"
                   << host_.Dump();
     throw ScriptedExit{-1, true};
@@ -211,14 +211,14 @@ SoakOutcome RunSoak(const SoakSettings& settings, int64_t moves) {
   // At the exit: the tally once more, the settings with both sides on the computer, and the
   // game that was interrupted, stored whole.
   char expected[128];
-  ZoneLine(ctx.matchTally, 3, expected, sizeof expected);
-  EXPECT_EQ(ctx.matchTally[0] + ctx.matchTally[1] + ctx.matchTally[2], outcome.gamesEnded);
+  ZoneLine(ctx.match.tally, 3, expected, sizeof expected);
+  EXPECT_EQ(ctx.match.tally[0] + ctx.match.tally[1] + ctx.match.tally[2], outcome.gamesEnded);
   EXPECT_EQ(dir.Read("VORLIN.SCR"), expected);
   EXPECT_EQ(dir.Read("VORLIN.SET").substr(0, 16), " 2             2");
   int16_t rows = ctx.boardRows;
   ctx = GameContext{};
   LoadSavedGame();
-  EXPECT_TRUE(ctx.resumedGame);
+  EXPECT_TRUE(ctx.match.resumedGame);
   EXPECT_EQ(ctx.boardRows, rows);
   return outcome;
 }

@@ -13,25 +13,25 @@ void GameFixture::NewGame(int n, int pieceLimit, bool flipped, bool colour,
   host = std::make_unique<ScriptedHost>(options);
   host->Attach("S");
   ctx = GameContext{};
-  ctx.colourDisplay = colour;
+  ctx.settings.colourDisplay = colour;
   SetColourMode(colour);
-  ctx.soundOn = true;
+  ctx.settings.soundOn = true;
   FillPalette();
   if (!colour) {
-    ctx.whiteColour = ctx.palette->cyan;
-    ctx.blackColour = ctx.palette->red;
-    ctx.neutralColour = ctx.palette->green;
-    ctx.lightSquareColour = ctx.palette->white;
+    ctx.settings.whiteColour = ctx.settings.palette->cyan;
+    ctx.settings.blackColour = ctx.settings.palette->red;
+    ctx.settings.neutralColour = ctx.settings.palette->green;
+    ctx.settings.lightSquareColour = ctx.settings.palette->white;
   }
-  ctx.playerType[1] = ctx.playerType[2] = kKbd;
+  ctx.settings.playerType[1] = ctx.settings.playerType[2] = kKbd;
   ctx.boardRows = ctx.boardCols = ctx.lineLength = static_cast<int16_t>(n);
   ctx.pieceLimit = static_cast<int16_t>(pieceLimit);
-  ctx.boardFlipped = flipped;
-  ctx.level = 1;
-  ctx.moveDelay = 0.1f;
+  ctx.settings.boardFlipped = flipped;
+  ctx.settings.level = 1;
+  ctx.settings.moveDelay = 0.1f;
   ctx.sideToMove = 1;
   ctx.roundNumber = ctx.moveNumber = 1;
-  SetColour(ctx.palette->white, ctx.bgColour);
+  SetColour(ctx.settings.palette->white, ctx.settings.bgColour);
   ClearScreen();
 }
 

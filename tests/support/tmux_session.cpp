@@ -55,25 +55,39 @@ TmuxSession::~TmuxSession() {
   Shell("tmux -L " + name_ + " kill-server 2>/dev/null");
 }
 
-std::string TmuxSession::Capture(bool withEscapes) const {
-  return Shell("tmux -L " + name_ + " capture-pane -p " + (withEscapes ? "-e -N " : "") +
-               "-t main 2>/dev/null");
+std::string TmuxSession::CapturePane(const std::string& options) const {
+  return Shell("tmux -L " + name_ + " capture-pane -p " + options + "-t main 2>/dev/null");
+}
+
+std::string TmuxSession::Capture() const {
+  return CapturePane("");
+}
+
+std::string TmuxSession::CaptureStyled() const {
+  return CapturePane("-e -N ");
 }
 
 bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds timeout) const {
-  auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (Capture().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return WaitUntil([&](const std::string& c) { return c.find(text) != std::string::npos; },
+                   timeout);
 }
 
 bool TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& holds,
-                            std::chrono::milliseconds timeout, bool withEscapes) const {
+                            std::chrono::milliseconds timeout) const {
+  return WaitUntilCaptured(holds, timeout, "");
+}
+
+bool TmuxSession::WaitUntilStyled(const std::function<bool(const std::string&)>& holds,
+                                  std::chrono::milliseconds timeout) const {
+  return WaitUntilCaptured(holds, timeout, "-e -N ");
+}
+
+bool TmuxSession::WaitUntilCaptured(const std::function<bool(const std::string&)>& holds,
+                                    std::chrono::milliseconds timeout,
+                                    const std::string& options) const {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
-    if (holds(Capture(withEscapes))) return true;
+    if (holds(CapturePane(options))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

@@ -19,17 +19,19 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   static bool Available();
-  // The pane as text; with escapes, also with the colours and every cell of each row (trailing
-  // blanks included).
-  std::string Capture(bool withEscapes = false) const;
+  // The pane as text.
+  std::string Capture() const;
+  // The pane with the escape sequences of its colours and every cell of each row (trailing
+  // blanks included), as TermScreen reads it.
+  std::string CaptureStyled() const;
   // Waits until the pane shows `text`; false after `timeout`.
   bool WaitFor(const std::string& text,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-  // Waits until `holds` is true of a capture (with escape sequences when asked); false after
-  // `timeout`.
+  // Waits until `holds` is true of a capture (Capture, or CaptureStyled); false after `timeout`.
   bool WaitUntil(const std::function<bool(const std::string&)>& holds,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10),
-                 bool withEscapes = false) const;
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  bool WaitUntilStyled(const std::function<bool(const std::string&)>& holds,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // A tmux format evaluated for the pane, e.g. "#{mouse_any_flag}".
   std::string Display(const std::string& format) const;
   void SendKeys(const std::string& keys) const;     // tmux key names, e.g. "F1" or "Escape"
@@ -40,6 +42,10 @@ class TmuxSession {
   const std::string& name() const { return name_; }
 
  private:
+  std::string CapturePane(const std::string& options) const;
+  bool WaitUntilCaptured(const std::function<bool(const std::string&)>& holds,
+                         std::chrono::milliseconds timeout, const std::string& options) const;
+
   std::string name_;
 };
 

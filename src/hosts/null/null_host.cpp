@@ -3,7 +3,6 @@
 
 #include <time.h>
 
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/host_clock.h"
@@ -18,9 +17,7 @@ bool Poll(HostInput& /*input*/) {
 // Nothing can arrive: a wait simply sleeps its time.
 void Idle(double seconds) {
   if (!(seconds > 0)) return;
-  timespec wait;
-  wait.tv_sec = static_cast<time_t>(std::floor(seconds));
-  wait.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+  const timespec wait = TimespecOf(seconds);
   nanosleep(&wait, nullptr);
 }
 void Present(const ScreenImage& /*image*/, bool /*changed*/) {}

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "hosts/terminal/terminal_colours.h"
 #include "hosts/terminal/terminal_input.h"
@@ -29,6 +30,7 @@
 #include "platform/host_clock.h"
 #include "platform/input_queue.h"
 #include "platform/log_file.h"
+#include "platform/scan_codes.h"
 #include "platform/stop_signals.h"
 
 #if defined(__has_feature)
@@ -66,7 +68,12 @@ constexpr int kCrashSignals[kCrashSignalCount] = {SIGSEGV, SIGBUS, SIGFPE, SIGIL
 constexpr int kMaxRows = 1000;
 constexpr int kMaxCols = 1000;
 
-constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr double kFramesPerSecond = 60;
+constexpr double kFrameInterval = 1.0 / kFramesPerSecond;
+// The longest the host sleeps in one wait; the platform asks again.
+constexpr double kLongestWait = 3600;
+// Ctrl-L, which redraws every cell.
+constexpr uint8_t kCtrlL = 12;
 // How long a lone Esc at the end of a read waits for the rest of a function key's sequence that a
 // slow line cut in two (50 ms apart over ssh is common); short enough that Esc feels instant.
 constexpr double kEscapeWait = 0.075;
@@ -187,7 +194,8 @@ void RegisterWithSanitizers() {
 
 short PairFor(int foreground, int background) {
   short& pair = terminalHost.pairs[foreground][background];
-  if (pair == 0 && terminalHost.nextPair < COLOR_PAIRS && terminalHost.nextPair <= 32767) {
+  if (pair == 0 && terminalHost.nextPair < COLOR_PAIRS &&
+      terminalHost.nextPair <= std::numeric_limits<short>::max()) {
     pair = static_cast<short>(terminalHost.nextPair++);
     init_extended_pair(pair, terminalHost.colourOf[foreground], terminalHost.colourOf[background]);
   }
@@ -372,7 +380,8 @@ void DrawBorder(bool colour, int border) {
 
 // The notice shown while the terminal is too small for the screen, word-wrapped to its width.
 void DrawSizeMessage() {
-  char message[384];
+  constexpr size_t kLongestNotice = 384;  // the notice with the numbers and the window's line
+  char message[kLongestNotice];
   std::snprintf(message, sizeof message,
                 "ZANTHE NEEDS A TERMINAL OF AT LEAST %d x %d (NOW %d x %d).\n"
                 "MAKE THE WINDOW LARGER TO GO ON; THE GAME WAITS MEANWHILE.\n"
@@ -522,7 +531,7 @@ bool TakeMouse(HostInput& event) {
 void QueueEscapeKey() {
   HostInput event;
   event.kind = HostInput::kKey;
-  event.ch = 27;
+  event.ch = kEscKey;
   PushBack(terminalHost.queue, event);
 }
 
@@ -534,7 +543,7 @@ void QueueParsed(const char* bytes, size_t length) {
   const bool hidden = TooSmall();
   for (int i = 0; i < count; ++i) {
     HostInput event = events[i];
-    if (event.kind == HostInput::kKey && event.ch == 12) {
+    if (event.kind == HostInput::kKey && event.ch == kCtrlL) {
       Repaint();
       continue;
     }
@@ -620,10 +629,7 @@ void Idle(double seconds) {
   if (terminalHost.escapeHeld)
     seconds = std::min(seconds, std::max(0.0, terminalHost.escapeDeadline - MonotonicNow()));
   if (!signalled && seconds > 0) {
-    const double wait = std::min(seconds, 3600.0);
-    timespec timeout;
-    timeout.tv_sec = static_cast<time_t>(wait);
-    timeout.tv_nsec = static_cast<long>((wait - static_cast<double>(timeout.tv_sec)) * 1e9);
+    const timespec timeout = TimespecOf(std::min(seconds, kLongestWait));
     struct pollfd waiting = {0, POLLIN, 0};
     ppoll(&waiting, terminalHost.hungUp ? 0 : 1, &timeout, &old);
   }

@@ -1,13 +1,34 @@
 #include "hosts/terminal/terminal_input.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "platform/scan_codes.h"
 #include "platform/utf8.h"
 
 namespace zanthe {
 namespace {
 
-constexpr uint8_t kEscape = 27;
+constexpr uint8_t kEscape = kEscKey;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kDeleteKey = 127;  // what most terminals send for Backspace
+constexpr int kCtrlZ = 26;           // the last Ctrl+letter
+// The bytes that end an escape sequence, and those that may stand between its parameters and
+// its end.
+constexpr uint8_t kFirstFinal = 0x40;
+constexpr uint8_t kLastFinal = 0x7E;
+constexpr uint8_t kFirstIntermediate = 0x20;
+constexpr uint8_t kLastIntermediate = 0x2F;
+// Mouse reports: the button byte (and in the legacy form each coordinate) is offset by 32; a
+// button number of 3 is a release.
+constexpr int kMouseOffset = 32;
+constexpr int kReleasedButton = 3;
+// "CSI 27 ; modifiers ; code ~": a key of xterm's modifyOtherKeys.
+constexpr int kModifyOtherKeys = 27;
+// A parameter stops growing here: no sequence the game reads needs more.
+constexpr int kLargestParameter = 99999;
+constexpr int kDecimalBase = 10;
+constexpr int kLargestCell = std::numeric_limits<uint8_t>::max();
 
 // The bytes still pending from the last read followed by the bytes of this one.
 struct Input {
@@ -46,26 +67,26 @@ bool IsDigit(uint8_t b) {
   return b >= '0' && b <= '9';
 }
 bool IsFinal(uint8_t b) {
-  return b >= 0x40 && b <= 0x7E;
+  return b >= kFirstFinal && b <= kLastFinal;
 }
 bool IsIntermediate(uint8_t b) {
-  return b >= 0x20 && b <= 0x2F;
+  return b >= kFirstIntermediate && b <= kLastIntermediate;
 }
 
 // An ordinary byte, or a key code from a sequence that reports one (CSI u, modifyOtherKeys).
 void PlainKey(Output& out, int code) {
-  if (code == 13 || code == 10) {
-    out.Key(13);
-  } else if (code == 8 || code == 127) {
-    out.Key(8);
-  } else if (code == kEscape || (code >= 1 && code <= 26) || (code >= 32 && code <= 126)) {
+  if (code == kEnterKey || code == kLineFeed) {
+    out.Key(kEnterKey);
+  } else if (code == kBackspaceKey || code == kDeleteKey) {
+    out.Key(kBackspaceKey);
+  } else if (code == kEscape || (code >= 1 && code <= kCtrlZ) || (code >= ' ' && code <= '~')) {
     // Ctrl+letter arrives as its control code, as a PC keyboard delivers it.
     out.Key(static_cast<uint8_t>(code));
   }
 }
 
 uint8_t Clamp255(int value) {
-  return static_cast<uint8_t>(std::clamp(value, 1, 255));
+  return static_cast<uint8_t>(std::clamp(value, 1, kLargestCell));
 }
 
 // One mouse report. `code` is the button byte without its offset of 32: bits 0-1 the button
@@ -78,8 +99,8 @@ void MouseReport(InputParser& parser, Output& out, int code, int col, int row, b
   const uint8_t bit = button == 0 ? 1 : button == 2 ? 2 : 0;
   const uint8_t before = parser.buttons;
   if (motion) {
-    if (button == 3) parser.buttons = 0;  // nothing held: a release went astray
-  } else if (!sgr && button == 3) {
+    if (button == kReleasedButton) parser.buttons = 0;  // nothing held: a release went astray
+  } else if (!sgr && button == kReleasedButton) {
     parser.buttons = 0;  // the legacy form does not say which button went up
   } else if (bit == 0) {
     return;  // middle button
@@ -97,7 +118,9 @@ void MouseReport(InputParser& parser, Output& out, int code, int col, int row, b
   out.Add(event);
 }
 
+// The keys of "CSI n ~" by their number n, as VT220-style terminals send them.
 uint8_t TildeKey(int code) {
+  // NOLINTBEGIN(readability-magic-numbers): the numbers are the sequences' own key numbers
   switch (code) {
     case 1:
     case 7:
@@ -132,6 +155,7 @@ uint8_t TildeKey(int code) {
     default:
       return 0;
   }
+  // NOLINTEND(readability-magic-numbers)
 }
 
 // Cursor and function keys named by a letter, as CSI and SS3 sequences end.
@@ -184,7 +208,7 @@ int ReadParams(const Input& in, int j, Params& params) {
       ++params.count;
     } else if (params.count <= kMaxParams) {
       int& value = params.values[params.count - 1];
-      value = std::min(value * 10 + (in[j] - '0'), 99999);
+      value = std::min(value * kDecimalBase + (in[j] - '0'), kLargestParameter);
     }
   }
   params.count = std::min(params.count, kMaxParams);
@@ -197,9 +221,12 @@ Step ParseCsi(InputParser& parser, const Input& in, int j, Output& out) {
   if (j >= n) return {Status::kIncomplete, n};
   if (in[j] == 'M') {  // legacy mouse report: three bytes, each offset by 32
     if (j + 3 >= n) return {Status::kIncomplete, n};
-    const auto coordinate = [](uint8_t b) { return b < 33 ? 255 : b - 32; };
-    MouseReport(parser, out, in[j + 1] - 32, coordinate(in[j + 2]), coordinate(in[j + 3]), false,
-                false);
+    // A byte at or below the offset is a coordinate the form cannot hold (past 223): the far edge.
+    const auto coordinate = [](uint8_t b) {
+      return b <= kMouseOffset ? kLargestCell : b - kMouseOffset;
+    };
+    MouseReport(parser, out, in[j + 1] - kMouseOffset, coordinate(in[j + 2]), coordinate(in[j + 3]),
+                false, false);
     return {Status::kDone, j + 4};
   }
   if (in[j] == '[') {  // Linux console F1..F5: ESC [ [ A..E
@@ -238,7 +265,8 @@ Step ParseCsi(InputParser& parser, const Input& in, int j, Output& out) {
     case '^':
     case '@':
       if (params.count == 0) break;
-      if (final == '~' && params.values[0] == 27 && params.count >= 3) {  // modifyOtherKeys
+      if (final == '~' && params.values[0] == kModifyOtherKeys &&
+          params.count >= 3) {  // modifyOtherKeys
         PlainKey(out, params.values[2]);
       } else if (const uint8_t scan = TildeKey(params.values[0])) {
         out.Extended(scan);
@@ -252,8 +280,8 @@ Step ParseCsi(InputParser& parser, const Input& in, int j, Output& out) {
       break;
     case 'M':  // decimal mouse report: ESC [ button+32 ; col ; row M
       if (params.count == 3) {
-        MouseReport(parser, out, params.values[0] - 32, params.values[1], params.values[2], false,
-                    false);
+        MouseReport(parser, out, params.values[0] - kMouseOffset, params.values[1],
+                    params.values[2], false, false);
       }
       break;
     default:
@@ -272,7 +300,7 @@ Step ParseSs3(const Input& in, int j, Output& out) {
   const uint8_t final = in[j];
   if (!IsFinal(final)) return {Status::kInvalid, j};
   if (final == 'M') {
-    out.Key(13);  // keypad Enter
+    out.Key(kEnterKey);  // keypad Enter
   } else if (final >= 'j' && final <= 'y') {
     out.Key(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']));  // application keypad
   } else if (final == 'X') {
@@ -299,7 +327,7 @@ int ParseInput(InputParser& parser, std::string_view bytes, HostInput* events, i
     if (b >= 0x80) {
       int end = i + 1;
       const int length = Utf8Length(b);
-      while (end < n && end < i + length && (in[end] & 0xC0) == 0x80) ++end;
+      while (end < n && end < i + length && IsUtf8Continuation(in[end])) ++end;
       i = end;  // characters beyond ASCII are not keys of the game
       continue;
     }

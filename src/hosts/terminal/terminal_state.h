@@ -24,6 +24,9 @@ inline constexpr int kTerminalQueueSize = 1024;
 inline constexpr int kSequenceSize = 256;
 // The signals of a crash, after which the terminal is given back before the process ends.
 inline constexpr int kCrashSignalCount = 5;
+inline constexpr int kLogPathSize = 1024;
+// The crash note is the log's path in a line of words.
+inline constexpr int kCrashNoteSize = kLogPathSize + 76;
 
 // What the signal handlers read and write: each a volatile sig_atomic_t, so that a handler that
 // interrupts the game reads it whole.
@@ -47,8 +50,8 @@ struct TerminalHostState {
   int enterLength = 0;
   bool clearAtExit = false;  // no alternate screen: clear the screen on the way out
   bool offerWindow = false;  // the size notice names the window, which could start here
-  char logPath[1024] = {};
-  char crashNote[1100] = {};  // told on the real stderr after a sanitizer report
+  char logPath[kLogPathSize] = {};
+  char crashNote[kCrashNoteSize] = {};  // told on the real stderr after a sanitizer report
   int crashNoteLength = 0;
   struct sigaction oldCrash[kCrashSignalCount] = {};
   struct sigaction oldResize {};

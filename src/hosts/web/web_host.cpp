@@ -3,13 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "hosts/web/baked_font.h"
 #include "hosts/web/screen_text.h"
 #include "hosts/web/web_keys.h"
+#include "platform/attribute.h"
 #include "platform/host_clock.h"
 #include "platform/input_queue.h"
 #include "platform/text_mode_image.h"
@@ -39,6 +39,7 @@ namespace {
 constexpr double kYieldInterval = 0.008;
 constexpr double kFrameInterval = 1.0 / 60.0;
 constexpr double kLongestWait = 0.1;
+constexpr double kMillisecondsPerSecond = 1000;
 constexpr int kQueueSize = 512;
 constexpr int kRgbaBytes = 4;
 constexpr uint8_t kOpaque = 0xFF;
@@ -89,10 +90,7 @@ WebHostState web;
 constexpr FrameLayout kLayout{kTextWidth, kTextHeight, 1, 0, 0};
 
 FrameState StateAt(double now) {
-  FrameState state;
-  const double phase = std::fmod(now - web.startTime, kBlinkPeriod) / kBlinkPeriod;
-  state.blinkOn = phase < 0.5;
-  state.cursorOn = phase < 0.25 || (phase >= 0.5 && phase < 0.75);
+  FrameState state = BlinkPhasesAt(now - web.startTime);
   if (web.pointerShown && web.pointerInside) {
     state.pointerRow = web.pointerRow;
     state.pointerCol = web.pointerCol;
@@ -101,8 +99,7 @@ FrameState StateAt(double now) {
 }
 
 double UntilNextPhase(double now) {
-  const double quarter = kBlinkPeriod / 4;
-  return quarter - std::fmod(now - web.startTime, quarter);
+  return UntilNextBlinkPhase(now - web.startTime);
 }
 
 // Copies a rectangle of the drawn pixels into the canvas's byte order and hands it over.
@@ -152,7 +149,7 @@ void Draw(double now) {
     for (int col = 1; col <= kScreenCols; ++col) {
       DrawnCell shown{};
       shown.cell = ShownCell(web.image, state, row, col);
-      const bool blinking = (shown.cell.attr & 0x80) != 0;
+      const bool blinking = AttributeBlinks(shown.cell.attr);
       shown.glyphShown = !blinking || state.blinkOn;
       shown.cursor = state.cursorOn && row == web.image.cursorRow && col == web.image.cursorCol;
       DrawnCell& drawn = web.drawn[row - 1][col - 1];
@@ -180,7 +177,7 @@ bool DrawDue(double now) {
   if (web.drawn[row - 1][col - 1].cursor != state.cursorOn) return true;
   for (const auto& line : web.drawn) {
     for (const DrawnCell& cell : line) {
-      if ((cell.cell.attr & 0x80) != 0 && cell.glyphShown != state.blinkOn) return true;
+      if (AttributeBlinks(cell.cell.attr) && cell.glyphShown != state.blinkOn) return true;
     }
   }
   return false;
@@ -217,7 +214,7 @@ void Idle(double seconds) {
   double wait = std::min({seconds, UntilNextPhase(now), kLongestWait});
   if (web.dirty) wait = std::min(wait, web.lastDraw + kFrameInterval - now);
   if (wait <= 0) return;
-  zanthe_web_wait(wait * 1000);
+  zanthe_web_wait(wait * kMillisecondsPerSecond);
   web.lastYield = MonotonicNow();
 }
 
@@ -260,21 +257,18 @@ void Exit(int code) {
 
 // ---- Input from the page ----------------------------------------------------------------------
 
-void PushMouse(bool motion) {
-  HostInput event;
-  event.kind = HostInput::kMouse;
-  event.buttons = web.buttons;
-  event.row = static_cast<uint8_t>(web.pointerRow);
-  event.col = static_cast<uint8_t>(web.pointerCol);
-  event.motion = motion;
-  // A burst of motion only needs its last position.
-  HostInput* last = LastQueued(web.queue);
-  if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
-      last->buttons == event.buttons) {
-    *last = event;
-    return;
-  }
-  PushBack(web.queue, event);
+HostInput PointerInput() {
+  return MouseInput(web.buttons, web.pointerRow, web.pointerCol);
+}
+
+void PushPointerMotion() {
+  HostInput input = PointerInput();
+  input.motion = true;
+  PushMouse(web.queue, input);
+}
+
+void PushPointerButtons() {
+  PushMouse(web.queue, PointerInput());
 }
 
 void SetPointerCell(int x, int y) {
@@ -350,14 +344,14 @@ EMSCRIPTEN_KEEPALIVE void zanthe_web_mouse(int kind, int x, int y, int button) {
   switch (static_cast<MouseEvent>(kind)) {
     case MouseEvent::kMove:
       zanthe::SetPointerCell(x, y);
-      if (web.pointerInside) zanthe::PushMouse(true);
+      if (web.pointerInside) zanthe::PushPointerMotion();
       break;
     case MouseEvent::kDown: {
       const uint8_t bit = zanthe::ButtonBit(button);
       zanthe::SetPointerCell(x, y);
       if (bit == 0 || !web.pointerInside) break;  // a click in the margin is no click
       web.buttons |= bit;
-      zanthe::PushMouse(false);
+      zanthe::PushPointerButtons();
       break;
     }
     case MouseEvent::kUp: {
@@ -370,7 +364,7 @@ EMSCRIPTEN_KEEPALIVE void zanthe_web_mouse(int kind, int x, int y, int button) {
         web.pointerRow = std::clamp(y / zanthe::kGlyphHeight + 1, 1, zanthe::kScreenRows);
       }
       web.buttons &= static_cast<uint8_t>(~bit);
-      zanthe::PushMouse(false);
+      zanthe::PushPointerButtons();
       break;
     }
     case MouseEvent::kLeave:

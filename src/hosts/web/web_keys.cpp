@@ -6,15 +6,7 @@
 namespace zanthe {
 namespace {
 
-constexpr uint8_t kEscCode = 27;
-constexpr uint8_t kEnterCode = 13;
-constexpr uint8_t kBackspaceCode = 8;
-constexpr uint8_t kTabCode = 9;
 constexpr uint8_t kCtrlD = 4;  // the one control key the game reads
-constexpr char32_t kFirstPrintable = 32;
-constexpr char32_t kDeleteCode = 127;
-constexpr int kFirstHighCharacter = 128;
-constexpr int kLastHighCharacter = 254;  // 255 is the PC's second blank
 
 WebKey Key(uint8_t ch) {
   WebKey out;
@@ -67,16 +59,6 @@ char32_t Lower(char32_t c) {
 
 }  // namespace
 
-uint8_t Cp437Of(char32_t character) {
-  if (character >= kFirstPrintable && character < kDeleteCode) {
-    return static_cast<uint8_t>(character);
-  }
-  for (int ch = kFirstHighCharacter; ch <= kLastHighCharacter; ++ch) {
-    if (Cp437ToUnicode(static_cast<uint8_t>(ch)) == character) return static_cast<uint8_t>(ch);
-  }
-  return 0;
-}
-
 WebKey MapWebKey(WebKeyName name, char32_t character, uint8_t modifiers) {
   const bool alt = (modifiers & kWebAlt) != 0;
   const bool ctrl = (modifiers & kWebCtrl) != 0;
@@ -90,13 +72,13 @@ WebKey MapWebKey(WebKeyName name, char32_t character, uint8_t modifiers) {
   if (const uint8_t scan = ScanOf(name)) return Extended(scan);
   switch (name) {
     case WebKeyName::kEscape:
-      return Key(kEscCode);
+      return Key(kEscKey);
     case WebKeyName::kEnter:
-      return Key(kEnterCode);
+      return Key(kEnterKey);
     case WebKeyName::kBackspace:
-      return Key(kBackspaceCode);
+      return Key(kBackspaceKey);
     case WebKeyName::kTab:
-      return shift ? Extended(kScanBackTab) : Key(kTabCode);
+      return shift ? Extended(kScanBackTab) : Key(kTabKey);
     case WebKeyName::kNone:
       break;
     default:
@@ -112,7 +94,7 @@ WebKey MapWebKey(WebKeyName name, char32_t character, uint8_t modifiers) {
     return WebKey{};  // reload, copy, zoom ... stay the browser's
   }
   // AltGr arrives as Ctrl+Alt with the character it types.
-  const uint8_t ch = Cp437Of(character);
+  const uint8_t ch = UnicodeToCp437(character);
   if (ch == 0) return WebKey{};
   return Key(ch);
 }

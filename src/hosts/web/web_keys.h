@@ -63,8 +63,4 @@ struct WebKey {
 // character 4. The browser keeps the rest of its shortcuts (Ctrl+R, Alt+F, Meta+anything, F12).
 WebKey MapWebKey(WebKeyName name, char32_t character, uint8_t modifiers);
 
-// The code-page-437 character of a Unicode character; 0 when code page 437 lacks it or it is a
-// control character.
-uint8_t Cp437Of(char32_t character);
-
 }  // namespace zanthe

@@ -24,6 +24,14 @@ WindowHostState windowHost;
 
 namespace {
 
+// The search polls often: SDL's events are taken at most this often (seconds).
+constexpr double kPumpInterval = 0.002;
+// The longest one wait sleeps, so that signals are seen soon.
+constexpr double kLongestWait = 0.1;
+constexpr double kMillisecondsPerSecond = 1000;
+// The pixels' 0xRRGGBB, without the byte SDL leaves above them.
+constexpr uint32_t kRgbBits = 0xFFFFFF;
+
 void ReportHangUp() {
   if (windowHost.hangUpReported) return;
   windowHost.hangUpReported = true;
@@ -175,21 +183,18 @@ void SetPointerCell(int x, int y) {
   }
 }
 
-void PushMouse(bool motion) {
-  HostInput event;
-  event.kind = HostInput::kMouse;
-  event.buttons = windowHost.buttons;
-  event.row = static_cast<uint8_t>(windowHost.pointerRow);
-  event.col = static_cast<uint8_t>(windowHost.pointerCol);
-  event.motion = motion;
-  // A burst of motion only needs its last position.
-  HostInput* last = LastQueued(windowHost.queue);
-  if (motion && last != nullptr && last->kind == HostInput::kMouse && last->motion &&
-      last->buttons == event.buttons) {
-    *last = event;
-    return;
-  }
-  PushBack(windowHost.queue, event);
+HostInput PointerInput() {
+  return MouseInput(windowHost.buttons, windowHost.pointerRow, windowHost.pointerCol);
+}
+
+void PushPointerMotion() {
+  HostInput input = PointerInput();
+  input.motion = true;
+  PushMouse(windowHost.queue, input);
+}
+
+void PushPointerButtons() {
+  PushMouse(windowHost.queue, PointerInput());
 }
 
 uint8_t ButtonBit(uint8_t button) {
@@ -238,7 +243,7 @@ void HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION:
       SetPointerCell(event.motion.x, event.motion.y);
-      if (windowHost.pointerInside) PushMouse(true);
+      if (windowHost.pointerInside) PushPointerMotion();
       break;
     case SDL_MOUSEBUTTONDOWN: {
       const uint8_t bit = ButtonBit(event.button.button);
@@ -249,7 +254,7 @@ void HandleEvent(const SDL_Event& event) {
         break;
       }
       windowHost.buttons |= bit;
-      PushMouse(false);
+      PushPointerButtons();
       break;
     }
     case SDL_MOUSEBUTTONUP: {
@@ -270,7 +275,7 @@ void HandleEvent(const SDL_Event& event) {
             std::clamp(dy / (kGlyphHeight * windowHost.layout.scale) + 1, 1, kScreenRows);
       }
       windowHost.buttons &= static_cast<uint8_t>(~bit);
-      PushMouse(false);
+      PushPointerButtons();
       break;
     }
     default:
@@ -299,7 +304,7 @@ int WatchWindow(void* /*unused*/, SDL_Event* event) {
 
 void TakeEvents() {
   const double now = windowHost.now();
-  if (now - windowHost.lastPump >= 0.002 && !XDisplayLost()) {  // the search polls often
+  if (now - windowHost.lastPump >= kPumpInterval && !XDisplayLost()) {
     windowHost.lastPump = now;
     SDL_PumpEvents();
   }
@@ -342,10 +347,11 @@ void Idle(double seconds) {
   // Wake for the next blink phase, the next frame of a change, or a signal.
   double wait = std::min(seconds, UntilNextPhase(now));
   if (windowHost.dirty) wait = std::min(wait, windowHost.lastDraw + windowHost.frameInterval - now);
-  wait = std::min(wait, 0.1);
+  wait = std::min(wait, kLongestWait);
   if (wait <= 0) return;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(wait * 1000))))) {
+  if (SDL_WaitEventTimeout(
+          &event, std::max(1, static_cast<int>(std::ceil(wait * kMillisecondsPerSecond))))) {
     HandleEvent(event);
   }
 }
@@ -440,7 +446,7 @@ bool StartWindowHost(Host& out, std::string& error) {
     scale = 1;
   }
   SDL_DisplayMode mode{};
-  windowHost.frameInterval = 1.0 / 60.0;
+  windowHost.frameInterval = 1.0 / kDefaultFrameRate;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
     windowHost.frameInterval = 1.0 / mode.refresh_rate;
   }
@@ -461,7 +467,7 @@ bool StartWindowHost(Host& out, std::string& error) {
 
   windowHost.image = ScreenImage{};
   windowHost.dirty = windowHost.fullRedraw = true;
-  windowHost.drawnMargin = 0xFFFFFFFF;
+  windowHost.drawnMargin = kNoMarginDrawn;
   windowHost.lastDraw = windowHost.lastPump = -1.0;
   windowHost.startTime = windowHost.now();
   windowHost.pointerShown = windowHost.pointerInside = false;
@@ -539,7 +545,7 @@ bool WindowHostPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(copy->pixels) +
                                                         static_cast<ptrdiff_t>(y) * copy->pitch);
     const size_t start = static_cast<size_t>(y) * static_cast<size_t>(width);
-    for (int x = 0; x < width; ++x) pixels[start + static_cast<size_t>(x)] = row[x] & 0xFFFFFF;
+    for (int x = 0; x < width; ++x) pixels[start + static_cast<size_t>(x)] = row[x] & kRgbBits;
   }
   SDL_UnlockSurface(copy);
   SDL_FreeSurface(copy);

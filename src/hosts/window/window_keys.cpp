@@ -81,14 +81,6 @@ uint8_t ScanOf(SDL_Keycode key) {
   }
 }
 
-uint8_t Cp437Of(char32_t codePoint) {
-  if (codePoint >= 32 && codePoint < 127) return static_cast<uint8_t>(codePoint);
-  for (int ch = 128; ch < 255; ++ch) {
-    if (Cp437ToUnicode(static_cast<uint8_t>(ch)) == codePoint) return static_cast<uint8_t>(ch);
-  }
-  return 0;
-}
-
 }  // namespace
 
 WindowKey MapKeyPress(SDL_Keycode key, uint16_t modifiers) {
@@ -104,14 +96,14 @@ WindowKey MapKeyPress(SDL_Keycode key, uint16_t modifiers) {
   if (const uint8_t scan = ScanOf(key)) return Extended(scan);
   switch (key) {
     case SDLK_ESCAPE:
-      return Key(27);
+      return Key(kEscKey);
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Key(13);
+      return Key(kEnterKey);
     case SDLK_BACKSPACE:
-      return Key(8);
+      return Key(kBackspaceKey);
     case SDLK_TAB:
-      return shift ? Extended(kScanBackTab) : Key(9);
+      return shift ? Extended(kScanBackTab) : Key(kTabKey);
     default:
       break;
   }
@@ -141,7 +133,7 @@ int MapText(const char* utf8, HostInput* out, int capacity) {
     const Utf8Char decoded = DecodeUtf8(s, left);
     s += decoded.length;
     left -= static_cast<size_t>(decoded.length);
-    const uint8_t ch = Cp437Of(decoded.codePoint);
+    const uint8_t ch = UnicodeToCp437(decoded.codePoint);
     if (ch == 0) continue;
     out[count] = HostInput{};
     out[count].kind = HostInput::kKey;

@@ -16,6 +16,10 @@
 namespace zanthe {
 
 inline constexpr int kWindowQueueSize = 512;
+// The frame rate where the desktop does not tell its own.
+inline constexpr double kDefaultFrameRate = 60;
+// No margin colour (0xRRGGBB) is this: the margin must be drawn.
+inline constexpr uint32_t kNoMarginDrawn = 0xFFFFFFFF;
 
 // What a cell of the window shows now, blink phases included.
 struct DrawnCell {
@@ -39,7 +43,7 @@ struct WindowHostState {
   VgaFont font;
   double (*now)() = MonotonicNow;  // the clock of frames and blink phases
   double startTime = 0;            // blink phases count from here
-  double frameInterval = 1.0 / 60.0;
+  double frameInterval = 1.0 / kDefaultFrameRate;
   double lastDraw = -1.0;
   double lastPump = -1.0;
 
@@ -48,7 +52,7 @@ struct WindowHostState {
   bool dirty = true;
   bool fullRedraw = true;
   FrameLayout layout;
-  uint32_t drawnMargin = 0xFFFFFFFF;
+  uint32_t drawnMargin = kNoMarginDrawn;
   int xErrorsSeen = 0;  // X errors caught up to the last frame
   DrawnCell drawn[kScreenRows][kScreenCols];
 

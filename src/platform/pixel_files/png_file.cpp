@@ -3,13 +3,22 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace zanthe {
 namespace {
 
+// What every PNG file starts with.
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The image header's fields after the size: 8 bits a sample, RGB (colour type 2), deflate, no
+// filter, no interlace.
+constexpr uint8_t kRgb8Header[5] = {8, 2, 0, 0, 0};
+constexpr int kBestCompression = Z_BEST_COMPRESSION;
+
+// A 32-bit number, most significant byte first.
 void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+  for (int byte = 3; byte >= 0; --byte) out.push_back(static_cast<uint8_t>(value >> (8 * byte)));
 }
 
 // A chunk: length, type, data, and the CRC of type and data.
@@ -40,17 +49,17 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
-      Z_OK) {
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                kBestCompression) != Z_OK) {
     return false;
   }
   packed.resize(packedSize);
 
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> file(std::begin(kSignature), std::end(kSignature));
   std::vector<uint8_t> header;
   Put32(header, static_cast<uint32_t>(width));
   Put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+  header.insert(header.end(), std::begin(kRgb8Header), std::end(kRgb8Header));
   Chunk(file, "IHDR", header);
   Chunk(file, "IDAT", packed);
   Chunk(file, "IEND", {});

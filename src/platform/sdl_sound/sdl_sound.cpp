@@ -90,7 +90,7 @@ bool StartSdlSound() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
 
   SDL_AudioSpec want{};
-  want.freq = 48000;
+  want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;  // about 11 ms: a click of 27 ms must not wait long

@@ -5,6 +5,14 @@
 
 namespace zanthe {
 
+namespace {
+
+// A rate of samples carries frequencies below half of it.
+constexpr double kNyquistFraction = 0.5;
+constexpr double kHalfPeriod = 0.5;
+
+}  // namespace
+
 bool RingPush(ToneRing& ring, const SynthTone& tone) {
   uint32_t tail = ring.tail.load(std::memory_order_relaxed);
   uint32_t head = ring.head.load(std::memory_order_acquire);
@@ -47,7 +55,7 @@ void RenderSamples(Synth& synth, ToneRing& ring, int16_t* out, int count) {
       continue;
     }
     double f = synth.current.frequency;
-    bool audible = f > 0 && f < synth.sampleRate / 2.0;
+    bool audible = f > 0 && f < synth.sampleRate * kNyquistFraction;
     double step = audible ? f / synth.sampleRate : 0;
     int n = synth.left < count - i ? static_cast<int>(synth.left) : count - i;
     for (int k = 0; k < n; ++k) {
@@ -55,7 +63,9 @@ void RenderSamples(Synth& synth, ToneRing& ring, int16_t* out, int count) {
         out[i + k] = 0;
         continue;
       }
-      out[i + k] = synth.phase < 0.5 ? synth.amplitude : static_cast<int16_t>(-synth.amplitude);
+      // A square wave: high for the first half of each period, low for the second.
+      out[i + k] =
+          synth.phase < kHalfPeriod ? synth.amplitude : static_cast<int16_t>(-synth.amplitude);
       synth.phase += step;
       if (synth.phase >= 1) synth.phase -= 1;
     }

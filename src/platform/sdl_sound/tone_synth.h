@@ -27,18 +27,22 @@ bool RingPush(ToneRing& ring, const SynthTone& tone);
 // Consumer side. False when nothing waits.
 bool RingPop(ToneRing& ring, SynthTone& tone);
 
+// The device's rate asked for, in samples a second, and the square wave's height.
+inline constexpr int kSampleRate = 48000;
+inline constexpr int16_t kAmplitude = 4000;
+
 // The producer's conversion of seconds to samples; the rounding remainder is carried to the next
 // tone so that a long tune keeps its exact total length.
 struct SampleClock {
-  int sampleRate = 48000;
+  int sampleRate = kSampleRate;
   double carry = 0;
 };
 int64_t SamplesFor(SampleClock& clock, double seconds);
 
 // The consumer's place inside the tone being played.
 struct Synth {
-  int sampleRate = 48000;
-  int16_t amplitude = 4000;
+  int sampleRate = kSampleRate;
+  int16_t amplitude = kAmplitude;
   SynthTone current;
   int64_t left = 0;  // samples of `current` still to render
   double phase = 0;  // position in the current period, 0 to 1
