@@ -39,17 +39,17 @@ struct ChildResult {
 // The most search threads there can be.
 inline constexpr int kMaxSearchThreads = 256;
 // The number of search threads, the game's own included; 1 searches on the game's thread alone.
-// Helper threads are started here, once, before any search, and wait between searches. Those
-// the system cannot give (no thread, no memory for their tables) are not started, and the log
-// says so: SearchThreadCount tells how many there are.
+// Helper threads are started here, once, before any search, and wait between searches; the
+// table of subtrees they share is sized for them here too. Helpers the system cannot give (no
+// thread, no memory) are not started, and the log says so: SearchThreadCount tells how many
+// there are.
 void SetSearchThreads(int threads);
 int SearchThreadCount();
 // How helper threads are created: pthread_create, or a stand-in that fails as it can.
 using ThreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 void SetThreadCreate(ThreadCreate create);
-// Empties the subtree tables of every thread, so that the next search starts as the first one of
-// the program does (for benchmarks that repeat a search). The helpers empty theirs before they
-// next search.
+// Empties the table of subtrees, so that the next search starts as the first one of the program
+// does (for benchmarks that repeat a search). Only between searches.
 void ForgetSubtrees();
 // ZANTHE_THREADS from the environment if it is a number from 1 to kMaxSearchThreads, otherwise
 // every hardware thread of the machine (at most kMaxSearchThreads).
