@@ -164,7 +164,7 @@ void Level9EmptyBoard(benchmark::State& state) {
   StartPlatform();
   const int size = static_cast<int>(state.range(0));
   const int threads =
-      state.range(1) > 0 ? static_cast<int>(state.range(1)) : ThreadsFromEnvironment();
+      state.range(1) > 0 ? static_cast<int>(state.range(1)) : ThreadsFromEnvironment().threads;
   SetSearchThreads(threads);
   uint64_t evals = 0;
   for (auto _ : state) {
@@ -200,7 +200,7 @@ struct StopHooks : StubbedHooks {
 void StopLatency(benchmark::State& state) {
   StartPlatform();
   const int threads =
-      state.range(0) > 0 ? static_cast<int>(state.range(0)) : ThreadsFromEnvironment();
+      state.range(0) > 0 ? static_cast<int>(state.range(0)) : ThreadsFromEnvironment().threads;
   SetSearchThreads(threads);
   double worst = 0;
   double sum = 0;

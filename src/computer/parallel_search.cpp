@@ -13,13 +13,13 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "computer/search_core.h"
 #include "computer/search_hooks.h"
 #include "computer/search_work.h"
 #include "platform/files_not_stored.h"
 #include "platform/large_pages.h"
+#include "platform/usable_cpus.h"
 
 namespace zanthe {
 
@@ -361,16 +361,42 @@ int SearchThreadCount() {
   return searchThreads.pool != nullptr ? searchThreads.pool->helperCount + 1 : 1;
 }
 
-int ThreadsFromEnvironment() {
+ThreadCount ThreadsForUsableCpus() {
+  const UsableCpus usable = CpusThisProcessMayUse();
+  ThreadCount count;
+  count.threads = usable.cpus > kMaxSearchThreads ? kMaxSearchThreads : usable.cpus;
+  count.reason = usable.limit == CpuLimit::kQuota ? ThreadReason::kCpuQuota : ThreadReason::kCpus;
+  return count;
+}
+
+ThreadCount ThreadsFromEnvironment() {
   const char* text = std::getenv("ZANTHE_THREADS");
-  if (text != nullptr) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= kMaxSearchThreads) return static_cast<int>(n);
+  if (text == nullptr || *text == '\0') return ThreadsForUsableCpus();
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text, &end, 10);
+  if (end != text && *end == '\0' && errno == 0 && n >= 1 && n <= kMaxSearchThreads)
+    return ThreadCount{static_cast<int>(n), ThreadReason::kEnvironment};
+  const ThreadCount count = ThreadsForUsableCpus();
+  LogLine(
+      "zanthe: ZANTHE_THREADS \"%.40s\" is not a whole number from 1 to %d: the search runs "
+      "on %d (%s)",
+      text, kMaxSearchThreads, count.threads, ThreadReasonText(count.reason));
+  return count;
+}
+
+const char* ThreadReasonText(ThreadReason reason) {
+  switch (reason) {
+    case ThreadReason::kOption:
+      return "--threads";
+    case ThreadReason::kEnvironment:
+      return "ZANTHE_THREADS";
+    case ThreadReason::kCpus:
+      return "the CPUs this process may use";
+    case ThreadReason::kCpuQuota:
+      return "the CPU quota of its control group";
   }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  if (hardware == 0) return 1;
-  return hardware > kMaxSearchThreads ? kMaxSearchThreads : static_cast<int>(hardware);
+  return "";
 }
 
 void SetSharingThreshold(uint64_t evals) {
