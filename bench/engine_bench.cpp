@@ -159,12 +159,12 @@ void ReferenceSearch(benchmark::State& state) {
 }
 
 // A level-9 move on the empty board of the given size, through the game's decision path, with
-// the given number of search threads (0: every hardware thread).
+// the given number of search threads (0: the default, one for each CPU the process may use).
 void Level9EmptyBoard(benchmark::State& state) {
   StartPlatform();
   const int size = static_cast<int>(state.range(0));
   const int threads =
-      state.range(1) > 0 ? static_cast<int>(state.range(1)) : ThreadsFromEnvironment();
+      state.range(1) > 0 ? static_cast<int>(state.range(1)) : ThreadsFromEnvironment().threads;
   SetSearchThreads(threads);
   uint64_t evals = 0;
   for (auto _ : state) {
@@ -196,11 +196,11 @@ struct StopHooks : StubbedHooks {
 
 // How long a level-9 search on the empty 6 x 6 board takes to stop after the stop is raised, at
 // moments from 0.05 to 1.2 s into the search (every depth up to the last iteration), with the
-// given number of threads (0: every hardware thread). Reports the worst and the mean.
+// given number of threads (0: the default threads). Reports the worst and the mean.
 void StopLatency(benchmark::State& state) {
   StartPlatform();
   const int threads =
-      state.range(0) > 0 ? static_cast<int>(state.range(0)) : ThreadsFromEnvironment();
+      state.range(0) > 0 ? static_cast<int>(state.range(0)) : ThreadsFromEnvironment().threads;
   SetSearchThreads(threads);
   double worst = 0;
   double sum = 0;

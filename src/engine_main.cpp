@@ -39,8 +39,8 @@ constexpr const char* kUsage =
     "  --level K    computer level, 1 to 9 (it looks K + 1 placements ahead)\n"
     "  --moves M    the moves played so far, row,column pairs separated by blanks\n"
     "Option of both:\n"
-    "  --threads T  search threads, 1 to 256 (default: ZANTHE_THREADS, or every\n"
-    "               hardware thread); the results are the same for every T\n"
+    "  --threads T  search threads, 1 to 256 (default: ZANTHE_THREADS, or one for\n"
+    "               each CPU the process may use); the results are the same for every T\n"
     "Bad input prints one line on standard error and exits with status 2.\n";
 
 // Appends text to out, control characters and backslashes written as escapes, so that a
@@ -100,7 +100,7 @@ struct EngineArgs {
   int pieces = 0;
   int level = 0;
   const char* moves = "";
-  int threads = 0;  // 0: ZANTHE_THREADS or every hardware thread
+  int threads = 0;  // 0: ZANTHE_THREADS or a thread for each CPU the process may use
 };
 
 enum CommandBit : unsigned { kAnalyse = 1, kBench = 2 };
@@ -232,8 +232,27 @@ SearchResult Decide(double& seconds) {
   return result;
 }
 
+// The search threads asked for: --threads, else ZANTHE_THREADS (a bad value is bad input),
+// else one for each CPU the process may use.
+ThreadCount ThreadsAsked(const EngineArgs& args) {
+  if (args.threads > 0) return ThreadCount{args.threads, ThreadReason::kOption};
+  const char* text = std::getenv("ZANTHE_THREADS");
+  if (text == nullptr || *text == '\0') return ThreadsForUsableCpus();
+  ThreadCount count{0, ThreadReason::kEnvironment};
+  const WholeNumber read = ReadWholeNumber(text, 1, kMaxSearchThreads, count.threads);
+  if (read == WholeNumber::kOk) return count;
+  char message[128];
+  std::snprintf(
+      message, sizeof message, "ZANTHE_THREADS %s %s", Quoted(text).text,
+      read == WholeNumber::kNotANumber ? "is not a whole number" : "is out of range (1 to 256)");
+  Fail(message);
+}
+
+ThreadCount threadsAsked;
+
 void Start(const EngineArgs& args) {
-  SetSearchThreads(args.threads > 0 ? args.threads : ThreadsFromEnvironment());
+  threadsAsked = ThreadsAsked(args);
+  SetSearchThreads(threadsAsked.threads);
   PlatformStart(NullHost(), "");
   ctx.settings.playerType[kWhite] = ctx.settings.playerType[kBlack] = kCmp;
   ctx.settings.soundOn = false;
@@ -286,10 +305,19 @@ int Bench(int argc, char** argv) {
                 c.size, c.pieces, c.level, quoted, result.move.row, result.move.col,
                 result.move.score, static_cast<unsigned long long>(result.evals), t);
   }
-  std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d thread%s\n",
+  // How many threads searched, and why: fewer than asked where the system gave no more.
+  const int threads = SearchThreadCount();
+  char why[96];
+  if (threads < threadsAsked.threads) {
+    std::snprintf(why, sizeof why, "%d asked for by %s", threadsAsked.threads,
+                  ThreadReasonText(threadsAsked.reason));
+  } else {
+    std::snprintf(why, sizeof why, "%s", ThreadReasonText(threadsAsked.reason));
+  }
+  std::printf("bench: %llu evaluations in %.3f s, %.0f evaluations per second, %d thread%s (%s)\n",
               static_cast<unsigned long long>(total), seconds,
-              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, SearchThreadCount(),
-              SearchThreadCount() == 1 ? "" : "s");
+              seconds > 0 ? static_cast<double>(total) / seconds : 0.0, threads,
+              threads == 1 ? "" : "s", why);
   return OutputStatus();
 }
 

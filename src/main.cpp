@@ -134,6 +134,6 @@ int main(int argc, char** argv) {
   zanthe::RemoveStaleTemporaryFiles(kStateFiles, static_cast<int>(std::size(kStateFiles)), 60);
   // The search's helper threads start once the host and the sound have what they need, and
   // take what the system still gives; any they cannot have are named in the log.
-  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment());
+  zanthe::SetSearchThreads(zanthe::ThreadsFromEnvironment().threads);
   zanthe::Main(host, words.text);
 }

@@ -13,13 +13,13 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "computer/search_core.h"
 #include "computer/search_hooks.h"
 #include "computer/search_work.h"
 #include "platform/files_not_stored.h"
 #include "platform/large_pages.h"
+#include "platform/usable_cpus.h"
 
 namespace zanthe {
 
@@ -48,23 +48,10 @@ struct SharingPly {
   int running = 0;  // helpers on one of its moves
 };
 
-// A helper's table of subtrees, in large pages where the system has them. Cleared by the
-// helper as it starts, so that its pages are in place, on the helper's own thread, before any
-// search.
-struct SubtreeCacheMemory {
-  HelperSubtreeCache* table =
-      static_cast<HelperSubtreeCache*>(AllocateInLargePages(sizeof(HelperSubtreeCache)));
-  SubtreeCacheMemory() = default;
-  SubtreeCacheMemory(const SubtreeCacheMemory&) = delete;
-  SubtreeCacheMemory& operator=(const SubtreeCacheMemory&) = delete;
-  ~SubtreeCacheMemory() { std::free(table); }
-};
-
 // A helper thread's own copies of what the search works on; its work record points at them.
 struct Helper {
   SearchState search;
   PlyStore plies;
-  SubtreeCacheMemory cache;
   ChildResult result;
   pthread_t thread{};
 };
@@ -79,7 +66,6 @@ struct HelperPool {
   std::condition_variable work;  // helpers wait for queued moves
   std::condition_variable done;  // the nodes wait for results and idle helpers
   bool stopping = false;
-  uint32_t forgetCount = 0;  // raised by ForgetSubtrees; each helper empties its table once
   SharingPly sharing[kSharingPlies + 1];
   std::unique_ptr<Helper> helpers[kMaxHelpers];
   int helperCount = 0;  // the helpers running, helpers[0] to helpers[helperCount - 1]
@@ -90,7 +76,21 @@ struct HelperPool {
   uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
 };
 
-SearchThreads searchThreads;
+namespace {
+
+// The table of subtrees for one thread, in the program's own memory so that a search always has
+// one: 65,536 pairs, 8 MB. Its pages are provided only once it is used.
+constexpr int kBaseTableBits = 16;
+alignas(kLargePageBytes) SubtreePair baseTable[size_t{1} << kBaseTableBits];
+
+// The most memory the table takes: 8 MB for one thread, twice as much for twice the threads, up
+// to this. More threads search more nodes, and meet more of each other's; beyond this the
+// processor's cache misses cost more than the larger table gains.
+constexpr size_t kTableBudgetBytes = size_t{32} << 20;
+
+}  // namespace
+
+SearchThreads searchThreads{SubtreeTable{baseTable, kBaseTableBits, 0}, nullptr};
 
 namespace {
 
@@ -198,10 +198,8 @@ bool PickMove(int& ply, int& index) {
 
 void HelperLoop(Helper& h) {
   HelperPool& pool = Pool();
-  ClearSubtreeCache(*h.cache.table);
-  helperWork = SearchWork{&h.search, &h.plies, h.cache.table, nullptr, 0, &h.result.polls};
+  helperWork = SearchWork{&h.search, &h.plies, nullptr, 0, &h.result.polls};
   std::unique_lock<std::mutex> lock(pool.mutex);
-  uint32_t forgotten = pool.forgetCount;
   for (;;) {
     int ply = 0;
     int index = 0;
@@ -215,10 +213,7 @@ void HelperLoop(Helper& h) {
     const int alpha = slot.alpha;
     ++sharing.running;
     const SharedNode node = sharing.node;
-    const bool forget = forgotten != pool.forgetCount;
-    forgotten = pool.forgetCount;
     lock.unlock();
-    if (forget) ClearSubtreeCache(*h.cache.table);
 
     helperWork.ticket = &slot.ticket;
     helperWork.ticketValue = ticket;
@@ -257,12 +252,12 @@ void* RunHelper(void* helper) {
   return nullptr;
 }
 
-// Starts one more helper: its state and table allocated, then its thread. 0, or the error
-// that kept it from starting.
+// Starts one more helper: its state allocated, then its thread. 0, or the error that kept it
+// from starting.
 int StartHelper(std::unique_ptr<Helper>& helper) {
   HelperPool& pool = Pool();
   helper.reset(new (std::nothrow) Helper);
-  if (helper == nullptr || helper->cache.table == nullptr) {
+  if (helper == nullptr) {
     helper.reset();
     return ENOMEM;
   }
@@ -284,22 +279,53 @@ int StartHelper(std::unique_ptr<Helper>& helper) {
 // program (the sound library's threads, the window's images, a terminal grown larger).
 constexpr size_t kAddressSpaceLeft = size_t{64} << 20;
 
+// The table's size for `threads` threads, as the power of two of its pairs.
+int TableBitsFor(int threads) {
+  int bits = kBaseTableBits;
+  while ((threads >> (bits + 1 - kBaseTableBits)) != 0 &&
+         (sizeof(SubtreePair) << (bits + 1)) <= kTableBudgetBytes)
+    ++bits;
+  return bits;
+}
+
+// Puts the table for `threads` threads in place (no helper runs): the program's own for one
+// thread, a larger one in large pages for more, or the largest the memory allows. Its pages
+// are provided here, before any search. The entries of a table kept stand.
+void PlaceTable(int threads, bool first) {
+  SubtreeTable& table = searchThreads.table;
+  int bits = TableBitsFor(threads);
+  if (bits == table.bits && !first) return;
+  SubtreePair* memory = nullptr;
+  while (bits > kBaseTableBits) {
+    memory = static_cast<SubtreePair*>(AllocateInLargePages(sizeof(SubtreePair) << bits));
+    if (memory != nullptr) break;
+    --bits;
+  }
+  if (memory == nullptr) {
+    memory = baseTable;
+    bits = kBaseTableBits;
+    if (table.pair == baseTable && !first) return;
+    PreferLargePages(baseTable, sizeof baseTable);
+  }
+  if (table.pair != baseTable) std::free(table.pair);
+  table.pair = memory;
+  table.bits = bits;
+  ClearSubtreeTable(table);
+}
+
 }  // namespace
 
 void SetSearchThreads(int threads) {
-  // The game's thread's table too is put in place here, before the first search.
-  static const bool cleared = [] {
-    PreferLargePages(&searchThreads.gameTable, sizeof searchThreads.gameTable);
-    ClearSubtreeCache(searchThreads.gameTable);
-    return true;
-  }();
-  (void)cleared;
   HelperPool& pool = Pool();
   if (threads < 1) threads = 1;
   if (threads > kMaxSearchThreads) threads = kMaxSearchThreads;
-  if (threads == pool.threadsAsked) return;
+  static bool placed = false;
+  if (threads == pool.threadsAsked && placed) return;
   StopHelpers();
   pool.threadsAsked = threads;
+  // The table first: under a limit on the address space it has the room before the helpers.
+  PlaceTable(threads, !placed);
+  placed = true;
   if (threads == 1) return;
   // The helpers are joined on the way out, however the program ends.
   static const bool joinAtExit = std::atexit(StopHelpers) == 0;
@@ -328,27 +354,49 @@ void SetThreadCreate(ThreadCreate create) {
 }
 
 void ForgetSubtrees() {
-  ClearSubtreeCache(searchThreads.gameTable);
-  if (searchThreads.pool == nullptr) return;
-  HelperPool& pool = *searchThreads.pool;
-  const std::lock_guard<std::mutex> lock(pool.mutex);
-  ++pool.forgetCount;
+  ClearSubtreeTable(searchThreads.table);
 }
 
 int SearchThreadCount() {
   return searchThreads.pool != nullptr ? searchThreads.pool->helperCount + 1 : 1;
 }
 
-int ThreadsFromEnvironment() {
+ThreadCount ThreadsForUsableCpus() {
+  const UsableCpus usable = CpusThisProcessMayUse();
+  ThreadCount count;
+  count.threads = usable.cpus > kMaxSearchThreads ? kMaxSearchThreads : usable.cpus;
+  count.reason = usable.limit == CpuLimit::kQuota ? ThreadReason::kCpuQuota : ThreadReason::kCpus;
+  return count;
+}
+
+ThreadCount ThreadsFromEnvironment() {
   const char* text = std::getenv("ZANTHE_THREADS");
-  if (text != nullptr) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= kMaxSearchThreads) return static_cast<int>(n);
+  if (text == nullptr || *text == '\0') return ThreadsForUsableCpus();
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text, &end, 10);
+  if (end != text && *end == '\0' && errno == 0 && n >= 1 && n <= kMaxSearchThreads)
+    return ThreadCount{static_cast<int>(n), ThreadReason::kEnvironment};
+  const ThreadCount count = ThreadsForUsableCpus();
+  LogLine(
+      "zanthe: ZANTHE_THREADS \"%.40s\" is not a whole number from 1 to %d: the search runs "
+      "on %d (%s)",
+      text, kMaxSearchThreads, count.threads, ThreadReasonText(count.reason));
+  return count;
+}
+
+const char* ThreadReasonText(ThreadReason reason) {
+  switch (reason) {
+    case ThreadReason::kOption:
+      return "--threads";
+    case ThreadReason::kEnvironment:
+      return "ZANTHE_THREADS";
+    case ThreadReason::kCpus:
+      return "the CPUs this process may use";
+    case ThreadReason::kCpuQuota:
+      return "the CPU quota of its control group";
   }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  if (hardware == 0) return 1;
-  return hardware > kMaxSearchThreads ? kMaxSearchThreads : static_cast<int>(hardware);
+  return "";
 }
 
 void SetSharingThreshold(uint64_t evals) {

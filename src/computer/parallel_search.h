@@ -39,21 +39,37 @@ struct ChildResult {
 // The most search threads there can be.
 inline constexpr int kMaxSearchThreads = 256;
 // The number of search threads, the game's own included; 1 searches on the game's thread alone.
-// Helper threads are started here, once, before any search, and wait between searches. Those
-// the system cannot give (no thread, no memory for their tables) are not started, and the log
-// says so: SearchThreadCount tells how many there are.
+// Helper threads are started here, once, before any search, and wait between searches; the
+// table of subtrees they share is sized for them here too. Helpers the system cannot give (no
+// thread, no memory) are not started, and the log says so: SearchThreadCount tells how many
+// there are.
 void SetSearchThreads(int threads);
 int SearchThreadCount();
 // How helper threads are created: pthread_create, or a stand-in that fails as it can.
 using ThreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 void SetThreadCreate(ThreadCreate create);
-// Empties the subtree tables of every thread, so that the next search starts as the first one of
-// the program does (for benchmarks that repeat a search). The helpers empty theirs before they
-// next search.
+// Empties the table of subtrees, so that the next search starts as the first one of the program
+// does (for benchmarks that repeat a search). Only between searches.
 void ForgetSubtrees();
-// ZANTHE_THREADS from the environment if it is a number from 1 to kMaxSearchThreads, otherwise
-// every hardware thread of the machine (at most kMaxSearchThreads).
-int ThreadsFromEnvironment();
+// How many search threads to have, and why that many.
+enum class ThreadReason : uint8_t {
+  kOption,       // the engine tool's --threads
+  kEnvironment,  // ZANTHE_THREADS
+  kCpus,         // the processors this process may run on
+  kCpuQuota,     // its control group's CPU quota, which allows fewer
+};
+struct ThreadCount {
+  int threads = 1;
+  ThreadReason reason = ThreadReason::kCpus;
+};
+// A thread for each processor the process may use (at most kMaxSearchThreads).
+ThreadCount ThreadsForUsableCpus();
+// ZANTHE_THREADS where it is set, otherwise ThreadsForUsableCpus(). A value that is not a whole
+// number from 1 to kMaxSearchThreads is said in one line of the log and left out.
+ThreadCount ThreadsFromEnvironment();
+// What the reason is called where the count is shown: "ZANTHE_THREADS", "the CPUs this process
+// may use", ...
+const char* ThreadReasonText(ThreadReason reason);
 // An iteration shares its moves when the iteration before it evaluated at least this many
 // leaves: smaller ones gain less than waking the helpers costs.
 void SetSharingThreshold(uint64_t evals);

@@ -520,6 +520,8 @@ inline constexpr bool kSkipsPolls = requires {
 template <class Hooks>
 inline constexpr bool kCachesSubtrees =
     !kRecordsPolls<Hooks> && (kSkipsPolls<Hooks> || kOnHelper<Hooks>);
+// The nodes in the table lie below the sharing plies; their principal moves fit an entry.
+static_assert(kMaxLevel + 1 - kSharingPlies <= kCachedPrincipalPlies);
 
 // A node below the sharing plies with at least kCachedMinPlies left: its result from the table
 // if the same node was searched before, otherwise searched and put there.
@@ -530,10 +532,11 @@ template <class Hooks, int L>
   const SubtreeKey key =
       MakeSubtreeKey(position, WorkPlies<Hooks>().plySide[p], left, -st.betaBound[p - 1],
                      -st.alphaBound[p - 1], L, ctx.pieceLimit);
-  SubtreeEntry& e = CacheSlot(WorkCache<Hooks>(), key);
+  SubtreePair& pair = PairOf(searchThreads.table, key);
   using Rhythm = PollRhythm<Hooks>;
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
-  if (SameKey(e.key, key)) {
+  SubtreeResult e;
+  if (FindSubtree(pair, key, e)) {
     // The tries step the countdown as they would have, and the polls among them are skipped:
     // none of them would have acted.
     const uint64_t tries = e.tries;
@@ -568,16 +571,17 @@ template <class Hooks, int L>
   const uint16_t written = st.principalWritten;
   st.principalWritten = written | writtenBefore;
   if (st.abortSearch) return;
-  e.key = key;
-  e.evals = st.evalCount - evals;
-  e.tries = Rhythm::Tries(st.pollsMade - polls, countdown, static_cast<uint64_t>(st.pollCountdown));
-  e.score = st.plyScore[p];
-  e.principal = static_cast<uint16_t>(written >> p);
-  for (unsigned m = e.principal; m != 0; m &= m - 1) {
+  SubtreeResult r;
+  r.evals = st.evalCount - evals;
+  r.tries = Rhythm::Tries(st.pollsMade - polls, countdown, static_cast<uint64_t>(st.pollCountdown));
+  r.score = st.plyScore[p];
+  r.principal = static_cast<uint8_t>(written >> p);
+  for (unsigned m = r.principal; m != 0; m &= m - 1) {
     const int i = std::countr_zero(m);
     const Move& move = st.principalMoves[p + i];
-    e.square[i] = static_cast<uint8_t>(SquareBit(move.row, move.col));
+    r.square[i] = static_cast<uint8_t>(SquareBit(move.row, move.col));
   }
+  StoreSubtree(pair, key, r, searchThreads.table.search);
 }
 
 template <class Hooks, int L>
@@ -617,6 +621,8 @@ template <class Hooks>
 SearchResult RunSearch() {
   SearchState& st = ctx.search;
   st.maxDepth = static_cast<int16_t>(ctx.settings.level + 1);
+  // The entries this search writes are its own: an earlier search's give way to them first.
+  ++searchThreads.table.search;
   Hooks::Cleared();
   st.evalCount = 0;
   st.previousIterationEvals = 0;

@@ -1,6 +1,7 @@
 // Where the search keeps its working state. The game's thread searches on the GameContext's
-// own state and the table of the search-threads record; each helper thread of the parallel
-// search has a work record of its own, so the same search code runs on either.
+// own state; each helper thread of the parallel search has a work record of its own, so the same
+// search code runs on either. All of them share the table of subtrees of the search-threads
+// record.
 #pragma once
 
 #include <atomic>
@@ -10,19 +11,17 @@
 
 #include "computer/subtree_cache.h"
 #include "game/game_context.h"
-#include "platform/large_pages.h"
 
 namespace zanthe {
 
 struct HelperPoll;
 
-// Everything a helper thread's search touches: its own search state, plies and table of
-// subtrees, the ticket of the move it searches (a new ticket stops it) and, for hooks that
-// record every poll, where the polls go.
+// Everything a helper thread's search touches beside the shared table: its own search state and
+// plies, the ticket of the move it searches (a new ticket stops it) and, for hooks that record
+// every poll, where the polls go.
 struct SearchWork {
   SearchState* search;
   PlyStore* plies;
-  HelperSubtreeCache* cache;
   const std::atomic<uint32_t>* ticket;
   uint32_t ticketValue;
   std::vector<HelperPoll>* polls;
@@ -30,14 +29,14 @@ struct SearchWork {
 
 // The helper's work record on a helper thread, set once as it starts; unused on the game's
 // thread. The hooks are static functions, so this is where they find it.
-inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr, nullptr, 0, nullptr};
+inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr, 0, nullptr};
 
 struct HelperPool;
-// The search's threads, one record for the process: the game's thread's table of subtrees, kept
-// from search to search, and the pool of helper threads (null until SetSearchThreads starts
-// some, parallel_search.h).
+// The search's threads, one record for the process: the table of subtrees they share, kept from
+// search to search and sized for the threads by SetSearchThreads (parallel_search.h), and the
+// pool of helper threads (null until SetSearchThreads starts some).
 struct SearchThreads {
-  alignas(kLargePageBytes) GameSubtreeCache gameTable;
+  SubtreeTable table;
   HelperPool* pool = nullptr;
 };
 extern SearchThreads searchThreads;
@@ -63,14 +62,6 @@ inline PlyStore& WorkPlies() {
     return *helperWork.plies;
   } else {
     return ctx.plies;
-  }
-}
-template <class Hooks>
-inline auto& WorkCache() {
-  if constexpr (kOnHelper<Hooks>) {
-    return *helperWork.cache;
-  } else {
-    return searchThreads.gameTable;
   }
 }
 // The trace as the search sees it: helper threads never trace, and never read the game's

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/usable_cpus.h"
 #include "support/temp_dir.h"
 
 namespace zanthe {
@@ -21,9 +22,10 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun Engine(const std::string& arguments) {
+// The tool with `arguments`, started through `prefix` if one is given (env, taskset).
+ToolRun Engine(const std::string& arguments, const std::string& prefix = "") {
   testing::TempDir dir;
-  std::string command = "'";
+  std::string command = prefix + " '";
   command.append(EngineBinary()).append("' ").append(arguments).append(" > out.txt 2> err.txt");
   const int raw = std::system(command.c_str());
   ToolRun r;
@@ -146,6 +148,43 @@ TEST_F(EngineToolTest, BenchKeepsItsSignatureAtEveryThreadCount) {
     EXPECT_EQ(r.status, 0) << threads << ": " << r.err;
     const std::string total = "\nbench: 33255789 evaluations in ";
     EXPECT_NE(r.out.find(total), std::string::npos) << threads << " threads:\n" << r.out;
+  }
+}
+
+// The bench line says how many threads searched and why: by default one for each CPU the
+// process may use (two under a mask of two), else ZANTHE_THREADS or --threads; a bad
+// ZANTHE_THREADS is bad input, as a bad --threads is.
+TEST_F(EngineToolTest, BenchSaysHowManyThreadsSearchedAndWhy) {
+  if (CgroupCpuQuota("/proc/self/cgroup", "/proc/self/mountinfo", "") == 1)
+    GTEST_SKIP() << "a CPU quota of one CPU";
+  struct Case {
+    const char* prefix;
+    const char* arguments;
+    int status;
+    const char* end;  // the end of standard output
+    const char* err;
+  };
+  const Case cases[] = {
+      {"taskset -c 0,1 env -u ZANTHE_THREADS", "bench", 0,
+       " 2 threads (the CPUs this process may use)\n", ""},
+      {"taskset -c 0,1 env ZANTHE_THREADS=3", "bench", 0, " 3 threads (ZANTHE_THREADS)\n", ""},
+      {"env ZANTHE_THREADS=x", "bench --threads 1", 0, " 1 thread (--threads)\n", ""},
+      {"env ZANTHE_THREADS=x", "bench", 2, "",
+       "zanthe-engine: ZANTHE_THREADS \"x\" is not a whole number\n"},
+      {"env ZANTHE_THREADS=257", "analyse --size 3 --pieces 3 --level 1", 2, "",
+       "zanthe-engine: ZANTHE_THREADS \"257\" is out of range (1 to 256)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix) + " " + c.arguments);
+    const ToolRun r = Engine(c.arguments, c.prefix);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    const std::string end = c.end;
+    ASSERT_GE(r.out.size(), end.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
+    if (c.status == 0) {
+      EXPECT_NE(r.out.find("\nbench: 33255789 evaluations in "), std::string::npos);
+    }
   }
 }
 
