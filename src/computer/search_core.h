@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "computer/last_ply_scores.h"
 #include "computer/leaf_score.h"
 #include "computer/parallel_search.h"
 #include "computer/run_growth.h"
@@ -259,6 +260,51 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   writePrincipal();
   st.plyScore[p] = static_cast<int16_t>(best);
   return LoopEnd::kDone;
+}
+
+// Hooks whose search may leave out key polls that would not act: those that can tell
+// (Hooks::PollsCanBeSkipped(n): none of the next n would act), and helpers, whose polls only stop
+// them early; never those that record every poll.
+template <class Hooks>
+inline constexpr bool kMaySkipPolls = !requires {
+  Hooks::kRecordsPolls;
+}
+&&(requires { Hooks::PollsCanBeSkipped(1); } || kOnHelper<Hooks>);
+
+// A node at the last ply of an iteration, below the root, while nothing is traced: its children
+// scored from masks, with what its move loop would have left — the window, the best score, the
+// principal move, the counter and the poll countdown. The key polls among its children are left
+// out where none of them would act; false, with nothing changed, where one might: the move loop
+// then meets them.
+template <class Hooks, int L>
+inline bool LeavesByMasks(int p, const PlyPosition& position, int side, int runOther, int count,
+                          uint64_t empty) {
+  SearchState& st = WorkState<Hooks>();
+  const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
+  const LeafChildScores r = ScoreLeafChildren<L>(mover, runOther, empty, count, st.betaBound[p]);
+  using Rhythm = PollRhythm<Hooks>;
+  const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
+  const uint64_t tries = static_cast<uint64_t>(r.tries);
+  const uint64_t polls = Rhythm::Polls(tries, countdown);
+  if (polls > 0) {
+    if constexpr (!kMaySkipPolls<Hooks>) {
+      return false;
+    } else if constexpr (requires { Hooks::PollsCanBeSkipped(1); }) {
+      if (!Hooks::PollsCanBeSkipped(static_cast<int>(polls))) return false;
+    }
+  }
+  st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
+  st.pollsMade += polls;
+  st.evalCount += tries;
+  st.moveIndex[p] = static_cast<int16_t>(r.cut ? r.tries : count + 1);
+  const int alpha = st.alphaBound[p];
+  st.alphaBound[p] = static_cast<int16_t>(r.window > alpha ? r.window : alpha);
+  st.bestScore[p] = static_cast<int16_t>(r.best);
+  st.plyScore[p + 1] = static_cast<int16_t>(-r.last);
+  st.principalMoves[p] = PlacementOnBit(r.bestBit);
+  st.principalWritten |= static_cast<uint16_t>(1u << p);
+  st.plyScore[p] = static_cast<int16_t>(r.best);
+  return true;
 }
 
 // Hooks that let nodes share their moves: they can tell whether any of the next key polls
@@ -495,6 +541,7 @@ inline void SearchNodeHere() {
     // Set when the loop goes on with a move whose key poll has been made.
     bool polled = false;
     if (leafChildren && quiet) {
+      if (p > 1 && LeavesByMasks<Hooks, L>(p, position, side, runOther, count, empty)) goto leave;
       const LoopEnd end = LeafParentLoop<Hooks, L>(p, position, side, runOther, count, empty);
       if (end != LoopEnd::kTraced) goto leave;
       // The trace is on from here: the slow loop needs the node's own ply.

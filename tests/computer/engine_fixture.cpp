@@ -43,10 +43,14 @@ bool ActsWithin(int made, int polls) {
 
 void RecordCommit() {
   const Move& m = ctx.search.committed;
-  recording->commits.push_back({ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
+  reference::CommitPoint c{ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount, {}};
   // The moves the best-move display shows under the first line.
-  for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
-    bestLines.push_back(ctx.search.principalMoves[i]);
+  for (int i = 2; i <= ctx.search.iterDepth - 1; ++i) {
+    const Move& line = ctx.search.principalMoves[i];
+    bestLines.push_back(line);
+    c.lines.push_back({line.row, line.col});
+  }
+  recording->commits.push_back(c);
 }
 
 // The polls a search skipped, in subtrees taken whole, up to poll number `made`.

@@ -29,6 +29,7 @@ struct Search {
   int bestScore[11] = {};
   int plyScore[12] = {};
   int moveIndex[11] = {};
+  int principal[11][2] = {};  // row and column of the move last recorded as best at each ply
   uint64_t evalCount = 0;
   int pollCountdown = 0;
   bool abortSearch = false;
@@ -212,12 +213,17 @@ void PollSearchKeys(Search& s) {
 }
 
 void RecordBest(Search& s, int ply, int index) {
+  s.principal[ply][0] = s.moves[ply][index][1];
+  s.principal[ply][1] = s.moves[ply][index][2];
   if (ply == 1 && (s.iterDepth > 1 || std::abs(s.bestScore[1]) == kWin)) {
     s.bestKind = s.moves[ply][index][0];
     s.bestRow = s.moves[ply][index][1];
     s.bestCol = s.moves[ply][index][2];
     s.bestMoveScore = s.bestScore[1];
-    s.out->commits.push_back({s.iterDepth, s.bestRow, s.bestCol, s.bestMoveScore, s.evalCount});
+    CommitPoint c{s.iterDepth, s.bestRow, s.bestCol, s.bestMoveScore, s.evalCount, {}};
+    for (int i = 2; i <= s.iterDepth - 1; ++i)
+      c.lines.push_back({s.principal[i][0], s.principal[i][1]});
+    s.out->commits.push_back(c);
   }
 }
 

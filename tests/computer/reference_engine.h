@@ -13,6 +13,7 @@ namespace zanthe::reference {
 struct Square {
   int row = 0;
   int col = 0;
+  bool operator==(const Square&) const = default;
 };
 
 // A key poll of the search: how many leaves had been evaluated, and where the search stood.
@@ -30,6 +31,9 @@ struct CommitPoint {
   int col = 0;
   int score = 0;
   uint64_t evals = 0;
+  // The best-move display's lower lines then: the move last recorded as best at each ply from
+  // 2 to iterDepth - 1 (0,0 for a ply where none was yet).
+  std::vector<Square> lines;
   bool operator==(const CommitPoint&) const = default;
 };
 
