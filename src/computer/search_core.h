@@ -271,6 +271,33 @@ inline constexpr bool kMaySkipPolls = !requires {
 }
 &&(requires { Hooks::PollsCanBeSkipped(1); } || kOnHelper<Hooks>);
 
+// Whether `polls` key polls (up to a node's squares) may be left out: none, or the hooks allow it.
+template <class Hooks>
+inline bool PollsMayBeLeftOut(uint64_t polls) {
+  if (polls == 0) return true;
+  if constexpr (!kMaySkipPolls<Hooks>) {
+    return false;
+  } else if constexpr (requires { Hooks::PollsCanBeSkipped(1); }) {
+    return Hooks::PollsCanBeSkipped(static_cast<int>(polls));
+  } else {
+    return true;
+  }
+}
+
+// What a node at the last ply leaves behind once its children are scored, as its move loop
+// would: its window, best score, principal move, move index and its leaf's score.
+template <class Hooks>
+inline void WriteLeafParent(int p, const LeafChildScores& r, int alpha, int count) {
+  SearchState& st = WorkState<Hooks>();
+  st.moveIndex[p] = static_cast<int16_t>(r.cut ? r.tries : count + 1);
+  st.alphaBound[p] = static_cast<int16_t>(r.window > alpha ? r.window : alpha);
+  st.bestScore[p] = static_cast<int16_t>(r.best);
+  st.plyScore[p + 1] = static_cast<int16_t>(-r.last);
+  st.principalMoves[p] = PlacementOnBit(r.bestBit);
+  st.principalWritten |= static_cast<uint16_t>(1u << p);
+  st.plyScore[p] = static_cast<int16_t>(r.best);
+}
+
 // A node at the last ply of an iteration, below the root, while nothing is traced: its children
 // scored from masks, with what its move loop would have left — the window, the best score, the
 // principal move, the counter and the poll countdown. The key polls among its children are left
@@ -286,25 +313,133 @@ inline bool LeavesByMasks(int p, const PlyPosition& position, int side, int runO
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
   const uint64_t tries = static_cast<uint64_t>(r.tries);
   const uint64_t polls = Rhythm::Polls(tries, countdown);
-  if (polls > 0) {
-    if constexpr (!kMaySkipPolls<Hooks>) {
-      return false;
-    } else if constexpr (requires { Hooks::PollsCanBeSkipped(1); }) {
-      if (!Hooks::PollsCanBeSkipped(static_cast<int>(polls))) return false;
-    }
-  }
+  if (!PollsMayBeLeftOut<Hooks>(polls)) return false;
   st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
   st.pollsMade += polls;
   st.evalCount += tries;
-  st.moveIndex[p] = static_cast<int16_t>(r.cut ? r.tries : count + 1);
-  const int alpha = st.alphaBound[p];
-  st.alphaBound[p] = static_cast<int16_t>(r.window > alpha ? r.window : alpha);
-  st.bestScore[p] = static_cast<int16_t>(r.best);
-  st.plyScore[p + 1] = static_cast<int16_t>(-r.last);
-  st.principalMoves[p] = PlacementOnBit(r.bestBit);
-  st.principalWritten |= static_cast<uint16_t>(1u << p);
-  st.plyScore[p] = static_cast<int16_t>(r.best);
+  WriteLeafParent<Hooks>(p, r, st.alphaBound[p], count);
   return true;
+}
+
+// The move loop of a node one ply above the last of an iteration, below the root, while nothing
+// is traced. Its children are nodes at the last ply, each scored from masks in the loop itself
+// (as LeavesByMasks scores one) without a ply of its own: the child's position is this node's
+// with the mover's piece added (and its oldest taken off), so the child's mover — this node's
+// other side — is measured once for all of them. The window, the best score, the move index
+// and the poll countdown live in locals, as in LeafParentLoop; what the last child left at its
+// ply is written before a key poll and at the end. A child whose key polls might act is left to
+// InteriorMoves (kChildPolls: it goes on from moveIndex, whose poll has been made).
+enum class UpperLoopEnd : uint8_t { kDone, kAbandoned, kTraced, kChildPolls };
+
+template <class Hooks, int L>
+UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int runOther,
+                               int count, uint64_t& empty) {
+  SearchState& st = WorkState<Hooks>();
+  using Rhythm = PollRhythm<Hooks>;
+  const int other = Opponent(side);
+  const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
+  st.moverFresh[p + 1] = false;
+  const MoverSquares& next = MeasureMover<Hooks, L>(p + 1, position, other);
+  // The children's empty squares but the one placed on, and their number: one fewer, or the
+  // same where the placement takes the oldest piece off.
+  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
+  const int childCount = count - 1 + (mover.mine != position.pieces[side] ? 1 : 0);
+
+  const int beta = st.betaBound[p];
+  int alpha = st.alphaBound[p];
+  int best = -kWinScore;
+  int bestBit = -1;
+  int index = 0;
+  int score = 0;
+  uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
+  // The last child scored from masks, whose ply is written only when something could look.
+  bool pending = false;
+  LeafChildScores child;
+  int childAlpha = 0;
+  int childBeta = 0;
+  int childRun = 0;
+  const auto writeChild = [&] {
+    if (!pending) return;
+    pending = false;
+    st.runs[p + 1][other] = static_cast<int8_t>(runOther);
+    st.runs[p + 1][side] = static_cast<int8_t>(childRun);
+    st.childRun[p] = static_cast<int8_t>(childRun);
+    WorkPlies<Hooks>().moveLists[p + 1].count = static_cast<int16_t>(childCount);
+    st.betaBound[p + 1] = static_cast<int16_t>(childBeta);
+    WriteLeafParent<Hooks>(p + 1, child, childAlpha, childCount);
+  };
+  const auto writeBack = [&] {
+    writeChild();
+    st.moveIndex[p] = static_cast<int16_t>(index);
+    st.alphaBound[p] = static_cast<int16_t>(alpha);
+    st.bestScore[p] = static_cast<int16_t>(best);
+    st.pollCountdown = static_cast<int16_t>(countdown);
+    if (index > 1) st.plyScore[p] = static_cast<int16_t>(score);
+    if (bestBit >= 0) {
+      st.principalMoves[p] = PlacementOnBit(bestBit);
+      st.principalWritten |= static_cast<uint16_t>(1u << p);
+    }
+  };
+
+  for (;;) {
+    if (++index > count) break;
+    if (countdown-- == 0) {
+      countdown = Rhythm::kGap;
+      writeBack();
+      ++st.pollsMade;
+      Hooks::Poll();
+      if (st.abortSearch) return UpperLoopEnd::kAbandoned;
+      if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) return UpperLoopEnd::kTraced;
+    }
+    const int bit = std::countr_zero(empty);
+    const uint64_t square = uint64_t{1} << bit;
+    const int run = RunAfterPlacing<L>(mover, bit);
+    int childScore;
+    if (run >= L || childCount == 0) {
+      // The child is a leaf: the placement completed a line (or left no square).
+      writeBack();
+      st.traceNow = static_cast<int16_t>(TraceSwitch<Hooks>());
+      st.searchPly = static_cast<int16_t>(p + 1);
+      st.runs[p + 1][other] = static_cast<int8_t>(runOther);
+      st.runs[p + 1][side] = static_cast<int8_t>(run);
+      st.childRun[p] = static_cast<int8_t>(run);
+      childScore = LeafValue(runOther, run, run >= L ? 0 : childCount, L);
+      st.plyScore[p + 1] = static_cast<int16_t>(childScore);
+      ++st.evalCount;
+      Hooks::Evaluated();
+      st.searchPly = static_cast<int16_t>(p);
+    } else {
+      const int cb = -alpha;
+      const LeafChildScores r =
+          ScoreLeafChildren<L>(next, run, childEmpty & ~square, childCount, cb);
+      const uint64_t tries = static_cast<uint64_t>(r.tries);
+      const uint64_t polls = Rhythm::Polls(tries, countdown);
+      if (!PollsMayBeLeftOut<Hooks>(polls)) {
+        writeBack();
+        return UpperLoopEnd::kChildPolls;
+      }
+      countdown = static_cast<uint64_t>(Rhythm::CountdownAfter(tries, countdown));
+      st.pollsMade += polls;
+      st.evalCount += tries;
+      pending = true;
+      child = r;
+      childAlpha = -beta;
+      childBeta = cb;
+      childRun = run;
+      childScore = r.best;
+    }
+    empty &= empty - 1;
+    score = -childScore;
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (best >= beta) break;
+    if (best > alpha) alpha = best;
+  }
+  writeBack();
+  st.plyScore[p] = static_cast<int16_t>(best);
+  return UpperLoopEnd::kDone;
 }
 
 // Hooks that let nodes share their moves: they can tell whether any of the next key polls
@@ -547,6 +682,13 @@ inline void SearchNodeHere() {
       // The trace is on from here: the slow loop needs the node's own ply.
       polled = true;
       quiet = false;
+    }
+    if (!leafChildren && quiet && p > 1 && st.iterDepth == p + 1) {
+      const UpperLoopEnd end =
+          NextToLastPlyLoop<Hooks, L>(p, position, side, runOther, count, empty);
+      if (end == UpperLoopEnd::kDone || end == UpperLoopEnd::kAbandoned) goto leave;
+      polled = true;
+      quiet = end == UpperLoopEnd::kChildPolls;
     }
     InteriorMoves<Hooks, L>(p, runOther, count, empty, leafChildren, quiet, polled);
   }

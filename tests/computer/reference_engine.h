@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct Decision {
   int abortReason = 0;  // 0: not stopped; 1: stopped, no move; 5: stopped, move accepted
   std::vector<PollPoint> polls;
   std::vector<CommitPoint> commits;
+  // The search trace's steps while it was on, one line each: the boards shown (W, B and . for
+  // each square, row by row), the try lines, the windows, the dimmed lines and the figures.
+  std::vector<std::string> trace;
 };
 
 // A game replayed from the empty board: WHITE first, then alternating.
@@ -70,6 +74,9 @@ bool HasLine(const Game& game, int side);
 // The computer's decision for the side to move: the search, then the first empty square when
 // nothing was committed. `abortAtPoll` > 0 stops the search at that poll as an Esc would
 // (accepting the committed move when `accept` is set).
-Decision Decide(const Game& game, int level, int abortAtPoll = 0, bool accept = false);
+// The trace (mode 1) is switched on at poll number `traceOnAtPoll` and off at `traceOffAtPoll`
+// (0: never), as its function key would be, before the stop.
+Decision Decide(const Game& game, int level, int abortAtPoll = 0, bool accept = false,
+                int traceOnAtPoll = 0, int traceOffAtPoll = 0);
 
 }  // namespace zanthe::reference
