@@ -52,92 +52,68 @@ struct LeafChildScores {
   bool cut = false;
 };
 
-// The same where some children join runs (mover.lengthening2 among the empty squares): those
-// are scored one by one, in order, up to the first child that reaches beta.
+// Measures the squares of the mover's further run lengths, up to a complete line.
 template <int L>
-[[gnu::noinline]] LeafChildScores ScoreJoiningChildren(const MoverSquares& mover, int runOther,
-                                                       uint64_t empty, int beta) {
-  const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
-  const int plainScore = scores[static_cast<size_t>(mover.run)];
-  const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
-  // A joining square makes a run of at least run + 2 (there are none once run + 1 is L).
-  const int joinedLeast = scores[static_cast<size_t>(mover.run + 2)];
-  const uint64_t joined = empty & mover.lengthening2;
-  const uint64_t longer = empty & mover.lengthening & ~mover.lengthening2;
-  const uint64_t plain = empty & ~mover.lengthening & ~mover.lengthening2;
-  const auto scoreOfSquare = [&](int bit) {
-    return int{scores[static_cast<size_t>(LongestRunOf<L>(mover.mine | (uint64_t{1} << bit)))]};
-  };
+inline void MeasureFurther(MoverSquares& m) {
+  const int needed = L - m.run - 2;
+  for (int k = m.furtherMeasured; k < needed; ++k)
+    m.further[k] = LengtheningSquares(m.mine, m.run + 2 + k);
+  if (needed > m.furtherMeasured) m.furtherMeasured = needed;
+}
 
-  const uint64_t reaching = (plainScore >= beta ? plain : 0) | (longerScore >= beta ? longer : 0) |
-                            (joinedLeast >= beta ? joined : 0);
-  int cutBit = reaching != 0 ? std::countr_zero(reaching) : -1;
-  uint64_t before = reaching != 0 ? (reaching & (0 - reaching)) - 1 : ~uint64_t{0};
-  int cutScore = 0;
-  int joinedBest = -kWinScore;
-  int joinedBestBit = -1;
-  int lastJoined = 0;  // the score of the highest joining square scored
-  for (uint64_t m = joined & before; m != 0; m &= m - 1) {
-    const int bit = std::countr_zero(m);
-    const int score = scoreOfSquare(bit);
-    if (score >= beta) {
-      cutBit = bit;
-      cutScore = score;
-      before = (uint64_t{1} << bit) - 1;
-      break;
-    }
-    lastJoined = score;
-    if (score > joinedBest) {
-      joinedBest = score;
-      joinedBestBit = bit;
-    }
-  }
-  const uint64_t tried = empty & before;  // the children before any cut-off
-  // The best of those: a joining square beats the longer ones, which beat the plain ones.
-  int best = -kWinScore;
-  int bestBit = -1;
-  if (joinedBestBit >= 0) {
-    best = joinedBest;
-    bestBit = joinedBestBit;
-  } else if ((longer & tried) != 0) {
-    best = longerScore;
-    bestBit = std::countr_zero(longer & tried);
-  } else if ((plain & tried) != 0) {
-    best = plainScore;
-    bestBit = std::countr_zero(plain & tried);
-  }
+// The same where some children join runs (mover.lengthening2 among the empty squares): each
+// square's run follows from the masks of the run lengths it reaches, level[j] the squares
+// whose placement makes a run of at least run + j.
+template <int L>
+[[gnu::noinline]] LeafChildScores ScoreJoiningChildren(MoverSquares& mover, int runOther,
+                                                       uint64_t empty, int count, int beta) {
+  MeasureFurther<L>(mover);
+  const auto& table = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
+  const int top = L - mover.run;  // the level that completes a line
+  uint64_t level[kMaxN + 1] = {};
+  level[0] = empty;
+  level[1] = empty & mover.lengthening;
+  level[2] = empty & mover.lengthening2;
+  for (int j = 3; j <= top; ++j) level[j] = empty & mover.further[j - 3];
+  const auto score = [&](int j) { return int{table[static_cast<size_t>(mover.run + j)]}; };
+  // The highest level among the squares of `m`, and that of square `bit`.
+  const auto highest = [&](uint64_t m) {
+    int j = top;
+    while (j > 0 && (level[j] & m) == 0) --j;
+    return j;
+  };
+  // The children that reach beta: those of the lowest level that does, and above.
+  int reachingLevel = 0;
+  while (reachingLevel <= top && score(reachingLevel) < beta) ++reachingLevel;
+  const uint64_t reaching = reachingLevel <= top ? level[reachingLevel] : 0;
   LeafChildScores r;
-  if (cutBit >= 0) {
-    const uint64_t square = uint64_t{1} << cutBit;
-    if ((reaching & square) != 0) {
-      cutScore = (plain & square) != 0    ? plainScore
-                 : (longer & square) != 0 ? longerScore
-                                          : scoreOfSquare(cutBit);
-    }
-    r.tries = SquareCount(tried) + 1;
-    r.best = cutScore;
-    r.bestBit = cutBit;
-    r.window = best;
-    r.last = cutScore;
+  if (reaching != 0) {
+    const uint64_t cutSquare = reaching & (0 - reaching);
+    const uint64_t tried = empty & (cutSquare - 1);
     r.cut = true;
+    r.tries = SquareCount(tried) + 1;
+    r.bestBit = std::countr_zero(cutSquare);
+    r.best = score(highest(cutSquare));
+    r.last = r.best;
+    r.window = tried != 0 ? score(highest(tried)) : -kWinScore;
     return r;
   }
-  r.tries = SquareCount(empty);
-  r.best = best;
-  r.bestBit = bestBit;
-  r.window = best;
-  const uint64_t top = uint64_t{1} << (63 - std::countl_zero(empty));
-  r.last = (plain & top) != 0 ? plainScore : (longer & top) != 0 ? longerScore : lastJoined;
+  const int best = highest(empty);
+  r.tries = count;
+  r.best = score(best);
+  r.bestBit = std::countr_zero(level[best]);
+  r.window = r.best;
+  r.last = score(highest(uint64_t{1} << (63 - std::countl_zero(empty))));
   return r;
 }
 
 // The children on the `count` squares of `empty` (at least one) of a node whose mover is `mover`
 // and whose other side's longest run is `runOther` (below L), against the node's beta.
 template <int L>
-inline LeafChildScores ScoreLeafChildren(const MoverSquares& mover, int runOther, uint64_t empty,
+inline LeafChildScores ScoreLeafChildren(MoverSquares& mover, int runOther, uint64_t empty,
                                          int count, int beta) {
   if ((empty & mover.lengthening2) != 0)
-    return ScoreJoiningChildren<L>(mover, runOther, empty, beta);
+    return ScoreJoiningChildren<L>(mover, runOther, empty, count, beta);
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
   const int plainScore = scores[static_cast<size_t>(mover.run)];
   const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
@@ -162,6 +138,35 @@ inline LeafChildScores ScoreLeafChildren(const MoverSquares& mover, int runOther
   r.window = r.best;
   r.last = (mover.lengthening >> (63 - std::countl_zero(empty))) & 1 ? longerScore : plainScore;
   return r;
+}
+
+// The same reduced to what the move loop of the node's parent needs: the node's score and the
+// children it tried.
+struct LeafNodeScore {
+  int best = 0;
+  int tries = 0;
+};
+
+template <int L>
+inline LeafNodeScore ScoreLeafNode(MoverSquares& mover, int runOther, uint64_t empty, int count,
+                                   int beta) {
+  if ((empty & mover.lengthening2) != 0) {
+    const LeafChildScores r = ScoreJoiningChildren<L>(mover, runOther, empty, count, beta);
+    return {r.best, r.tries};
+  }
+  const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
+  const int plainScore = scores[static_cast<size_t>(mover.run)];
+  const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
+  const uint64_t longer = empty & mover.lengthening;
+  // The first child cuts off when a plain one would; otherwise the first lengthening one may.
+  if (plainScore >= beta)
+    return {(longer & (0 - empty) & empty) != 0 ? longerScore : plainScore, 1};
+  if (longer == 0) return {plainScore, count};
+  if (longerScore >= beta) {
+    const uint64_t cutSquare = longer & (0 - longer);
+    return {longerScore, SquareCount(empty & (cutSquare - 1)) + 1};
+  }
+  return {longerScore, count};
 }
 
 }  // namespace zanthe

@@ -152,7 +152,7 @@ enum class LoopEnd : uint8_t {
 // removal is made, their longest run and the squares that would lengthen it. The same for
 // every sibling, since a node's parent moved the other side.
 template <class Hooks, int L>
-inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
+inline MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
   SearchState& st = WorkState<Hooks>();
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
@@ -162,9 +162,12 @@ inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int 
       ring.square[ring.head] != 0) {
     m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
   }
-  m.run = LongestRunOf<L>(m.mine);
+  // The side did not move since the parent's ply, whose record has its run; it is counted again
+  // only when the placement's removal could shorten it.
+  m.run = m.mine == position.pieces[side] ? st.runs[p - 1][side] : LongestRunOf<L>(m.mine);
   m.lengthening = LengtheningSquares(m.mine, m.run);
   m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
+  m.furtherMeasured = 0;
   st.moverFresh[p] = true;
   return m;
 }
@@ -307,7 +310,7 @@ template <class Hooks, int L>
 inline bool LeavesByMasks(int p, const PlyPosition& position, int side, int runOther, int count,
                           uint64_t empty) {
   SearchState& st = WorkState<Hooks>();
-  const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
+  MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
   const LeafChildScores r = ScoreLeafChildren<L>(mover, runOther, empty, count, st.betaBound[p]);
   using Rhythm = PollRhythm<Hooks>;
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
@@ -333,13 +336,14 @@ enum class UpperLoopEnd : uint8_t { kDone, kAbandoned, kTraced, kChildPolls };
 
 template <class Hooks, int L>
 UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int runOther,
-                               int count, uint64_t& empty) {
+                               int count, uint64_t& emptyLeft) {
   SearchState& st = WorkState<Hooks>();
   using Rhythm = PollRhythm<Hooks>;
   const int other = Opponent(side);
-  const MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
+  // Copies: the stores to the search state below could otherwise be taken to change them.
+  const MoverSquares mover = MeasureMover<Hooks, L>(p, position, side);
   st.moverFresh[p + 1] = false;
-  const MoverSquares& next = MeasureMover<Hooks, L>(p + 1, position, other);
+  MoverSquares next = MeasureMover<Hooks, L>(p + 1, position, other);
   // The children's empty squares but the one placed on, and their number: one fewer, or the
   // same where the placement takes the oldest piece off.
   const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
@@ -351,22 +355,25 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
   int bestBit = -1;
   int index = 0;
   int score = 0;
-  uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
-  // The last child scored from masks, whose ply is written only when something could look.
-  bool pending = false;
-  LeafChildScores child;
-  int childAlpha = 0;
-  int childBeta = 0;
-  int childRun = 0;
+  int countdown = st.pollCountdown;
+  uint64_t empty = emptyLeft;
+  // The last child scored from masks (its square, or -1), under this node's alpha of then; its
+  // ply is written, scored again, only where something could look at it.
+  int pendingBit = -1;
+  int pendingAlpha = 0;
   const auto writeChild = [&] {
-    if (!pending) return;
-    pending = false;
+    if (pendingBit < 0) return;
+    const int run = RunAfterPlacing<L>(mover, pendingBit);
+    const int childBeta = -pendingAlpha;
+    const LeafChildScores r = ScoreLeafChildren<L>(
+        next, run, childEmpty & ~(uint64_t{1} << pendingBit), childCount, childBeta);
     st.runs[p + 1][other] = static_cast<int8_t>(runOther);
-    st.runs[p + 1][side] = static_cast<int8_t>(childRun);
-    st.childRun[p] = static_cast<int8_t>(childRun);
+    st.runs[p + 1][side] = static_cast<int8_t>(run);
+    st.childRun[p] = static_cast<int8_t>(run);
     WorkPlies<Hooks>().moveLists[p + 1].count = static_cast<int16_t>(childCount);
     st.betaBound[p + 1] = static_cast<int16_t>(childBeta);
-    WriteLeafParent<Hooks>(p + 1, child, childAlpha, childCount);
+    WriteLeafParent<Hooks>(p + 1, r, -beta, childCount);
+    pendingBit = -1;
   };
   const auto writeBack = [&] {
     writeChild();
@@ -383,19 +390,27 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
 
   for (;;) {
     if (++index > count) break;
-    if (countdown-- == 0) {
+    if (--countdown < 0) {
+      // This move's poll is left out as its children's are where it would not act.
       countdown = Rhythm::kGap;
-      writeBack();
-      ++st.pollsMade;
-      Hooks::Poll();
-      if (st.abortSearch) return UpperLoopEnd::kAbandoned;
-      if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) return UpperLoopEnd::kTraced;
+      if (PollsMayBeLeftOut<Hooks>(1)) {
+        ++st.pollsMade;
+      } else {
+        writeBack();
+        ++st.pollsMade;
+        Hooks::Poll();
+        if (st.abortSearch) return UpperLoopEnd::kAbandoned;
+        if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
+          emptyLeft = empty;
+          return UpperLoopEnd::kTraced;
+        }
+      }
     }
     const int bit = std::countr_zero(empty);
     const uint64_t square = uint64_t{1} << bit;
     const int run = RunAfterPlacing<L>(mover, bit);
     int childScore;
-    if (run >= L || childCount == 0) {
+    if (run >= L || childCount == 0) [[unlikely]] {
       // The child is a leaf: the placement completed a line (or left no square).
       writeBack();
       st.traceNow = static_cast<int16_t>(TraceSwitch<Hooks>());
@@ -409,23 +424,24 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
       Hooks::Evaluated();
       st.searchPly = static_cast<int16_t>(p);
     } else {
-      const int cb = -alpha;
-      const LeafChildScores r =
-          ScoreLeafChildren<L>(next, run, childEmpty & ~square, childCount, cb);
-      const uint64_t tries = static_cast<uint64_t>(r.tries);
-      const uint64_t polls = Rhythm::Polls(tries, countdown);
-      if (!PollsMayBeLeftOut<Hooks>(polls)) {
-        writeBack();
-        return UpperLoopEnd::kChildPolls;
+      const LeafNodeScore r = ScoreLeafNode<L>(next, run, childEmpty & ~square, childCount, -alpha);
+      if (r.tries <= countdown) {
+        countdown -= r.tries;
+      } else {
+        const uint64_t tries = static_cast<uint64_t>(r.tries);
+        const uint64_t before = static_cast<uint64_t>(countdown);
+        const uint64_t polls = Rhythm::Polls(tries, before);
+        if (!PollsMayBeLeftOut<Hooks>(polls)) {
+          writeBack();
+          emptyLeft = empty;
+          return UpperLoopEnd::kChildPolls;
+        }
+        countdown = Rhythm::CountdownAfter(tries, before);
+        st.pollsMade += polls;
       }
-      countdown = static_cast<uint64_t>(Rhythm::CountdownAfter(tries, countdown));
-      st.pollsMade += polls;
-      st.evalCount += tries;
-      pending = true;
-      child = r;
-      childAlpha = -beta;
-      childBeta = cb;
-      childRun = run;
+      st.evalCount += static_cast<uint64_t>(r.tries);
+      pendingBit = bit;
+      pendingAlpha = alpha;
       childScore = r.best;
     }
     empty &= empty - 1;

@@ -21,7 +21,11 @@ struct MoverSquares {
   uint64_t mine = 0;          // its pieces once the placement's removal is made
   uint64_t lengthening = 0;   // squares where a piece would make their longest run longer
   uint64_t lengthening2 = 0;  // those where it would make it longer by two or more
-  int run = 0;                // their longest run
+  // further[k]: those where it would make it longer by three or more, k more; only the first
+  // `furtherMeasured` are measured, once a node's children need them.
+  uint64_t further[kMaxN - 2] = {};
+  int run = 0;  // their longest run
+  int furtherMeasured = 0;
 };
 
 // What a search leaves: the move it committed (none if it committed none), the root's score

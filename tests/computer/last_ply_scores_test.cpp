@@ -89,6 +89,9 @@ void CompareOnRandomNodes(std::mt19937_64& rng, Reached& reached) {
     EXPECT_EQ(got.window, expected.window) << where;
     EXPECT_EQ(got.last, expected.last) << where;
     EXPECT_EQ(got.cut, expected.cut) << where;
+    const LeafNodeScore node = ScoreLeafNode<L>(mover, runOther, empty, std::popcount(empty), beta);
+    EXPECT_EQ(node.best, expected.best) << where;
+    EXPECT_EQ(node.tries, expected.tries) << where;
     if (::testing::Test::HasFailure()) return;
 
     const bool joins = (empty & mover.lengthening2) != 0;
