@@ -108,12 +108,13 @@ template <int L>
 }
 
 // The children on the `count` squares of `empty` (at least one) of a node whose mover is `mover`
-// and whose other side's longest run is `runOther` (below L), against the node's beta.
+// (`whole` the same with the longer runs' squares, measured as they are needed) and whose other
+// side's longest run is `runOther` (below L), against the node's beta.
 template <int L>
-inline LeafChildScores ScoreLeafChildren(MoverSquares& mover, int runOther, uint64_t empty,
-                                         int count, int beta) {
+inline LeafChildScores ScoreLeafChildren(const MoverRuns& mover, MoverSquares& whole, int runOther,
+                                         uint64_t empty, int count, int beta) {
   if ((empty & mover.lengthening2) != 0)
-    return ScoreJoiningChildren<L>(mover, runOther, empty, count, beta);
+    return ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
   const int plainScore = scores[static_cast<size_t>(mover.run)];
   const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
@@ -148,10 +149,10 @@ struct LeafNodeScore {
 };
 
 template <int L>
-inline LeafNodeScore ScoreLeafNode(MoverSquares& mover, int runOther, uint64_t empty, int count,
-                                   int beta) {
+inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, MoverSquares& whole, int runOther,
+                                   uint64_t empty, int count, int beta) {
   if ((empty & mover.lengthening2) != 0) {
-    const LeafChildScores r = ScoreJoiningChildren<L>(mover, runOther, empty, count, beta);
+    const LeafChildScores r = ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
     return {r.best, r.tries};
   }
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];

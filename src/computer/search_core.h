@@ -34,6 +34,7 @@
 #include "computer/parallel_search.h"
 #include "computer/run_growth.h"
 #include "computer/search_work.h"
+#include "computer/small_board_movers.h"
 #include "game/game_context.h"
 #include "rules/plies.h"
 
@@ -162,11 +163,15 @@ inline MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) 
       ring.square[ring.head] != 0) {
     m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
   }
-  // The side did not move since the parent's ply, whose record has its run; it is counted again
-  // only when the placement's removal could shorten it.
-  m.run = m.mine == position.pieces[side] ? st.runs[p - 1][side] : LongestRunOf<L>(m.mine);
-  m.lengthening = LengtheningSquares(m.mine, m.run);
-  m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
+  if constexpr (L <= kLargestTabledBoard) {
+    LookUpMover<L>(m.mine, m);
+  } else {
+    // The side did not move since the parent's ply, whose record has its run; it is counted
+    // again only when the placement's removal could shorten it.
+    m.run = m.mine == position.pieces[side] ? st.runs[p - 1][side] : LongestRunOf<L>(m.mine);
+    m.lengthening = LengtheningSquares(m.mine, m.run);
+    m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
+  }
   m.furtherMeasured = 0;
   st.moverFresh[p] = true;
   return m;
@@ -174,7 +179,7 @@ inline MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) 
 
 // The mover's longest run after its placement on `bit`.
 template <int L>
-inline int RunAfterPlacing(const MoverSquares& m, int bit) {
+inline int RunAfterPlacing(const MoverRuns& m, int bit) {
   const uint64_t square = uint64_t{1} << bit;
   if ((m.lengthening & square) == 0) return m.run;
   if ((m.lengthening2 & square) == 0) return m.run + 1;
@@ -307,11 +312,12 @@ inline void WriteLeafParent(int p, const LeafChildScores& r, int alpha, int coun
 // out where none of them would act; false, with nothing changed, where one might: the move loop
 // then meets them.
 template <class Hooks, int L>
-inline bool LeavesByMasks(int p, const PlyPosition& position, int side, int runOther, int count,
-                          uint64_t empty) {
+[[gnu::noinline]] bool LeavesByMasks(int p, const PlyPosition& position, int side, int runOther,
+                                     int count, uint64_t empty) {
   SearchState& st = WorkState<Hooks>();
   MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
-  const LeafChildScores r = ScoreLeafChildren<L>(mover, runOther, empty, count, st.betaBound[p]);
+  const LeafChildScores r =
+      ScoreLeafChildren<L>(mover, mover, runOther, empty, count, st.betaBound[p]);
   using Rhythm = PollRhythm<Hooks>;
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
   const uint64_t tries = static_cast<uint64_t>(r.tries);
@@ -332,7 +338,15 @@ inline bool LeavesByMasks(int p, const PlyPosition& position, int side, int runO
 // and the poll countdown live in locals, as in LeafParentLoop; what the last child left at its
 // ply is written before a key poll and at the end. A child whose key polls might act is left to
 // InteriorMoves (kChildPolls: it goes on from moveIndex, whose poll has been made).
-enum class UpperLoopEnd : uint8_t { kDone, kAbandoned, kTraced, kChildPolls };
+enum class UpperLoopEnd : uint8_t {
+  kDone,
+  kAbandoned,
+  kTraced,       // the trace was switched on at the poll of the move at moveIndex
+  kChildPolls,   // the move at moveIndex, whose poll has been made, is to be searched by
+                 // InteriorMoves, where the key polls of its subtree can act
+  kTracedAfter,  // the trace was switched on in the subtree of the move at moveIndex, which is
+                 // done: InteriorMoves goes on with the next
+};
 
 template <class Hooks, int L>
 UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int runOther,
@@ -341,9 +355,10 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
   using Rhythm = PollRhythm<Hooks>;
   const int other = Opponent(side);
   // Copies: the stores to the search state below could otherwise be taken to change them.
-  const MoverSquares mover = MeasureMover<Hooks, L>(p, position, side);
+  const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
   st.moverFresh[p + 1] = false;
-  MoverSquares next = MeasureMover<Hooks, L>(p + 1, position, other);
+  MoverSquares& nextWhole = MeasureMover<Hooks, L>(p + 1, position, other);
+  const MoverRuns next = nextWhole;
   // The children's empty squares but the one placed on, and their number: one fewer, or the
   // same where the placement takes the oldest piece off.
   const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
@@ -366,7 +381,7 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
     const int run = RunAfterPlacing<L>(mover, pendingBit);
     const int childBeta = -pendingAlpha;
     const LeafChildScores r = ScoreLeafChildren<L>(
-        next, run, childEmpty & ~(uint64_t{1} << pendingBit), childCount, childBeta);
+        next, nextWhole, run, childEmpty & ~(uint64_t{1} << pendingBit), childCount, childBeta);
     st.runs[p + 1][other] = static_cast<int8_t>(runOther);
     st.runs[p + 1][side] = static_cast<int8_t>(run);
     st.childRun[p] = static_cast<int8_t>(run);
@@ -424,7 +439,8 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
       Hooks::Evaluated();
       st.searchPly = static_cast<int16_t>(p);
     } else {
-      const LeafNodeScore r = ScoreLeafNode<L>(next, run, childEmpty & ~square, childCount, -alpha);
+      const LeafNodeScore r =
+          ScoreLeafNode<L>(next, nextWhole, run, childEmpty & ~square, childCount, -alpha);
       if (r.tries <= countdown) {
         countdown -= r.tries;
       } else {
@@ -534,12 +550,99 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
 template <class Hooks, int L>
 void SearchNode();
 
+// The move loop of an interior node below the root and the sharing plies (or of hooks that share
+// nothing) whose children are interior nodes, while nothing is traced: the move index, the best
+// score and move live in locals and are written before the node's own key polls and at the end; the
+// window is written as it changes, since the children read it. A move is taken back by restoring
+// what its placement changed from the parent's ply. Hands over to InteriorMoves once the trace is
+// on.
+template <class Hooks, int L>
+[[gnu::noinline]] UpperLoopEnd QuietInteriorLoop(int p, const PlyPosition& position, int side,
+                                                 int count, uint64_t& emptyLeft) {
+  SearchState& st = WorkState<Hooks>();
+  PlyStore& plies = WorkPlies<Hooks>();
+  PlyPosition& own = plies.ply[p];
+  own = position;
+  const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
+  st.moverFresh[p + 1] = false;
+  const int pieceLimit = ctx.pieceLimit;
+  const int beta = st.betaBound[p];
+  int alpha = st.alphaBound[p];
+  int best = -kWinScore;
+  int bestBit = -1;
+  int index = 0;
+  uint64_t empty = emptyLeft;
+  const auto writeBack = [&] {
+    st.moveIndex[p] = static_cast<int16_t>(index);
+    st.bestScore[p] = static_cast<int16_t>(best);
+    if (bestBit >= 0) {
+      st.principalMoves[p] = PlacementOnBit(bestBit);
+      st.principalWritten |= static_cast<uint16_t>(1u << p);
+    }
+  };
+  for (;;) {
+    if (++index > count) break;
+    if (--st.pollCountdown < 0) {
+      st.pollCountdown = PollGap<Hooks>();
+      writeBack();
+      ++st.pollsMade;
+      Hooks::Poll();
+      if (st.abortSearch) return UpperLoopEnd::kAbandoned;
+      if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
+        emptyLeft = empty;
+        return UpperLoopEnd::kTraced;
+      }
+    }
+    const int bit = std::countr_zero(empty);
+    empty &= empty - 1;
+    PlaceOnPly(own, side, bit, pieceLimit);
+    st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
+    SearchNode<Hooks, L>();
+    const int score = -st.plyScore[p + 1];
+    const bool traced = st.traceNow > 0;
+    if (traced) {
+      st.plyScore[p] = static_cast<int16_t>(score);
+      Hooks::TraceUndo(p);
+    }
+    own.pieces[side] = position.pieces[side];
+    own.count[side] = position.count[side];
+    own.ring[side] = position.ring[side];
+    if (traced) Hooks::TraceBoard(p);
+    if (st.abortSearch) {
+      writeBack();
+      return UpperLoopEnd::kAbandoned;
+    }
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (traced) {
+      st.bestScore[p] = static_cast<int16_t>(best);
+      Hooks::TraceFigures(p);
+    }
+    if (best >= beta) break;
+    if (best > alpha) {
+      alpha = best;
+      st.alphaBound[p] = static_cast<int16_t>(alpha);
+    }
+    if (traced || TraceSwitch<Hooks>() != 0) {
+      writeBack();
+      emptyLeft = empty;
+      return UpperLoopEnd::kTracedAfter;
+    }
+  }
+  writeBack();
+  st.plyScore[p] = static_cast<int16_t>(best);
+  return UpperLoopEnd::kDone;
+}
+
 // The move loop of an interior node, and of a node at the last ply of an iteration while the
 // trace is on: apart from SearchNode's entry, so that a node whose children are leaves does not
-// pay for this loop's registers. `polled` is set when the move at moveIndex has had its poll.
+// pay for this loop's registers. `polled` is set when the move at moveIndex has had its poll,
+// `entered` when the node's entry was shown already: it goes on from moveIndex.
 template <class Hooks, int L>
 [[gnu::noinline]] void InteriorMoves(int p, int runOther, int count, uint64_t empty,
-                                     bool leafChildren, bool quiet, bool polled) {
+                                     bool leafChildren, bool quiet, bool polled, bool entered) {
   SearchState& st = WorkState<Hooks>();
   PlyStore& plies = WorkPlies<Hooks>();
   const PlyPosition& position = plies.ply[p - 1];
@@ -547,7 +650,7 @@ template <class Hooks, int L>
   MoveList& list = plies.moveLists[p];
   bool sharing = false;
   plies.ply[p] = position;
-  if (st.traceNow > 0 && !polled) Hooks::TraceBoard(p);
+  if (st.traceNow > 0 && !entered) Hooks::TraceBoard(p);
   LeafChildren children{};
   if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
   // The children measure their mover afresh, and learn the run of this node's mover from it.
@@ -640,7 +743,7 @@ done:
 
 // A node searched: its score in plyScore at its ply, its leaves counted, its moves tried.
 template <class Hooks, int L>
-inline void SearchNodeHere() {
+[[gnu::always_inline]] inline void SearchNodeHere() {
   SearchState& st = WorkState<Hooks>();
   if (st.abortSearch) return;
   const int p = st.searchPly + 1;
@@ -699,14 +802,31 @@ inline void SearchNodeHere() {
       polled = true;
       quiet = false;
     }
-    if (!leafChildren && quiet && p > 1 && st.iterDepth == p + 1) {
+    bool entered = polled;
+    // Below the root, the lean loops; the sharing nodes' loop is InteriorMoves.
+    const bool nextToLast = st.iterDepth == p + 1;
+    if (!leafChildren && quiet && p > 1 && (nextToLast || !kCanShare<Hooks> || p > kSharingPlies)) {
       const UpperLoopEnd end =
-          NextToLastPlyLoop<Hooks, L>(p, position, side, runOther, count, empty);
-      if (end == UpperLoopEnd::kDone || end == UpperLoopEnd::kAbandoned) goto leave;
-      polled = true;
-      quiet = end == UpperLoopEnd::kChildPolls;
+          nextToLast ? NextToLastPlyLoop<Hooks, L>(p, position, side, runOther, count, empty)
+                     : QuietInteriorLoop<Hooks, L>(p, position, side, count, empty);
+      switch (end) {
+        case UpperLoopEnd::kDone:
+        case UpperLoopEnd::kAbandoned:
+          goto leave;
+        case UpperLoopEnd::kTraced:
+          polled = true;
+          quiet = false;
+          break;
+        case UpperLoopEnd::kChildPolls:
+          polled = true;
+          break;
+        case UpperLoopEnd::kTracedAfter:
+          quiet = false;
+          break;
+      }
+      entered = true;
     }
-    InteriorMoves<Hooks, L>(p, runOther, count, empty, leafChildren, quiet, polled);
+    InteriorMoves<Hooks, L>(p, runOther, count, empty, leafChildren, quiet, polled, entered);
   }
 
 leave:
@@ -828,6 +948,7 @@ SearchResult RunSearch() {
   st.pollCountdown = 0;
   st.pollsMade = 0;
   st.iterations = 0;
+  PrepareMoverTable(ctx.lineLength);
   Hooks::DiscardKeys();
   for (st.iterDepth = 1; st.iterDepth <= st.maxDepth; ++st.iterDepth) {
     for (int p = 0; p < kPlies - 1; ++p) {

@@ -79,7 +79,7 @@ void CompareOnRandomNodes(std::mt19937_64& rng, Reached& reached) {
 
     const LeafChildScores expected = ByTheMoveLoop<L>(mine, runOther, empty, beta);
     const LeafChildScores got =
-        ScoreLeafChildren<L>(mover, runOther, empty, std::popcount(empty), beta);
+        ScoreLeafChildren<L>(mover, mover, runOther, empty, std::popcount(empty), beta);
     const std::string where = "L " + std::to_string(L) + " mine " + std::to_string(mine) +
                               " empty " + std::to_string(empty) + " other's run " +
                               std::to_string(runOther) + " beta " + std::to_string(beta);
@@ -89,7 +89,8 @@ void CompareOnRandomNodes(std::mt19937_64& rng, Reached& reached) {
     EXPECT_EQ(got.window, expected.window) << where;
     EXPECT_EQ(got.last, expected.last) << where;
     EXPECT_EQ(got.cut, expected.cut) << where;
-    const LeafNodeScore node = ScoreLeafNode<L>(mover, runOther, empty, std::popcount(empty), beta);
+    const LeafNodeScore node =
+        ScoreLeafNode<L>(mover, mover, runOther, empty, std::popcount(empty), beta);
     EXPECT_EQ(node.best, expected.best) << where;
     EXPECT_EQ(node.tries, expected.tries) << where;
     if (::testing::Test::HasFailure()) return;
