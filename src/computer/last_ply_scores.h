@@ -141,11 +141,12 @@ inline LeafChildScores ScoreLeafChildren(const MoverRuns& mover, MoverSquares& w
   return r;
 }
 
-// The same reduced to what the move loop of the node's parent needs: the node's score and the
-// children it tried.
+// The same reduced to what the move loop of the node's parent needs: the node's score, the
+// children it tried and its best child (its principal move).
 struct LeafNodeScore {
   int best = 0;
   int tries = 0;
+  int bestBit = 0;
 };
 
 template <int L>
@@ -153,21 +154,22 @@ inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, MoverSquares& whole, 
                                    uint64_t empty, int count, int beta) {
   if ((empty & mover.lengthening2) != 0) {
     const LeafChildScores r = ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
-    return {r.best, r.tries};
+    return {r.best, r.tries, r.bestBit};
   }
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
   const int plainScore = scores[static_cast<size_t>(mover.run)];
   const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
   const uint64_t longer = empty & mover.lengthening;
   // The first child cuts off when a plain one would; otherwise the first lengthening one may.
-  if (plainScore >= beta)
-    return {(longer & (0 - empty) & empty) != 0 ? longerScore : plainScore, 1};
-  if (longer == 0) return {plainScore, count};
-  if (longerScore >= beta) {
-    const uint64_t cutSquare = longer & (0 - longer);
-    return {longerScore, SquareCount(empty & (cutSquare - 1)) + 1};
+  if (plainScore >= beta) {
+    const uint64_t first = empty & (0 - empty);
+    return {(longer & first) != 0 ? longerScore : plainScore, 1, std::countr_zero(first)};
   }
-  return {longerScore, count};
+  if (longer == 0) return {plainScore, count, std::countr_zero(empty)};
+  const uint64_t firstLonger = longer & (0 - longer);
+  if (longerScore >= beta)
+    return {longerScore, SquareCount(empty & (firstLonger - 1)) + 1, std::countr_zero(firstLonger)};
+  return {longerScore, count, std::countr_zero(firstLonger)};
 }
 
 }  // namespace zanthe

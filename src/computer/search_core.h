@@ -372,23 +372,15 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
   int score = 0;
   int countdown = st.pollCountdown;
   uint64_t empty = emptyLeft;
-  // The last child scored from masks (its square, or -1), under this node's alpha of then; its
-  // ply is written, scored again, only where something could look at it.
-  int pendingBit = -1;
-  int pendingAlpha = 0;
+  // The principal move of the last child scored from masks (a square, or -1): of its ply, only
+  // that can be seen later (by the best-move display, in an iteration whose node above it records
+  // no best); the rest is written again before anything reads it.
+  int pendingPrincipal = -1;
   const auto writeChild = [&] {
-    if (pendingBit < 0) return;
-    const int run = RunAfterPlacing<L>(mover, pendingBit);
-    const int childBeta = -pendingAlpha;
-    const LeafChildScores r = ScoreLeafChildren<L>(
-        next, nextWhole, run, childEmpty & ~(uint64_t{1} << pendingBit), childCount, childBeta);
-    st.runs[p + 1][other] = static_cast<int8_t>(runOther);
-    st.runs[p + 1][side] = static_cast<int8_t>(run);
-    st.childRun[p] = static_cast<int8_t>(run);
-    WorkPlies<Hooks>().moveLists[p + 1].count = static_cast<int16_t>(childCount);
-    st.betaBound[p + 1] = static_cast<int16_t>(childBeta);
-    WriteLeafParent<Hooks>(p + 1, r, -beta, childCount);
-    pendingBit = -1;
+    if (pendingPrincipal < 0) return;
+    st.principalMoves[p + 1] = PlacementOnBit(pendingPrincipal);
+    st.principalWritten |= static_cast<uint16_t>(1u << (p + 1));
+    pendingPrincipal = -1;
   };
   const auto writeBack = [&] {
     writeChild();
@@ -456,8 +448,7 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
         st.pollsMade += polls;
       }
       st.evalCount += static_cast<uint64_t>(r.tries);
-      pendingBit = bit;
-      pendingAlpha = alpha;
+      pendingPrincipal = r.bestBit;
       childScore = r.best;
     }
     empty &= empty - 1;

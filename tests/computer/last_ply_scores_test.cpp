@@ -93,6 +93,7 @@ void CompareOnRandomNodes(std::mt19937_64& rng, Reached& reached) {
         ScoreLeafNode<L>(mover, mover, runOther, empty, std::popcount(empty), beta);
     EXPECT_EQ(node.best, expected.best) << where;
     EXPECT_EQ(node.tries, expected.tries) << where;
+    EXPECT_EQ(node.bestBit, expected.bestBit) << where;
     if (::testing::Test::HasFailure()) return;
 
     const bool joins = (empty & mover.lengthening2) != 0;
