@@ -20,10 +20,16 @@ namespace zanthe {
 // the compiler calls a library function for it there; this is a few instructions inline.
 inline int SquareCount(uint64_t m) {
 #if defined(__x86_64__) && !defined(__POPCNT__)
-  m -= (m >> 1) & 0x5555555555555555ull;
-  m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
-  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>((m * 0x0101010101010101ull) >> 56);
+  // Counts of 2, 4 and 8 bits side by side, then the bytes summed into the top one.
+  constexpr uint64_t kPairs = 0x5555555555555555ull;
+  constexpr uint64_t kNibbles = 0x3333333333333333ull;
+  constexpr uint64_t kBytes = 0x0F0F0F0F0F0F0F0Full;
+  constexpr uint64_t kByteSum = 0x0101010101010101ull;
+  constexpr int kTopByte = 56;
+  m -= (m >> 1) & kPairs;
+  m = (m & kNibbles) + ((m >> 2) & kNibbles);
+  m = (m + (m >> 4)) & kBytes;
+  return static_cast<int>((m * kByteSum) >> kTopByte);
 #else
   return std::popcount(m);
 #endif
@@ -75,7 +81,9 @@ template <int L>
   level[1] = empty & mover.lengthening;
   level[2] = empty & mover.lengthening2;
   for (int j = 3; j <= top; ++j) level[j] = empty & mover.further[j - 3];
-  const auto score = [&](int j) { return int{table[static_cast<size_t>(mover.run + j)]}; };
+  const auto score = [&](int j) {
+    return int{table[static_cast<size_t>(mover.run) + static_cast<size_t>(j)]};
+  };
   // The highest level among the squares of `m`, and that of square `bit`.
   const auto highest = [&](uint64_t m) {
     int j = top;
@@ -103,7 +111,7 @@ template <int L>
   r.best = score(best);
   r.bestBit = std::countr_zero(level[best]);
   r.window = r.best;
-  r.last = score(highest(uint64_t{1} << (63 - std::countl_zero(empty))));
+  r.last = score(highest(uint64_t{1} << (std::bit_width(empty) - 1)));
   return r;
 }
 
@@ -117,7 +125,7 @@ inline LeafChildScores ScoreLeafChildren(const MoverRuns& mover, MoverSquares& w
     return ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
   const int plainScore = scores[static_cast<size_t>(mover.run)];
-  const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
+  const int longerScore = scores[static_cast<size_t>(mover.run) + 1];
   const uint64_t longer = empty & mover.lengthening;
   // The children that reach beta: every one if a plain one does.
   const uint64_t reaching = plainScore >= beta ? empty : longerScore >= beta ? longer : 0;
@@ -137,7 +145,7 @@ inline LeafChildScores ScoreLeafChildren(const MoverRuns& mover, MoverSquares& w
   r.best = longer != 0 ? longerScore : plainScore;
   r.bestBit = std::countr_zero(longer != 0 ? longer : empty);
   r.window = r.best;
-  r.last = (mover.lengthening >> (63 - std::countl_zero(empty))) & 1 ? longerScore : plainScore;
+  r.last = (mover.lengthening >> (std::bit_width(empty) - 1)) & 1 ? longerScore : plainScore;
   return r;
 }
 
@@ -158,7 +166,7 @@ inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, MoverSquares& whole, 
   }
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
   const int plainScore = scores[static_cast<size_t>(mover.run)];
-  const int longerScore = scores[static_cast<size_t>(mover.run + 1)];
+  const int longerScore = scores[static_cast<size_t>(mover.run) + 1];
   const uint64_t longer = empty & mover.lengthening;
   // The first child cuts off when a plain one would; otherwise the first lengthening one may.
   if (plainScore >= beta) {

@@ -425,7 +425,9 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
       st.runs[p + 1][other] = static_cast<int8_t>(runOther);
       st.runs[p + 1][side] = static_cast<int8_t>(run);
       st.childRun[p] = static_cast<int8_t>(run);
-      childScore = LeafValue(runOther, run, run >= L ? 0 : childCount, L);
+      // The child's side to move is this node's other side; this node's mover waits there.
+      const int childToMove = runOther;
+      childScore = LeafValue(childToMove, run, run >= L ? 0 : childCount, L);
       st.plyScore[p + 1] = static_cast<int16_t>(childScore);
       ++st.evalCount;
       Hooks::Evaluated();

@@ -4,8 +4,8 @@
 
 namespace zanthe {
 
-PackedMover moverTable3[1 << 9];
-PackedMover moverTable4[1 << 16];
+PackedMover moverTable3[kSets3];
+PackedMover moverTable4[kSets4];
 
 namespace {
 

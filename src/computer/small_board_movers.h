@@ -20,8 +20,10 @@ struct PackedMover {
 };
 
 // The tables for line lengths 3 and 4, indexed by the packed set of pieces.
-extern PackedMover moverTable3[1 << 9];
-extern PackedMover moverTable4[1 << 16];
+inline constexpr int kSets3 = 1 << (3 * 3);
+inline constexpr int kSets4 = 1 << (4 * 4);
+extern PackedMover moverTable3[kSets3];
+extern PackedMover moverTable4[kSets4];
 
 // Fills the table of an n x n board (3 or 4) the first time; called by the game's thread before a
 // search, while no helper searches. Other sizes have none.
