@@ -46,10 +46,10 @@ bool ActsWithin(int made, int polls) {
 void RecordCommit() {
   const Move& m = ctx.search.committed;
   reference::CommitPoint c{ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount, {}};
-  // The moves the best-move display shows under the first line.
-  for (int i = 2; i <= ctx.search.iterDepth - 1; ++i) {
+  // The moves the best-move display shows under the first line, and the one below them.
+  for (int i = 2; i <= ctx.search.iterDepth; ++i) {
     const Move& line = ctx.search.principalMoves[i];
-    bestLines.push_back(line);
+    if (i < ctx.search.iterDepth) bestLines.push_back(line);
     c.lines.push_back({line.row, line.col});
   }
   recording->commits.push_back(c);

@@ -257,7 +257,7 @@ void RecordBest(Search& s, int ply, int index) {
     s.bestCol = s.moves[ply][index][2];
     s.bestMoveScore = s.bestScore[1];
     CommitPoint c{s.iterDepth, s.bestRow, s.bestCol, s.bestMoveScore, s.evalCount, {}};
-    for (int i = 2; i <= s.iterDepth - 1; ++i)
+    for (int i = 2; i <= s.iterDepth; ++i)
       c.lines.push_back({s.principal[i][0], s.principal[i][1]});
     s.out->commits.push_back(c);
   }

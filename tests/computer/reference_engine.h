@@ -32,8 +32,9 @@ struct CommitPoint {
   int col = 0;
   int score = 0;
   uint64_t evals = 0;
-  // The best-move display's lower lines then: the move last recorded as best at each ply from
-  // 2 to iterDepth - 1 (0,0 for a ply where none was yet).
+  // The move last recorded as best at each ply from 2 to iterDepth (0,0 for a ply where none was
+  // yet): the best-move display's lower lines, and the one below them, which the display shows
+  // in the next iteration if the node above it records no best there before a commit.
   std::vector<Square> lines;
   bool operator==(const CommitPoint&) const = default;
 };
