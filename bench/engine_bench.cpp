@@ -28,12 +28,19 @@
 namespace zanthe {
 namespace {
 
-// The search with nothing around it: no key poll, no counter, no best-move lines.
-struct StubbedHooks : QuietHooks {};
+// The search with nothing around it: no key poll, no counter, no best-move lines. No poll can
+// act, so the search leaves out those it may, as the game's does while no key waits.
+struct StubbedHooks : ScreenlessHooks {};
 
 // The search with only one of the two: the key poll, or the counter.
 struct PollOnlyHooks : StubbedHooks {
   static void Poll() { PollSearchKeysNow(); }
+  static bool PollsWouldAct(int /*polls*/) {
+    return ctx.match.quitRequested || ctx.settings.traceMode != 0 || KeysWaiting();
+  }
+  static bool PollsCanBeSkipped(int polls) {
+    return !ctx.match.quitRequested && ctx.settings.traceMode == 0 && !KeysWaitingAfter(polls);
+  }
 };
 struct CounterOnlyHooks : StubbedHooks {
   static void Evaluated() {
@@ -130,8 +137,8 @@ void CounterOnlySearch(benchmark::State& state) {
   Measure(state, SearchWith<CounterOnlyHooks>, rateCounterOnly);
 }
 
-void ReferenceSearch(benchmark::State& state) {
-  // The reference's positions are replayed by the reference itself.
+// The suite's positions for the reference, replayed by the reference itself.
+const std::vector<reference::Game>& ReferenceGames() {
   static std::vector<reference::Game> games;
   if (games.empty()) {
     for (const BenchCase& c : BenchSuite()) {
@@ -149,13 +156,56 @@ void ReferenceSearch(benchmark::State& state) {
       games.push_back(g);
     }
   }
+  return games;
+}
+
+void ReferenceSearch(benchmark::State& state) {
   Measure(
       state,
       [](const BenchCase& c) {
         const size_t i = static_cast<size_t>(&c - BenchSuite().data());
-        return reference::Decide(games[i], c.level).evals;
+        return reference::Decide(ReferenceGames()[i], c.level).evals;
       },
       rateReference, sizeRateReference);
+}
+
+// The fast engine as the game runs it against the reference on the suite's positions of one
+// board size, in turns, round after round, so that both meet the machine as it is at that
+// moment: the ratio of the best round of each (the evaluations are the same).
+void SizeRatio(benchmark::State& state) {
+  StartPlatform();
+  const int size = static_cast<int>(state.range(0));
+  const std::vector<reference::Game>& games = ReferenceGames();
+  double bestFast = 0;
+  double bestReference = 0;
+  uint64_t evals = 0;
+  for (auto _ : state) {
+    double fast = 0;
+    double ref = 0;
+    evals = 0;
+    ForgetSubtrees();
+    for (const BenchCase& c : BenchSuite()) {
+      if (c.size != size) continue;
+      SetUpBenchCase(c);
+      const Clock::time_point start = Clock::now();
+      BeginSearch(ctx.gameBoard);
+      evals += SearchBestMove().evals;
+      fast += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    for (const BenchCase& c : BenchSuite()) {
+      if (c.size != size) continue;
+      const size_t i = static_cast<size_t>(&c - BenchSuite().data());
+      const Clock::time_point start = Clock::now();
+      benchmark::DoNotOptimize(reference::Decide(games[i], c.level).evals);
+      ref += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (bestFast == 0 || fast < bestFast) bestFast = fast;
+    if (bestReference == 0 || ref < bestReference) bestReference = ref;
+  }
+  state.counters["evals"] = static_cast<double>(evals);
+  state.counters["fast_ms"] = 1000 * bestFast;
+  state.counters["reference_ms"] = 1000 * bestReference;
+  state.counters["ratio"] = bestFast > 0 ? bestReference / bestFast : 0;
 }
 
 // A level-9 move on the empty board of the given size, through the game's decision path, with
@@ -252,6 +302,8 @@ BENCHMARK(StubbedSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PollOnlySearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(CounterOnlySearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReferenceSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SizeRatio)->ArgName("size")->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(SizeRatio)->ArgName("size")->Arg(4)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zanthe

@@ -29,10 +29,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "computer/last_ply_scores.h"
 #include "computer/leaf_score.h"
 #include "computer/parallel_search.h"
 #include "computer/run_growth.h"
 #include "computer/search_work.h"
+#include "computer/small_board_movers.h"
 #include "game/game_context.h"
 #include "rules/plies.h"
 
@@ -151,7 +153,7 @@ enum class LoopEnd : uint8_t {
 // removal is made, their longest run and the squares that would lengthen it. The same for
 // every sibling, since a node's parent moved the other side.
 template <class Hooks, int L>
-inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
+inline MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
   SearchState& st = WorkState<Hooks>();
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
@@ -161,16 +163,23 @@ inline const MoverSquares& MeasureMover(int p, const PlyPosition& position, int 
       ring.square[ring.head] != 0) {
     m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
   }
-  m.run = LongestRunOf<L>(m.mine);
-  m.lengthening = LengtheningSquares(m.mine, m.run);
-  m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
+  if constexpr (L <= kLargestTabledBoard) {
+    LookUpMover<L>(m.mine, m);
+  } else {
+    // The side did not move since the parent's ply, whose record has its run; it is counted
+    // again only when the placement's removal could shorten it.
+    m.run = m.mine == position.pieces[side] ? st.runs[p - 1][side] : LongestRunOf<L>(m.mine);
+    m.lengthening = LengtheningSquares(m.mine, m.run);
+    m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
+  }
+  m.furtherMeasured = 0;
   st.moverFresh[p] = true;
   return m;
 }
 
 // The mover's longest run after its placement on `bit`.
 template <int L>
-inline int RunAfterPlacing(const MoverSquares& m, int bit) {
+inline int RunAfterPlacing(const MoverRuns& m, int bit) {
   const uint64_t square = uint64_t{1} << bit;
   if ((m.lengthening & square) == 0) return m.run;
   if ((m.lengthening2 & square) == 0) return m.run + 1;
@@ -261,6 +270,203 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   return LoopEnd::kDone;
 }
 
+// Hooks whose search may leave out key polls that would not act: those that can tell
+// (Hooks::PollsCanBeSkipped(n): none of the next n would act), and helpers, whose polls only stop
+// them early; never those that record every poll.
+template <class Hooks>
+inline constexpr bool kMaySkipPolls = !requires {
+  Hooks::kRecordsPolls;
+}
+&&(requires { Hooks::PollsCanBeSkipped(1); } || kOnHelper<Hooks>);
+
+// Whether `polls` key polls (up to a node's squares) may be left out: none, or the hooks allow it.
+template <class Hooks>
+inline bool PollsMayBeLeftOut(uint64_t polls) {
+  if (polls == 0) return true;
+  if constexpr (!kMaySkipPolls<Hooks>) {
+    return false;
+  } else if constexpr (requires { Hooks::PollsCanBeSkipped(1); }) {
+    return Hooks::PollsCanBeSkipped(static_cast<int>(polls));
+  } else {
+    return true;
+  }
+}
+
+// What a node at the last ply leaves behind once its children are scored, as its move loop
+// would: its window, best score, principal move, move index and its leaf's score.
+template <class Hooks>
+inline void WriteLeafParent(int p, const LeafChildScores& r, int alpha, int count) {
+  SearchState& st = WorkState<Hooks>();
+  st.moveIndex[p] = static_cast<int16_t>(r.cut ? r.tries : count + 1);
+  st.alphaBound[p] = static_cast<int16_t>(r.window > alpha ? r.window : alpha);
+  st.bestScore[p] = static_cast<int16_t>(r.best);
+  st.plyScore[p + 1] = static_cast<int16_t>(-r.last);
+  st.principalMoves[p] = PlacementOnBit(r.bestBit);
+  st.principalWritten |= static_cast<uint16_t>(1u << p);
+  st.plyScore[p] = static_cast<int16_t>(r.best);
+}
+
+// A node at the last ply of an iteration, below the root, while nothing is traced: its children
+// scored from masks, with what its move loop would have left — the window, the best score, the
+// principal move, the counter and the poll countdown. The key polls among its children are left
+// out where none of them would act; false, with nothing changed, where one might: the move loop
+// then meets them.
+template <class Hooks, int L>
+[[gnu::noinline]] bool LeavesByMasks(int p, const PlyPosition& position, int side, int runOther,
+                                     int count, uint64_t empty) {
+  SearchState& st = WorkState<Hooks>();
+  MoverSquares& mover = MeasureMover<Hooks, L>(p, position, side);
+  const LeafChildScores r =
+      ScoreLeafChildren<L>(mover, mover, runOther, empty, count, st.betaBound[p]);
+  using Rhythm = PollRhythm<Hooks>;
+  const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
+  const uint64_t tries = static_cast<uint64_t>(r.tries);
+  const uint64_t polls = Rhythm::Polls(tries, countdown);
+  if (!PollsMayBeLeftOut<Hooks>(polls)) return false;
+  st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
+  st.pollsMade += polls;
+  st.evalCount += tries;
+  WriteLeafParent<Hooks>(p, r, st.alphaBound[p], count);
+  return true;
+}
+
+// The move loop of a node one ply above the last of an iteration, below the root, while nothing
+// is traced. Its children are nodes at the last ply, each scored from masks in the loop itself
+// (as LeavesByMasks scores one) without a ply of its own: the child's position is this node's
+// with the mover's piece added (and its oldest taken off), so the child's mover — this node's
+// other side — is measured once for all of them. The window, the best score, the move index
+// and the poll countdown live in locals, as in LeafParentLoop; what the last child left at its
+// ply is written before a key poll and at the end. A child whose key polls might act is left to
+// InteriorMoves (kChildPolls: it goes on from moveIndex, whose poll has been made).
+enum class UpperLoopEnd : uint8_t {
+  kDone,
+  kAbandoned,
+  kTraced,       // the trace was switched on at the poll of the move at moveIndex
+  kChildPolls,   // the move at moveIndex, whose poll has been made, is to be searched by
+                 // InteriorMoves, where the key polls of its subtree can act
+  kTracedAfter,  // the trace was switched on in the subtree of the move at moveIndex, which is
+                 // done: InteriorMoves goes on with the next
+};
+
+template <class Hooks, int L>
+UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int runOther,
+                               int count, uint64_t& emptyLeft) {
+  SearchState& st = WorkState<Hooks>();
+  using Rhythm = PollRhythm<Hooks>;
+  const int other = Opponent(side);
+  // Copies: the stores to the search state below could otherwise be taken to change them.
+  const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
+  st.moverFresh[p + 1] = false;
+  MoverSquares& nextWhole = MeasureMover<Hooks, L>(p + 1, position, other);
+  const MoverRuns next = nextWhole;
+  // The children's empty squares but the one placed on, and their number: one fewer, or the
+  // same where the placement takes the oldest piece off.
+  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
+  const int childCount = count - 1 + (mover.mine != position.pieces[side] ? 1 : 0);
+
+  const int beta = st.betaBound[p];
+  int alpha = st.alphaBound[p];
+  int best = -kWinScore;
+  int bestBit = -1;
+  int index = 0;
+  int score = 0;
+  int countdown = st.pollCountdown;
+  uint64_t empty = emptyLeft;
+  // The principal move of the last child scored from masks (a square, or -1): of its ply, only
+  // that can be seen later (by the best-move display, in an iteration whose node above it records
+  // no best); the rest is written again before anything reads it.
+  int pendingPrincipal = -1;
+  const auto writeChild = [&] {
+    if (pendingPrincipal < 0) return;
+    st.principalMoves[p + 1] = PlacementOnBit(pendingPrincipal);
+    st.principalWritten |= static_cast<uint16_t>(1u << (p + 1));
+    pendingPrincipal = -1;
+  };
+  const auto writeBack = [&] {
+    writeChild();
+    st.moveIndex[p] = static_cast<int16_t>(index);
+    st.alphaBound[p] = static_cast<int16_t>(alpha);
+    st.bestScore[p] = static_cast<int16_t>(best);
+    st.pollCountdown = static_cast<int16_t>(countdown);
+    if (index > 1) st.plyScore[p] = static_cast<int16_t>(score);
+    if (bestBit >= 0) {
+      st.principalMoves[p] = PlacementOnBit(bestBit);
+      st.principalWritten |= static_cast<uint16_t>(1u << p);
+    }
+  };
+
+  for (;;) {
+    if (++index > count) break;
+    if (--countdown < 0) {
+      // This move's poll is left out as its children's are where it would not act.
+      countdown = Rhythm::kGap;
+      if (PollsMayBeLeftOut<Hooks>(1)) {
+        ++st.pollsMade;
+      } else {
+        writeBack();
+        ++st.pollsMade;
+        Hooks::Poll();
+        if (st.abortSearch) return UpperLoopEnd::kAbandoned;
+        if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
+          emptyLeft = empty;
+          return UpperLoopEnd::kTraced;
+        }
+      }
+    }
+    const int bit = std::countr_zero(empty);
+    const uint64_t square = uint64_t{1} << bit;
+    const int run = RunAfterPlacing<L>(mover, bit);
+    int childScore;
+    if (run >= L || childCount == 0) [[unlikely]] {
+      // The child is a leaf: the placement completed a line (or left no square).
+      writeBack();
+      st.traceNow = static_cast<int16_t>(TraceSwitch<Hooks>());
+      st.searchPly = static_cast<int16_t>(p + 1);
+      st.runs[p + 1][other] = static_cast<int8_t>(runOther);
+      st.runs[p + 1][side] = static_cast<int8_t>(run);
+      st.childRun[p] = static_cast<int8_t>(run);
+      // The child's side to move is this node's other side; this node's mover waits there.
+      const int childToMove = runOther;
+      childScore = LeafValue(childToMove, run, run >= L ? 0 : childCount, L);
+      st.plyScore[p + 1] = static_cast<int16_t>(childScore);
+      ++st.evalCount;
+      Hooks::Evaluated();
+      st.searchPly = static_cast<int16_t>(p);
+    } else {
+      const LeafNodeScore r =
+          ScoreLeafNode<L>(next, nextWhole, run, childEmpty & ~square, childCount, -alpha);
+      if (r.tries <= countdown) {
+        countdown -= r.tries;
+      } else {
+        const uint64_t tries = static_cast<uint64_t>(r.tries);
+        const uint64_t before = static_cast<uint64_t>(countdown);
+        const uint64_t polls = Rhythm::Polls(tries, before);
+        if (!PollsMayBeLeftOut<Hooks>(polls)) {
+          writeBack();
+          emptyLeft = empty;
+          return UpperLoopEnd::kChildPolls;
+        }
+        countdown = Rhythm::CountdownAfter(tries, before);
+        st.pollsMade += polls;
+      }
+      st.evalCount += static_cast<uint64_t>(r.tries);
+      pendingPrincipal = r.bestBit;
+      childScore = r.best;
+    }
+    empty &= empty - 1;
+    score = -childScore;
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (best >= beta) break;
+    if (best > alpha) alpha = best;
+  }
+  writeBack();
+  st.plyScore[p] = static_cast<int16_t>(best);
+  return UpperLoopEnd::kDone;
+}
+
 // Hooks that let nodes share their moves: they can tell whether any of the next key polls
 // would do something (stop the search, switch the trace), in which case the node searches the
 // move itself and meets those polls where the search on one thread meets them.
@@ -337,12 +543,99 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
 template <class Hooks, int L>
 void SearchNode();
 
+// The move loop of an interior node below the root and the sharing plies (or of hooks that share
+// nothing) whose children are interior nodes, while nothing is traced: the move index, the best
+// score and move live in locals and are written before the node's own key polls and at the end; the
+// window is written as it changes, since the children read it. A move is taken back by restoring
+// what its placement changed from the parent's ply. Hands over to InteriorMoves once the trace is
+// on.
+template <class Hooks, int L>
+[[gnu::noinline]] UpperLoopEnd QuietInteriorLoop(int p, const PlyPosition& position, int side,
+                                                 int count, uint64_t& emptyLeft) {
+  SearchState& st = WorkState<Hooks>();
+  PlyStore& plies = WorkPlies<Hooks>();
+  PlyPosition& own = plies.ply[p];
+  own = position;
+  const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
+  st.moverFresh[p + 1] = false;
+  const int pieceLimit = ctx.pieceLimit;
+  const int beta = st.betaBound[p];
+  int alpha = st.alphaBound[p];
+  int best = -kWinScore;
+  int bestBit = -1;
+  int index = 0;
+  uint64_t empty = emptyLeft;
+  const auto writeBack = [&] {
+    st.moveIndex[p] = static_cast<int16_t>(index);
+    st.bestScore[p] = static_cast<int16_t>(best);
+    if (bestBit >= 0) {
+      st.principalMoves[p] = PlacementOnBit(bestBit);
+      st.principalWritten |= static_cast<uint16_t>(1u << p);
+    }
+  };
+  for (;;) {
+    if (++index > count) break;
+    if (--st.pollCountdown < 0) {
+      st.pollCountdown = PollGap<Hooks>();
+      writeBack();
+      ++st.pollsMade;
+      Hooks::Poll();
+      if (st.abortSearch) return UpperLoopEnd::kAbandoned;
+      if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
+        emptyLeft = empty;
+        return UpperLoopEnd::kTraced;
+      }
+    }
+    const int bit = std::countr_zero(empty);
+    empty &= empty - 1;
+    PlaceOnPly(own, side, bit, pieceLimit);
+    st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
+    SearchNode<Hooks, L>();
+    const int score = -st.plyScore[p + 1];
+    const bool traced = st.traceNow > 0;
+    if (traced) {
+      st.plyScore[p] = static_cast<int16_t>(score);
+      Hooks::TraceUndo(p);
+    }
+    own.pieces[side] = position.pieces[side];
+    own.count[side] = position.count[side];
+    own.ring[side] = position.ring[side];
+    if (traced) Hooks::TraceBoard(p);
+    if (st.abortSearch) {
+      writeBack();
+      return UpperLoopEnd::kAbandoned;
+    }
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (traced) {
+      st.bestScore[p] = static_cast<int16_t>(best);
+      Hooks::TraceFigures(p);
+    }
+    if (best >= beta) break;
+    if (best > alpha) {
+      alpha = best;
+      st.alphaBound[p] = static_cast<int16_t>(alpha);
+    }
+    if (traced || TraceSwitch<Hooks>() != 0) {
+      writeBack();
+      emptyLeft = empty;
+      return UpperLoopEnd::kTracedAfter;
+    }
+  }
+  writeBack();
+  st.plyScore[p] = static_cast<int16_t>(best);
+  return UpperLoopEnd::kDone;
+}
+
 // The move loop of an interior node, and of a node at the last ply of an iteration while the
 // trace is on: apart from SearchNode's entry, so that a node whose children are leaves does not
-// pay for this loop's registers. `polled` is set when the move at moveIndex has had its poll.
+// pay for this loop's registers. `polled` is set when the move at moveIndex has had its poll,
+// `entered` when the node's entry was shown already: it goes on from moveIndex.
 template <class Hooks, int L>
 [[gnu::noinline]] void InteriorMoves(int p, int runOther, int count, uint64_t empty,
-                                     bool leafChildren, bool quiet, bool polled) {
+                                     bool leafChildren, bool quiet, bool polled, bool entered) {
   SearchState& st = WorkState<Hooks>();
   PlyStore& plies = WorkPlies<Hooks>();
   const PlyPosition& position = plies.ply[p - 1];
@@ -350,7 +643,7 @@ template <class Hooks, int L>
   MoveList& list = plies.moveLists[p];
   bool sharing = false;
   plies.ply[p] = position;
-  if (st.traceNow > 0 && !polled) Hooks::TraceBoard(p);
+  if (st.traceNow > 0 && !entered) Hooks::TraceBoard(p);
   LeafChildren children{};
   if (leafChildren) children = CaptureLeafChildren(position, side, runOther);
   // The children measure their mover afresh, and learn the run of this node's mover from it.
@@ -443,7 +736,7 @@ done:
 
 // A node searched: its score in plyScore at its ply, its leaves counted, its moves tried.
 template <class Hooks, int L>
-inline void SearchNodeHere() {
+[[gnu::always_inline]] inline void SearchNodeHere() {
   SearchState& st = WorkState<Hooks>();
   if (st.abortSearch) return;
   const int p = st.searchPly + 1;
@@ -495,13 +788,38 @@ inline void SearchNodeHere() {
     // Set when the loop goes on with a move whose key poll has been made.
     bool polled = false;
     if (leafChildren && quiet) {
+      if (p > 1 && LeavesByMasks<Hooks, L>(p, position, side, runOther, count, empty)) goto leave;
       const LoopEnd end = LeafParentLoop<Hooks, L>(p, position, side, runOther, count, empty);
       if (end != LoopEnd::kTraced) goto leave;
       // The trace is on from here: the slow loop needs the node's own ply.
       polled = true;
       quiet = false;
     }
-    InteriorMoves<Hooks, L>(p, runOther, count, empty, leafChildren, quiet, polled);
+    bool entered = polled;
+    // Below the root, the lean loops; the sharing nodes' loop is InteriorMoves.
+    const bool nextToLast = st.iterDepth == p + 1;
+    if (!leafChildren && quiet && p > 1 && (nextToLast || !kCanShare<Hooks> || p > kSharingPlies)) {
+      const UpperLoopEnd end =
+          nextToLast ? NextToLastPlyLoop<Hooks, L>(p, position, side, runOther, count, empty)
+                     : QuietInteriorLoop<Hooks, L>(p, position, side, count, empty);
+      switch (end) {
+        case UpperLoopEnd::kDone:
+        case UpperLoopEnd::kAbandoned:
+          goto leave;
+        case UpperLoopEnd::kTraced:
+          polled = true;
+          quiet = false;
+          break;
+        case UpperLoopEnd::kChildPolls:
+          polled = true;
+          break;
+        case UpperLoopEnd::kTracedAfter:
+          quiet = false;
+          break;
+      }
+      entered = true;
+    }
+    InteriorMoves<Hooks, L>(p, runOther, count, empty, leafChildren, quiet, polled, entered);
   }
 
 leave:
@@ -629,6 +947,7 @@ SearchResult RunSearch() {
   st.pollCountdown = 0;
   st.pollsMade = 0;
   st.iterations = 0;
+  PrepareMoverTable(ctx.lineLength);
   Hooks::DiscardKeys();
   for (st.iterDepth = 1; st.iterDepth <= st.maxDepth; ++st.iterDepth) {
     for (int p = 0; p < kPlies - 1; ++p) {

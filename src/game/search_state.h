@@ -16,12 +16,21 @@ enum class StopReason : int16_t {
   kBestAccepted = 5,   // Esc, and the best move so far was accepted
 };
 
-// The side to move of a node, measured for its placements (see MeasureMover).
-struct MoverSquares {
+// The side to move of a node, measured for its placements (see MeasureMover): what most of its
+// children's runs follow from.
+struct MoverRuns {
   uint64_t mine = 0;          // its pieces once the placement's removal is made
   uint64_t lengthening = 0;   // squares where a piece would make their longest run longer
   uint64_t lengthening2 = 0;  // those where it would make it longer by two or more
   int run = 0;                // their longest run
+};
+
+// The same with the squares of every longer run: further[k] where a piece would make it longer
+// by three or more, k more; only the first `furtherMeasured` are measured, once a node's
+// children need them.
+struct MoverSquares : MoverRuns {
+  uint64_t further[kMaxN - 2] = {};
+  int furtherMeasured = 0;
 };
 
 // What a search leaves: the move it committed (none if it committed none), the root's score

@@ -45,6 +45,13 @@ void ExpectSame(const Decision& fast, const Decision& ref, const std::string& wh
                          << ref.polls.size() << ")";
   EXPECT_TRUE(fast.commits == ref.commits) << where << ": commits differ (" << fast.commits.size()
                                            << " against " << ref.commits.size() << ")";
+  size_t same = 0;
+  while (same < fast.trace.size() && same < ref.trace.size() && fast.trace[same] == ref.trace[same])
+    ++same;
+  EXPECT_TRUE(fast.trace == ref.trace)
+      << where << ": the trace differs at step " << same << " of " << ref.trace.size() << ": \""
+      << (same < fast.trace.size() ? fast.trace[same] : "") << "\" against \""
+      << (same < ref.trace.size() ? ref.trace[same] : "") << "\"";
 }
 
 // A random game from the empty board that stops before any line is complete, so the side to
@@ -79,6 +86,7 @@ struct Coverage {
   int removals = 0;  // the side to move is at its limit, so the search removes pieces
   int aborts = 0;
   int accepted = 0;
+  int traced = 0;
   uint64_t skippedPolls = 0;  // polls inside subtrees taken from the table
 };
 
@@ -88,15 +96,26 @@ uint64_t SkippedPolls(const Decision& d) {
   return n;
 }
 
+// A stop, and the trace switched on and off, at key polls (0: none).
+struct PollActs {
+  int stopAt = 0;
+  bool accept = false;
+  int traceOn = 0;
+  int traceOff = 0;
+};
+
 // The fast engine's decision both ways: meeting every poll, and taking subtrees from the table
 // as the game does.
-void FastBothWays(int n, int limit, const std::vector<Square>& moves, int level, int at,
-                  bool accept, const Decision& ref, const std::string& where, Coverage& seen) {
+void FastBothWays(int n, int limit, const std::vector<Square>& moves, int level,
+                  const PollActs& acts, const Decision& ref, const std::string& where,
+                  Coverage& seen) {
   testing::SetUpGame(n, limit, moves);
-  ExpectSame(testing::FastDecide(level, at, accept), ref, where);
+  testing::SwitchTraceAtPolls(acts.traceOn, acts.traceOff);
+  ExpectSame(testing::FastDecide(level, acts.stopAt, acts.accept), ref, where);
   testing::TakeSubtreesFromTable(true);
   testing::SetUpGame(n, limit, moves);
-  const Decision fromTable = testing::FastDecide(level, at, accept);
+  testing::SwitchTraceAtPolls(acts.traceOn, acts.traceOff);
+  const Decision fromTable = testing::FastDecide(level, acts.stopAt, acts.accept);
   testing::TakeSubtreesFromTable(false);
   ExpectSame(fromTable, ref, where + " with the table");
   seen.skippedPolls += SkippedPolls(fromTable);
@@ -108,7 +127,7 @@ void CompareOn(std::mt19937& rng, int n, int limit, int level, Coverage& seen) {
   const std::string where = Describe(n, limit, level, moves);
   const reference::Game game = testing::ReferenceGame(n, limit, moves);
   const Decision ref = reference::Decide(game, level);
-  FastBothWays(n, limit, moves, level, 0, false, ref, where, seen);
+  FastBothWays(n, limit, moves, level, {}, ref, where, seen);
 
   if (ref.rootBest == 32767) ++seen.wins;
   if (ref.rootBest == -32767) ++seen.losses;
@@ -119,10 +138,25 @@ void CompareOn(std::mt19937& rng, int n, int limit, int level, Coverage& seen) {
     const int at = std::uniform_int_distribution<int>(1, static_cast<int>(ref.polls.size()))(rng);
     const bool accept = (rng() & 1) != 0;
     const Decision refStopped = reference::Decide(game, level, at, accept);
-    FastBothWays(n, limit, moves, level, at, accept, refStopped,
+    FastBothWays(n, limit, moves, level, {at, accept, 0, 0}, refStopped,
                  where + " stopped at poll " + std::to_string(at), seen);
     ++seen.aborts;
     if (refStopped.abortReason == 5) ++seen.accepted;
+  }
+
+  // The trace switched on at a poll, inside a node's leaves or between its moves, and off again
+  // a few polls later, or left on to the end of a small search.
+  // Drawn from a generator of their own, so that the positions stay those of the seed.
+  std::mt19937 pick(static_cast<uint32_t>(ref.evals * 31 + ref.polls.size()));
+  if (ref.polls.size() > 1 && pick() % 4 == 0) {
+    const int polls = static_cast<int>(ref.polls.size());
+    const int on = std::uniform_int_distribution<int>(1, polls)(pick);
+    const int off = polls < 200 && pick() % 3 == 0 ? 0 : on + 1 + static_cast<int>(pick() % 8);
+    const Decision refTraced = reference::Decide(game, level, 0, false, on, off);
+    FastBothWays(n, limit, moves, level, {0, false, on, off}, refTraced,
+                 where + " traced from poll " + std::to_string(on) + " to " + std::to_string(off),
+                 seen);
+    ++seen.traced;
   }
 }
 
@@ -145,6 +179,7 @@ TEST(Differential, FastEngineMatchesTheReference) {
   EXPECT_GT(seen.losses, 0);
   EXPECT_GT(seen.removals, 0);
   EXPECT_GT(seen.accepted, 0);
+  EXPECT_GT(seen.traced, 0);
   EXPECT_GT(seen.skippedPolls, 0U);
 }
 

@@ -2,12 +2,14 @@
 #include "engine_fixture.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "computer/computer_player.h"
 #include "computer/position_setup.h"
 #include "computer/search_core.h"
 #include "computer/search_hooks.h"
 #include "game/game_context.h"
+#include "rules/plies.h"
 
 namespace zanthe::testing {
 
@@ -43,10 +45,14 @@ bool ActsWithin(int made, int polls) {
 
 void RecordCommit() {
   const Move& m = ctx.search.committed;
-  recording->commits.push_back({ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount});
-  // The moves the best-move display shows under the first line.
-  for (int i = 2; i <= ctx.search.iterDepth - 1; ++i)
-    bestLines.push_back(ctx.search.principalMoves[i]);
+  reference::CommitPoint c{ctx.search.iterDepth, m.row, m.col, m.score, ctx.search.evalCount, {}};
+  // The moves the best-move display shows under the first line, and the one below them.
+  for (int i = 2; i <= ctx.search.iterDepth; ++i) {
+    const Move& line = ctx.search.principalMoves[i];
+    if (i < ctx.search.iterDepth) bestLines.push_back(line);
+    c.lines.push_back({line.row, line.col});
+  }
+  recording->commits.push_back(c);
 }
 
 // The polls a search skipped, in subtrees taken whole, up to poll number `made`.
@@ -54,7 +60,45 @@ void MarkSkippedPolls(uint64_t made) {
   while (recording->polls.size() < made) recording->polls.push_back(kSkippedPoll);
 }
 
-struct RecordingHooks : QuietHooks {
+// The trace's steps as text, in the reference engine's form.
+struct TracingHooks : QuietHooks {
+  static void Add(const std::string& line) { recording->trace.push_back(line); }
+  static void TraceBoard(int ply) {
+    const PlyPosition& pos = ctx.plies.ply[ply];
+    std::string line = "board " + std::to_string(ply) + " ";
+    for (int r = 1; r <= ctx.boardRows; ++r) {
+      for (int c = 1; c <= ctx.boardCols; ++c) {
+        const uint64_t square = uint64_t{1} << SquareBit(r, c);
+        line += (pos.pieces[kWhite] & square) != 0   ? 'W'
+                : (pos.pieces[kBlack] & square) != 0 ? 'B'
+                                                     : '.';
+      }
+    }
+    Add(line);
+  }
+  static void TraceTry(int ply, int index, int row, int col, bool free) {
+    Add("try " + std::to_string(ply) + " " + std::to_string(index) + "/" +
+        std::to_string(ctx.plies.moveLists[ply].Count()) + " " + std::to_string(row) + "," +
+        std::to_string(col) + (free ? " T" : " F"));
+  }
+  static void TraceProblem(int ply, int /*index*/, int row, int col) {
+    Add("problem " + std::to_string(ply) + " " + std::to_string(row) + "," + std::to_string(col));
+  }
+  static void TraceUndo(int ply) { Add("undo " + std::to_string(ply)); }
+  static void TraceWindow(int ply) {
+    const SearchState& st = ctx.search;
+    Add("window " + std::to_string(ply) + " " + std::to_string(st.alphaBound[ply]) + " " +
+        std::to_string(st.betaBound[ply]));
+  }
+  static void TraceFigures(int ply) {
+    const SearchState& st = ctx.search;
+    Add("figures " + std::to_string(ply) + " L" + std::to_string(st.searchPly) + " Q" +
+        std::to_string(st.plyScore[ply]) + " " + std::to_string(st.alphaBound[ply]) + " " +
+        std::to_string(st.betaBound[ply]) + " " + std::to_string(st.bestScore[ply]));
+  }
+};
+
+struct RecordingHooks : TracingHooks {
   static constexpr bool kRecordsPolls = true;
   // Whether one of the next `polls` polls stops the search or switches the trace.
   static bool PollsWouldAct(int polls) {
@@ -70,7 +114,7 @@ struct RecordingHooks : QuietHooks {
 
 // The search as the game runs it: subtrees met again are taken from the table with their polls
 // skipped, so only the polls actually made are recorded, each under its number.
-struct TableHooks : QuietHooks {
+struct TableHooks : TracingHooks {
   static bool PollsCanBeSkipped(int polls) {
     return !ActsWithin(static_cast<int>(ctx.search.pollsMade), polls);
   }

@@ -2,6 +2,7 @@
 #include "reference_engine.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace zanthe::reference {
 
@@ -29,14 +30,20 @@ struct Search {
   int bestScore[11] = {};
   int plyScore[12] = {};
   int moveIndex[11] = {};
+  int principal[11][2] = {};  // row and column of the move last recorded as best at each ply
   uint64_t evalCount = 0;
   int pollCountdown = 0;
   bool abortSearch = false;
   int abortReason = 0;
   int bestKind = 0, bestRow = 0, bestCol = 0, bestMoveScore = 0;
 
+  int traceMode = 0;
+  int traceNow = 0;  // traceMode as the latest node entry read it
+
   int abortAtPoll = 0;
   bool accept = false;
+  int traceOnAtPoll = 0;
+  int traceOffAtPoll = 0;
   Decision* out = nullptr;
 };
 
@@ -202,8 +209,38 @@ int EvaluateLeaf(Search& s, int ply) {
   return a - b;
 }
 
+// The trace's steps, as text.
+void ShowPlyBoard(Search& s, int ply) {
+  std::string line = "board " + std::to_string(ply) + " ";
+  for (int r = 1; r <= s.n; ++r)
+    for (int c = 1; c <= s.n; ++c)
+      line += Owned(1, s.boards[ply][r][c]) ? 'W' : Owned(2, s.boards[ply][r][c]) ? 'B' : '.';
+  s.out->trace.push_back(line);
+}
+
+void ShowTryLine(Search& s, int ply, int index, int row, int col, bool free) {
+  s.out->trace.push_back("try " + std::to_string(ply) + " " + std::to_string(index) + "/" +
+                         std::to_string(s.moves[ply][0][0]) + " " + std::to_string(row) + "," +
+                         std::to_string(col) + (free ? " T" : " F"));
+}
+
+void ShowTraceWindow(Search& s, int ply) {
+  s.out->trace.push_back("window " + std::to_string(ply) + " " + std::to_string(s.alphaBound[ply]) +
+                         " " + std::to_string(s.betaBound[ply]));
+}
+
+void ShowNodeFigures(Search& s, int ply) {
+  s.out->trace.push_back("figures " + std::to_string(ply) + " L" + std::to_string(s.searchPly) +
+                         " Q" + std::to_string(s.plyScore[ply]) + " " +
+                         std::to_string(s.alphaBound[ply]) + " " +
+                         std::to_string(s.betaBound[ply]) + " " + std::to_string(s.bestScore[ply]));
+}
+
 void PollSearchKeys(Search& s) {
   s.out->polls.push_back({s.evalCount, s.searchPly, s.moveIndex[s.searchPly]});
+  const int made = static_cast<int>(s.out->polls.size());
+  if (made == s.traceOnAtPoll) s.traceMode = 1;
+  if (made == s.traceOffAtPoll) s.traceMode = 0;
   if (s.abortAtPoll > 0 && static_cast<int>(s.out->polls.size()) == s.abortAtPoll) {
     s.abortReason = 1;
     if (s.bestKind > 0 && s.accept) s.abortReason = 5;
@@ -212,20 +249,27 @@ void PollSearchKeys(Search& s) {
 }
 
 void RecordBest(Search& s, int ply, int index) {
+  s.principal[ply][0] = s.moves[ply][index][1];
+  s.principal[ply][1] = s.moves[ply][index][2];
   if (ply == 1 && (s.iterDepth > 1 || std::abs(s.bestScore[1]) == kWin)) {
     s.bestKind = s.moves[ply][index][0];
     s.bestRow = s.moves[ply][index][1];
     s.bestCol = s.moves[ply][index][2];
     s.bestMoveScore = s.bestScore[1];
-    s.out->commits.push_back({s.iterDepth, s.bestRow, s.bestCol, s.bestMoveScore, s.evalCount});
+    CommitPoint c{s.iterDepth, s.bestRow, s.bestCol, s.bestMoveScore, s.evalCount, {}};
+    for (int i = 2; i <= s.iterDepth; ++i)
+      c.lines.push_back({s.principal[i][0], s.principal[i][1]});
+    s.out->commits.push_back(c);
   }
 }
 
 void SearchNode(Search& s) {
   if (s.abortSearch) return;
   const int p = s.searchPly + 1;
+  s.traceNow = s.traceMode;
   s.searchPly = p;
   CopyPly(s, p);
+  if (s.traceNow > 0) ShowPlyBoard(s, p);
   GenerateMoves(s, s.plySide[p], p);
   const int count = s.moves[p][0][0];
   s.mobility[s.plySide[p]] = count;
@@ -254,10 +298,22 @@ void SearchNode(Search& s) {
       }
       const int row = s.moves[p][s.moveIndex[p]][1];
       const int col = s.moves[p][s.moveIndex[p]][2];
-      if (CanPlace(s, p, row, col)) PlacePiece(s, p, s.plySide[p], row, col);
+      const bool free = CanPlace(s, p, row, col);
+      if (s.traceNow > 0) ShowTryLine(s, p, s.moveIndex[p], row, col, free);
+      if (free) {
+        PlacePiece(s, p, s.plySide[p], row, col);
+        if (s.traceNow > 0) ShowPlyBoard(s, p);
+      } else if (s.traceNow > 0) {
+        s.out->trace.push_back("problem " + std::to_string(p) + " " + std::to_string(row) + "," +
+                               std::to_string(col));
+        ShowPlyBoard(s, p);
+      }
+      if (s.traceNow > 0) ShowTraceWindow(s, p);
       SearchNode(s);
       s.plyScore[p] = -s.plyScore[p + 1];
+      if (s.traceNow > 0) s.out->trace.push_back("undo " + std::to_string(p));
       TakeBack(s, p);
+      if (s.traceNow > 0) ShowPlyBoard(s, p);
       if (s.abortSearch) {
         abandoned = true;
         break;
@@ -266,12 +322,14 @@ void SearchNode(Search& s) {
         s.bestScore[p] = s.plyScore[p];
         RecordBest(s, p, s.moveIndex[p]);
       }
+      if (s.traceNow > 0) ShowNodeFigures(s, p);
       if (s.bestScore[p] >= s.betaBound[p]) break;
       if (s.bestScore[p] > s.alphaBound[p]) s.alphaBound[p] = s.bestScore[p];
     }
     if (!abandoned) s.plyScore[p] = s.bestScore[p];
   }
   s.searchPly = p - 1;
+  if (s.traceNow > 0) ShowPlyBoard(s, p - 1);
 }
 
 void SearchBestMove(Search& s) {
@@ -333,7 +391,8 @@ bool HasLine(const Game& g, int side) {
   return GameLineScore(g, side, 0) == kWin;
 }
 
-Decision Decide(const Game& g, int level, int abortAtPoll, bool accept) {
+Decision Decide(const Game& g, int level, int abortAtPoll, bool accept, int traceOnAtPoll,
+                int traceOffAtPoll) {
   Decision d;
   static Search s;
   s = Search{};
@@ -343,6 +402,8 @@ Decision Decide(const Game& g, int level, int abortAtPoll, bool accept) {
   s.sideToMove = g.sideToMove;
   s.abortAtPoll = abortAtPoll;
   s.accept = accept;
+  s.traceOnAtPoll = traceOnAtPoll;
+  s.traceOffAtPoll = traceOffAtPoll;
   s.out = &d;
   s.bestKind = 0;
   LoadGameIntoPlies(s, g);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace zanthe::reference {
 struct Square {
   int row = 0;
   int col = 0;
+  bool operator==(const Square&) const = default;
 };
 
 // A key poll of the search: how many leaves had been evaluated, and where the search stood.
@@ -30,6 +32,10 @@ struct CommitPoint {
   int col = 0;
   int score = 0;
   uint64_t evals = 0;
+  // The move last recorded as best at each ply from 2 to iterDepth (0,0 for a ply where none was
+  // yet): the best-move display's lower lines, and the one below them, which the display shows
+  // in the next iteration if the node above it records no best there before a commit.
+  std::vector<Square> lines;
   bool operator==(const CommitPoint&) const = default;
 };
 
@@ -44,6 +50,9 @@ struct Decision {
   int abortReason = 0;  // 0: not stopped; 1: stopped, no move; 5: stopped, move accepted
   std::vector<PollPoint> polls;
   std::vector<CommitPoint> commits;
+  // The search trace's steps while it was on, one line each: the boards shown (W, B and . for
+  // each square, row by row), the try lines, the windows, the dimmed lines and the figures.
+  std::vector<std::string> trace;
 };
 
 // A game replayed from the empty board: WHITE first, then alternating.
@@ -66,6 +75,9 @@ bool HasLine(const Game& game, int side);
 // The computer's decision for the side to move: the search, then the first empty square when
 // nothing was committed. `abortAtPoll` > 0 stops the search at that poll as an Esc would
 // (accepting the committed move when `accept` is set).
-Decision Decide(const Game& game, int level, int abortAtPoll = 0, bool accept = false);
+// The trace (mode 1) is switched on at poll number `traceOnAtPoll` and off at `traceOffAtPoll`
+// (0: never), as its function key would be, before the stop.
+Decision Decide(const Game& game, int level, int abortAtPoll = 0, bool accept = false,
+                int traceOnAtPoll = 0, int traceOffAtPoll = 0);
 
 }  // namespace zanthe::reference

@@ -25,8 +25,8 @@ TEST(TraceSwitch, SwitchingTheTraceDuringTheSearchChangesNoResult) {
   };
   for (const auto& c : cases) {
     const std::vector<testing::Square> moves = testing::ParseMoves(c.moves);
-    const testing::Decision ref =
-        reference::Decide(testing::ReferenceGame(c.n, c.pieces, moves), c.level);
+    const reference::Game game = testing::ReferenceGame(c.n, c.pieces, moves);
+    const testing::Decision ref = reference::Decide(game, c.level);
     ASSERT_GT(ref.polls.size(), 8U) << c.moves;
     const int last = static_cast<int>(ref.polls.size());
     const int switches[][2] = {
@@ -44,6 +44,9 @@ TEST(TraceSwitch, SwitchingTheTraceDuringTheSearchChangesNoResult) {
       EXPECT_EQ(fast.evals, ref.evals) << where;
       EXPECT_TRUE(fast.polls == ref.polls) << where;
       EXPECT_TRUE(fast.commits == ref.commits) << where;
+      // And the trace shows what the reference shows from the poll that switched it on.
+      EXPECT_TRUE(fast.trace == reference::Decide(game, c.level, 0, false, s[0], s[1]).trace)
+          << where;
     }
   }
 }
