@@ -77,8 +77,8 @@ TEST(SearchCases, ASiblingMoveSeesTheSamePositionAsTheFirst) {
   ctx.search.traceNow = 0;
   MoveList& list = ctx.plies.moveLists[1];
   list.m[0].kind = 2;
-  list.m[1] = Move{1, 1, 3, 0};
-  list.m[2] = Move{1, 1, 4, 0};
+  list.m[1] = Placement(1, 3);
+  list.m[2] = Placement(1, 4);
   Board before, after;
   PlyToBoard(1, before);
 

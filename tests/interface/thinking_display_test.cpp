@@ -70,7 +70,7 @@ TEST_F(ThinkingDisplayTest, BestMoveSlotsRunAlongTheBoardFromTheMessageLine) {
   NewGame(6, 6);
   ctx.search.maxDepth = 4;
   for (int i = 1; i <= 9; ++i)
-    ctx.search.principalMoves[i] = Move{1, 2, static_cast<int16_t>(i % 6 + 1), 0};
+    ctx.search.principalMoves[i] = Placement(2, i % 6 + 1);
   ctx.lines.score[1] = 120;
   ctx.lines.score[2] = 70;
   RootBest() = 0;
