@@ -169,7 +169,8 @@ inline void MeasurePieces(MoverSquares& m, uint64_t mine, uint64_t pieces, int r
 // removal is made, their longest run and the squares that would lengthen it. The same for
 // every sibling, since a node's parent moved the other side.
 template <class Hooks, int L>
-inline MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
+[[gnu::always_inline]] inline MoverSquares& MeasureMover(int p, const PlyPosition& position,
+                                                         int side) {
   SearchState& st = WorkState<Hooks>();
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
