@@ -149,30 +149,39 @@ enum class LoopEnd : uint8_t {
   kTraced,     // the trace was switched on at a key poll: the slow loop goes on from moveIndex
 };
 
+// The measure of a mover whose pieces once its placement's removal is made are `mine`, of its
+// pieces `pieces` before it and of their longest run `run`.
+template <int L>
+inline void MeasurePieces(MoverSquares& m, uint64_t mine, uint64_t pieces, int run) {
+  m.mine = mine;
+  if constexpr (L <= kLargestTabledBoard) {
+    LookUpMover<L>(mine, m);
+  } else {
+    // The run is counted again only when the placement's removal could shorten it.
+    m.run = mine == pieces ? run : LongestRunOf<L>(mine);
+    m.lengthening = LengtheningSquares(mine, m.run);
+    m.lengthening2 = m.run + 1 < L ? LengtheningSquares(mine, m.run + 1) : 0;
+  }
+  m.furtherMeasured = 0;
+}
+
 // Measures the side to move of a node for its placements: its pieces once the placement's
 // removal is made, their longest run and the squares that would lengthen it. The same for
 // every sibling, since a node's parent moved the other side.
 template <class Hooks, int L>
-inline MoverSquares& MeasureMover(int p, const PlyPosition& position, int side) {
+[[gnu::always_inline]] inline MoverSquares& MeasureMover(int p, const PlyPosition& position,
+                                                         int side) {
   SearchState& st = WorkState<Hooks>();
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
   const PieceRing& ring = position.ring[side];
-  m.mine = position.pieces[side];
+  uint64_t mine = position.pieces[side];
   if (position.count[side] >= ctx.pieceLimit && ring.length >= ctx.pieceLimit &&
       ring.square[ring.head] != 0) {
-    m.mine &= ~(uint64_t{1} << ring.square[ring.head]);
+    mine &= ~(uint64_t{1} << ring.square[ring.head]);
   }
-  if constexpr (L <= kLargestTabledBoard) {
-    LookUpMover<L>(m.mine, m);
-  } else {
-    // The side did not move since the parent's ply, whose record has its run; it is counted
-    // again only when the placement's removal could shorten it.
-    m.run = m.mine == position.pieces[side] ? st.runs[p - 1][side] : LongestRunOf<L>(m.mine);
-    m.lengthening = LengtheningSquares(m.mine, m.run);
-    m.lengthening2 = m.run + 1 < L ? LengtheningSquares(m.mine, m.run + 1) : 0;
-  }
-  m.furtherMeasured = 0;
+  // The side did not move since the parent's ply, whose record has its run.
+  MeasurePieces<L>(m, mine, position.pieces[side], st.runs[p - 1][side]);
   st.moverFresh[p] = true;
   return m;
 }
@@ -348,21 +357,24 @@ enum class UpperLoopEnd : uint8_t {
                  // done: InteriorMoves goes on with the next
 };
 
+// The loop itself, with the node's mover measured (`moverWhole`), and the children's
+// (`nextWhole`, the other side's); `pieces` and `otherPieces` are the two sides' pieces.
 template <class Hooks, int L>
-UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int runOther,
-                               int count, uint64_t& emptyLeft) {
+[[gnu::always_inline]] inline UpperLoopEnd NextToLastMoves(int p, const MoverRuns& moverWhole,
+                                                           MoverSquares& nextWhole, uint64_t pieces,
+                                                           uint64_t otherPieces, int side,
+                                                           int runOther, int count,
+                                                           uint64_t& emptyLeft) {
   SearchState& st = WorkState<Hooks>();
   using Rhythm = PollRhythm<Hooks>;
   const int other = Opponent(side);
   // Copies: the stores to the search state below could otherwise be taken to change them.
-  const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
-  st.moverFresh[p + 1] = false;
-  MoverSquares& nextWhole = MeasureMover<Hooks, L>(p + 1, position, other);
+  const MoverRuns mover = moverWhole;
   const MoverRuns next = nextWhole;
   // The children's empty squares but the one placed on, and their number: one fewer, or the
   // same where the placement takes the oldest piece off.
-  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
-  const int childCount = count - 1 + (mover.mine != position.pieces[side] ? 1 : 0);
+  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | otherPieces);
+  const int childCount = count - 1 + (mover.mine != pieces ? 1 : 0);
 
   const int beta = st.betaBound[p];
   int alpha = st.alphaBound[p];
@@ -467,6 +479,18 @@ UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int
   return UpperLoopEnd::kDone;
 }
 
+template <class Hooks, int L>
+UpperLoopEnd NextToLastPlyLoop(int p, const PlyPosition& position, int side, int runOther,
+                               int count, uint64_t& emptyLeft) {
+  SearchState& st = WorkState<Hooks>();
+  const int other = Opponent(side);
+  const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
+  st.moverFresh[p + 1] = false;
+  MoverSquares& nextWhole = MeasureMover<Hooks, L>(p + 1, position, other);
+  return NextToLastMoves<Hooks, L>(p, mover, nextWhole, position.pieces[side],
+                                   position.pieces[other], side, runOther, count, emptyLeft);
+}
+
 // Hooks that let nodes share their moves: they can tell whether any of the next key polls
 // would do something (stop the search, switch the trace), in which case the node searches the
 // move itself and meets those polls where the search on one thread meets them.
@@ -542,6 +566,108 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
 
 template <class Hooks, int L>
 void SearchNode();
+template <class Hooks, int L>
+[[gnu::noinline]] void InteriorMoves(int p, int runOther, int count, uint64_t empty,
+                                     bool leafChildren, bool quiet, bool polled, bool entered);
+
+// What the children of a node two plies above the last of an iteration share, for entering them
+// without a placement on the node's ply (StepIntoNextToLast).
+struct NextToLastChildren {
+  MoverRuns mover;       // their side to move, measured: the node's other side
+  uint64_t otherPieces;  // that side's pieces
+  int count;             // their empty squares
+  int runSide;           // that side's longest run
+  // The square the node's side takes off when it places again at the last ply: kPlacedPiece for
+  // the piece the node places, -1 for none.
+  int removal;
+  bool enter;  // false where the children are to be searched as any other
+};
+inline constexpr int kPlacedPiece = 63;  // no square of the board
+
+// The same for the node at ply p on `position` with `side` to move.
+template <class Hooks, int L>
+inline NextToLastChildren ShareNextToLastChildren(int p, const PlyPosition& position, int side) {
+  SearchState& st = WorkState<Hooks>();
+  NextToLastChildren c{};
+  const int childSide = Opponent(side);
+  // Every placement changes the side's count and queue alike (PlaceOnPly): its removal, then
+  // the new piece at the head of a full queue, which moves on, or at the end of one that is not.
+  const int limit = ctx.pieceLimit;
+  const PieceRing& ring = position.ring[side];
+  int pieces = position.count[side];
+  if (pieces >= limit && ring.length >= limit && ring.square[ring.head] != 0) --pieces;
+  ++pieces;
+  int length = ring.length;
+  int oldest = kPlacedPiece;  // the queue's oldest entry after the placement
+  if (length >= limit) {
+    const int head = ring.head + 1 < limit ? ring.head + 1 : 0;
+    if (head != ring.head) oldest = ring.square[head];
+  } else {
+    if (length > 0) oldest = ring.square[ring.head];
+    ++length;
+  }
+  c.removal = pieces >= limit && length >= limit && oldest != 0 ? oldest : -1;
+  c.count = L * L - position.count[kWhite] - position.count[kBlack] + position.count[side] - pieces;
+  c.runSide = static_cast<uint8_t>(st.runs[p][childSide]);
+  c.otherPieces = position.pieces[childSide];
+  c.mover = MeasureMover<Hooks, L>(p + 1, position, childSide);
+  c.enter = c.count > 0 && c.runSide < L;
+  return c;
+}
+
+// The child, one ply above the last, after the placement on `bit` of the node at ply p, entered
+// as SearchNodeHere enters it while nothing is traced: the child's position is the node's with
+// the placement, whose pieces of the node's side (`placed`) and longest run (`run`) are known, so
+// the placement is made on the node's ply only where something reads it: the child's plain loop
+// once the trace is on or its children's polls might act, or the general entry for a child that
+// is a leaf. Returns whether it was made.
+template <class Hooks, int L>
+[[gnu::always_inline]] inline bool StepIntoNextToLast(int p, PlyPosition& own, int side, int bit,
+                                                      const NextToLastChildren& c, uint64_t placed,
+                                                      int run) {
+  SearchState& st = WorkState<Hooks>();
+  const int q = p + 1;
+  const int childSide = Opponent(side);
+  if (run >= L || st.abortSearch || TraceSwitch<Hooks>() != 0) [[unlikely]] {
+    PlaceOnPly(own, side, bit, ctx.pieceLimit);
+    SearchNode<Hooks, L>();
+    return true;
+  }
+  st.traceNow = 0;
+  st.searchPly = static_cast<int16_t>(q);
+  st.runs[q][childSide] = static_cast<int8_t>(c.runSide);
+  st.runs[q][side] = static_cast<int8_t>(run);
+  WorkPlies<Hooks>().moveLists[q].count = static_cast<int16_t>(c.count);
+  uint64_t empty = kBoardMasks[L] & ~(c.otherPieces | placed);
+  st.betaBound[q] = static_cast<int16_t>(-st.alphaBound[p]);
+  st.alphaBound[q] = static_cast<int16_t>(-st.betaBound[p]);
+  st.bestScore[q] = -kWinScore;
+  st.moveIndex[q] = 0;
+  // The children's mover is the node's side, which places again.
+  uint64_t mine = placed;
+  if (c.removal >= 0) mine &= ~(uint64_t{1} << (c.removal == kPlacedPiece ? bit : c.removal));
+  MoverSquares& next = st.mover[q + 1];
+  MeasurePieces<L>(next, mine, placed, run);
+  st.moverFresh[q + 1] = true;
+  const UpperLoopEnd end = NextToLastMoves<Hooks, L>(q, c.mover, next, c.otherPieces, placed,
+                                                     childSide, run, c.count, empty);
+  bool made = false;
+  if (end != UpperLoopEnd::kDone && end != UpperLoopEnd::kAbandoned) [[unlikely]] {
+    // As SearchNodeHere goes on after the loop: the plain loop from the move it stopped at.
+    PlaceOnPly(own, side, bit, ctx.pieceLimit);
+    made = true;
+    const bool polled = end == UpperLoopEnd::kTraced || end == UpperLoopEnd::kChildPolls;
+    const bool quiet = end == UpperLoopEnd::kChildPolls;
+    InteriorMoves<Hooks, L>(q, run, c.count, empty, false, quiet, polled, true);
+  }
+  st.searchPly = static_cast<int16_t>(p);
+  if (st.traceNow > 0) {
+    if (!made) PlaceOnPly(own, side, bit, ctx.pieceLimit);
+    made = true;
+    Hooks::TraceBoard(p);
+  }
+  return made;
+}
 
 // The move loop of an interior node below the root and the sharing plies (or of hooks that share
 // nothing) whose children are interior nodes, while nothing is traced: the move index, the best
@@ -559,6 +685,9 @@ template <class Hooks, int L>
   const MoverRuns mover = MeasureMover<Hooks, L>(p, position, side);
   st.moverFresh[p + 1] = false;
   const int pieceLimit = ctx.pieceLimit;
+  // Children one ply above the last are entered without a placement where nothing reads it.
+  NextToLastChildren nextToLast{};
+  if (st.iterDepth == p + 2) nextToLast = ShareNextToLastChildren<Hooks, L>(p, position, side);
   const int beta = st.betaBound[p];
   int alpha = st.alphaBound[p];
   int best = -kWinScore;
@@ -588,18 +717,27 @@ template <class Hooks, int L>
     }
     const int bit = std::countr_zero(empty);
     empty &= empty - 1;
-    PlaceOnPly(own, side, bit, pieceLimit);
-    st.childRun[p] = static_cast<int8_t>(RunAfterPlacing<L>(mover, bit));
-    SearchNode<Hooks, L>();
+    const int run = RunAfterPlacing<L>(mover, bit);
+    st.childRun[p] = static_cast<int8_t>(run);
+    bool made = true;
+    if (nextToLast.enter) {
+      made = StepIntoNextToLast<Hooks, L>(p, own, side, bit, nextToLast,
+                                          mover.mine | (uint64_t{1} << bit), run);
+    } else {
+      PlaceOnPly(own, side, bit, pieceLimit);
+      SearchNode<Hooks, L>();
+    }
     const int score = -st.plyScore[p + 1];
     const bool traced = st.traceNow > 0;
     if (traced) {
       st.plyScore[p] = static_cast<int16_t>(score);
       Hooks::TraceUndo(p);
     }
-    own.pieces[side] = position.pieces[side];
-    own.count[side] = position.count[side];
-    own.ring[side] = position.ring[side];
+    if (made) {
+      own.pieces[side] = position.pieces[side];
+      own.count[side] = position.count[side];
+      own.ring[side] = position.ring[side];
+    }
     if (traced) Hooks::TraceBoard(p);
     if (st.abortSearch) {
       writeBack();

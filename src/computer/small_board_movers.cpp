@@ -4,7 +4,7 @@
 
 namespace zanthe {
 
-PackedMover moverTable3[kSets3];
+WideMover moverTable3[kSets3];
 PackedMover moverTable4[kSets4];
 
 namespace {
@@ -24,13 +24,27 @@ void Fill(PackedMover* table) {
   }
 }
 
+void FillWide(WideMover* table) {
+  constexpr int kN = 3;
+  for (uint32_t packed = 0; packed < (1u << (kN * kN)); ++packed) {
+    const uint64_t mine = UnpackSquares<kN>(packed);
+    const int run = LongestRun(mine, kN);
+    WideMover& e = table[packed];
+    e.run = run;
+    if (run >= kN) continue;
+    // The squares of the board only, as the packed tables give them.
+    e.lengthening = LengtheningSquares(mine, run) & kBoardMasks[kN];
+    e.lengthening2 = run + 1 < kN ? LengtheningSquares(mine, run + 1) & kBoardMasks[kN] : 0;
+  }
+}
+
 }  // namespace
 
 void PrepareMoverTable(int n) {
   static bool filled3 = false;
   static bool filled4 = false;
   if (n == 3 && !filled3) {
-    Fill<3>(moverTable3);
+    FillWide(moverTable3);
     filled3 = true;
   } else if (n == 4 && !filled4) {
     Fill<4>(moverTable4);

@@ -19,10 +19,18 @@ struct PackedMover {
   uint8_t run = 0;
 };
 
+// The same with the masks as the search uses them, for 3 x 3: unpacking them costs more than
+// the table's 12 KB take from the cache.
+struct WideMover {
+  uint64_t lengthening = 0;
+  uint64_t lengthening2 = 0;
+  int run = 0;
+};
+
 // The tables for line lengths 3 and 4, indexed by the packed set of pieces.
 inline constexpr int kSets3 = 1 << (3 * 3);
 inline constexpr int kSets4 = 1 << (4 * 4);
-extern PackedMover moverTable3[kSets3];
+extern WideMover moverTable3[kSets3];
 extern PackedMover moverTable4[kSets4];
 
 // Fills the table of an n x n board (3 or 4) the first time; called by the game's thread before a
@@ -49,11 +57,17 @@ inline uint64_t UnpackSquares(uint32_t packed) {
 template <int N>
 inline void LookUpMover(uint64_t mine, MoverRuns& m) {
   static_assert(N <= kLargestTabledBoard);
-  const PackedMover& e =
-      N == 3 ? moverTable3[PackSquares<N>(mine)] : moverTable4[PackSquares<N>(mine)];
-  m.lengthening = UnpackSquares<N>(e.lengthening);
-  m.lengthening2 = UnpackSquares<N>(e.lengthening2);
-  m.run = e.run;
+  if constexpr (N == 3) {
+    const WideMover& e = moverTable3[PackSquares<N>(mine)];
+    m.lengthening = e.lengthening;
+    m.lengthening2 = e.lengthening2;
+    m.run = e.run;
+  } else {
+    const PackedMover& e = moverTable4[PackSquares<N>(mine)];
+    m.lengthening = UnpackSquares<N>(e.lengthening);
+    m.lengthening2 = UnpackSquares<N>(e.lengthening2);
+    m.run = e.run;
+  }
 }
 
 }  // namespace zanthe
