@@ -69,8 +69,7 @@ TEST_F(ThinkingDisplayTest, BestMoveSlotsRunAlongTheBoardFromTheMessageLine) {
   // 6 x 6: BLACK's message line is row 22 below the board, WHITE's row 3 above it.
   NewGame(6, 6);
   ctx.search.maxDepth = 4;
-  for (int i = 1; i <= 9; ++i)
-    ctx.search.principalMoves[i] = Placement(2, i % 6 + 1);
+  for (int i = 1; i <= 9; ++i) ctx.search.principalMoves[i] = Placement(2, i % 6 + 1);
   ctx.lines.score[1] = 120;
   ctx.lines.score[2] = 70;
   RootBest() = 0;
