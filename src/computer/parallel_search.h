@@ -107,8 +107,11 @@ enum class ChildAnswer : uint8_t {
   kRunning,   // a helper is searching it under this alpha: wait and ask again
 };
 ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result);
-// Waits up to two milliseconds for a running move.
-void WaitForChild(int ply, int index);
+// Called while a helper searches the move: the game's thread searches a later queued move of
+// the node as a helper would, or with none the same move beside the helper, until it is done, or
+// the move's result is in, or `wouldAct` (the game's next poll would act) says to stop. Without
+// the memory for that, it waits up to two milliseconds.
+void WaitForChild(int ply, int index, bool (*wouldAct)());
 // Stops any helper search of the move (the node is about to search it itself).
 void DropChild(int ply, int index);
 // Stops every helper search of the node's moves and waits until no helper is on one.
