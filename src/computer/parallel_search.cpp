@@ -105,9 +105,8 @@ HelperPool& Pool() {
 
 // What a helper's search answers to: no screen, no keys; its poll only checks that its move is
 // still wanted (and on the game's thread, that the move it waits for is not in and that the
-// game's polls would not act). Its polls are skipped only while its move is still wanted, so a
-// helper stopped stops at once, where its polls would otherwise be left out for long. The
-// recording variant polls before every try and keeps where it stood.
+// game's polls would not act). The recording variant polls before every try and keeps where it
+// stood.
 struct HelperHooks : QuietHooks {
   static constexpr bool kHelper = true;
   static bool Wanted() {
@@ -115,7 +114,6 @@ struct HelperHooks : QuietHooks {
            (helperWork.awaited == nullptr ||
             helperWork.awaited->load(std::memory_order_relaxed) == helperWork.awaitedValue);
   }
-  static bool PollsCanBeSkipped(int /*polls*/) { return Wanted(); }
   static void Poll() {
     if (!Wanted() || (helperWork.wouldAct != nullptr && helperWork.wouldAct()))
       helperWork.search->abortSearch = true;
@@ -444,8 +442,13 @@ uint64_t SharingThreshold() {
 
 bool SharingAfter(uint64_t previousIterationEvals) {
   const HelperPool* pool = searchThreads.pool;
-  return pool != nullptr && pool->helperCount > 0 &&
-         previousIterationEvals >= pool->sharingThreshold;
+  if (pool == nullptr || pool->helperCount == 0) return false;
+  // A single helper takes at most half of an iteration, for the same cost of waking as many:
+  // on the empty 6 x 6 board at level 5 the last iteration, 83,131 leaves after 78,745, took
+  // 0.3 ms, and two threads sharing it were slower than one.
+  const uint64_t least = pool->sharingThreshold;
+  const uint64_t threshold = pool->helperCount == 1 && least <= UINT64_MAX / 2 ? least * 2 : least;
+  return previousIterationEvals >= threshold;
 }
 
 namespace {

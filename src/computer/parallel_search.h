@@ -71,7 +71,8 @@ ThreadCount ThreadsFromEnvironment();
 // may use", ...
 const char* ThreadReasonText(ThreadReason reason);
 // An iteration shares its moves when the iteration before it evaluated at least this many
-// leaves: smaller ones gain less than waking the helpers costs.
+// leaves (twice as many with a single helper): smaller ones gain less than waking the helpers
+// costs.
 void SetSharingThreshold(uint64_t evals);
 uint64_t SharingThreshold();
 bool SharingAfter(uint64_t previousIterationEvals);
