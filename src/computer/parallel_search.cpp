@@ -68,12 +68,14 @@ struct HelperPool {
   bool stopping = false;
   SharingPly sharing[kSharingPlies + 1];
   std::unique_ptr<Helper> helpers[kMaxHelpers];
-  int helperCount = 0;  // the helpers running, helpers[0] to helpers[helperCount - 1]
+  std::unique_ptr<Helper> ahead;  // the game's thread's, for the moves it searches while it waits
+  int helperCount = 0;            // the helpers running, helpers[0] to helpers[helperCount - 1]
   int threadsAsked = 1;
   ThreadCreate createThread = pthread_create;
   uint64_t sharingThreshold = kSharingThreshold;
   bool waitForQueued = false;
   uint64_t childrenTaken[kSharingPlies + 1] = {};  // the game's thread only
+  int offCpu = -1;  // the game's thread's processor, which the helpers are kept off
 };
 
 namespace {
@@ -102,11 +104,18 @@ HelperPool& Pool() {
 }
 
 // What a helper's search answers to: no screen, no keys; its poll only checks that its move is
-// still wanted. The recording variant polls before every try and keeps where it stood.
+// still wanted (and on the game's thread, that the move it waits for is not in and that the
+// game's polls would not act). The recording variant polls before every try and keeps where it
+// stood.
 struct HelperHooks : QuietHooks {
   static constexpr bool kHelper = true;
+  static bool Wanted() {
+    return helperWork.ticket->load(std::memory_order_relaxed) == helperWork.ticketValue &&
+           (helperWork.awaited == nullptr ||
+            helperWork.awaited->load(std::memory_order_relaxed) == helperWork.awaitedValue);
+  }
   static void Poll() {
-    if (helperWork.ticket->load(std::memory_order_relaxed) != helperWork.ticketValue)
+    if (!Wanted() || (helperWork.wouldAct != nullptr && helperWork.wouldAct()))
       helperWork.search->abortSearch = true;
   }
 };
@@ -196,6 +205,37 @@ bool PickMove(int& ply, int& index) {
   return false;
 }
 
+// Searches a move on `h` (the pool's mutex held by `lock`, released meanwhile): a queued one, or
+// as the `second` search of one a helper is on. The first to finish keeps its result in the
+// slot, unless the move was given out again, and draws a new ticket, which stops the other.
+void RunPicked(Helper& h, std::unique_lock<std::mutex>& lock, int ply, int index, bool second) {
+  HelperPool& pool = Pool();
+  SharingPly& sharing = pool.sharing[ply];
+  Slot& slot = sharing.slots[index];
+  slot.state = SlotState::kRunning;
+  const uint32_t ticket = slot.ticket.load(std::memory_order_relaxed);
+  const int bit = slot.bit;
+  const int alpha = slot.alpha;
+  ++sharing.running;
+  const SharedNode node = sharing.node;
+  lock.unlock();
+
+  helperWork.ticket = &slot.ticket;
+  helperWork.ticketValue = ticket;
+  const bool finished = SearchMove(h, node, bit, alpha);
+
+  lock.lock();
+  --sharing.running;
+  if (slot.ticket.load(std::memory_order_relaxed) != ticket) return;
+  if (finished) {
+    std::swap(slot.result, h.result);
+    slot.state = SlotState::kDone;
+    slot.ticket.fetch_add(1, std::memory_order_relaxed);
+  } else if (!second) {
+    slot.state = SlotState::kQueued;  // stopped by the game's own polls: still wanted
+  }
+}
+
 void HelperLoop(Helper& h) {
   HelperPool& pool = Pool();
   helperWork = SearchWork{&h.search, &h.plies, nullptr, 0, &h.result.polls};
@@ -205,26 +245,7 @@ void HelperLoop(Helper& h) {
     int index = 0;
     pool.work.wait(lock, [&] { return pool.stopping || PickMove(ply, index); });
     if (pool.stopping) return;
-    SharingPly& sharing = pool.sharing[ply];
-    Slot& slot = sharing.slots[index];
-    slot.state = SlotState::kRunning;
-    const uint32_t ticket = slot.ticket.load(std::memory_order_relaxed);
-    const int bit = slot.bit;
-    const int alpha = slot.alpha;
-    ++sharing.running;
-    const SharedNode node = sharing.node;
-    lock.unlock();
-
-    helperWork.ticket = &slot.ticket;
-    helperWork.ticketValue = ticket;
-    const bool finished = SearchMove(h, node, bit, alpha);
-
-    lock.lock();
-    --sharing.running;
-    if (finished && slot.ticket.load(std::memory_order_relaxed) == ticket) {
-      std::swap(slot.result, h.result);
-      slot.state = SlotState::kDone;
-    }
+    RunPicked(h, lock, ply, index, false);
     pool.done.notify_all();
   }
 }
@@ -322,6 +343,7 @@ void SetSearchThreads(int threads) {
   static bool placed = false;
   if (threads == pool.threadsAsked && placed) return;
   StopHelpers();
+  pool.offCpu = -1;  // the new helpers' processors are set as the next search begins
   pool.threadsAsked = threads;
   // The table first: under a limit on the address space it has the room before the helpers.
   PlaceTable(threads, !placed);
@@ -341,6 +363,9 @@ void SetSearchThreads(int threads) {
     error = StartHelper(pool.helpers[pool.helperCount]);
     if (error == 0) ++pool.helperCount;
   }
+  // The game's thread's own state for the moves it searches while it waits for a helper; without
+  // it, the game's thread only waits.
+  if (pool.helperCount > 0 && pool.ahead == nullptr) pool.ahead.reset(new (std::nothrow) Helper);
   if (left != MAP_FAILED) munmap(left, kAddressSpaceLeft);
   if (error != 0) {
     LogLine("zanthe: the search runs on %d of the %d threads asked for: %s", SearchThreadCount(),
@@ -417,12 +442,32 @@ uint64_t SharingThreshold() {
 
 bool SharingAfter(uint64_t previousIterationEvals) {
   const HelperPool* pool = searchThreads.pool;
-  return pool != nullptr && pool->helperCount > 0 &&
-         previousIterationEvals >= pool->sharingThreshold;
+  if (pool == nullptr || pool->helperCount == 0) return false;
+  // A single helper takes at most half of an iteration, for the same cost of waking as many:
+  // on the empty 6 x 6 board at level 5 the last iteration, 83,131 leaves after 78,745, took
+  // 0.3 ms, and two threads sharing it were slower than one.
+  const uint64_t least = pool->sharingThreshold;
+  const uint64_t threshold = pool->helperCount == 1 && least <= UINT64_MAX / 2 ? least * 2 : least;
+  return previousIterationEvals >= threshold;
 }
+
+namespace {
+
+// Keeps the helpers off the processor the game's thread is on, as each iteration begins. Woken
+// while the machine is busy, a helper can otherwise be put on the game's thread's processor, and
+// the two then share it for the whole search: each busy, neither is moved.
+void KeepHelpersOffGameCpu(HelperPool& pool) {
+  const int cpu = CurrentCpu();
+  if (cpu == pool.offCpu) return;
+  pool.offCpu = cpu;
+  for (int i = 0; i < pool.helperCount; ++i) (void)RunOffCpu(pool.helpers[i]->thread, cpu);
+}
+
+}  // namespace
 
 void BeginSharing(const SharedNode& node) {
   HelperPool& pool = Pool();
+  if (node.ply == 1) KeepHelpersOffGameCpu(pool);
   std::lock_guard<std::mutex> lock(pool.mutex);
   SharingPly& sharing = pool.sharing[node.ply];
   sharing.node = node;
@@ -472,13 +517,47 @@ ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result)
   return ChildAnswer::kSearchIt;
 }
 
-void WaitForChild(int ply, int index) {
+void WaitForChild(int ply, int index, bool (*wouldAct)()) {
   HelperPool& pool = Pool();
   std::unique_lock<std::mutex> lock(pool.mutex);
-  pool.done.wait_for(lock, std::chrono::milliseconds(2), [&] {
-    const SlotState state = pool.sharing[ply].slots[index].state;
+  SharingPly& sharing = pool.sharing[ply];
+  const auto settled = [&] {
+    const SlotState state = sharing.slots[index].state;
     return state == SlotState::kDone || state == SlotState::kFree;
-  });
+  };
+  if (settled()) return;
+  if (pool.ahead == nullptr) {
+    pool.done.wait_for(lock, std::chrono::milliseconds(2), settled);
+    return;
+  }
+  // Rather than wait, the game's thread searches the first later move still queued, which the
+  // node reaches soonest; with none, the move waited for, beside the helper: a helper slowed
+  // down (its processor shared with another program) then holds nothing up, and the second
+  // search of a move, behind the first, finds much of its subtree in the table. It stops once
+  // the move waited for is in: the node goes on, and the subtrees searched stay in the table.
+  int move = index;
+  for (int i = index + 1; i <= kMaxMoves; ++i) {
+    if (sharing.slots[i].state == SlotState::kQueued) {
+      move = i;
+      break;
+    }
+  }
+  const SearchWork own = helperWork;
+  Helper& h = *pool.ahead;
+  const std::atomic<uint32_t>& awaited = sharing.slots[index].ticket;
+  helperWork = SearchWork{&h.search,
+                          &h.plies,
+                          nullptr,
+                          0,
+                          &h.result.polls,
+                          &awaited,
+                          awaited.load(std::memory_order_relaxed),
+                          wouldAct};
+  RunPicked(h, lock, ply, move, move == index);
+  helperWork = own;
+  const bool requeued = sharing.slots[move].state == SlotState::kQueued;
+  lock.unlock();
+  if (requeued) pool.work.notify_one();
 }
 
 void DropChild(int ply, int index) {

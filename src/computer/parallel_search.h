@@ -71,7 +71,8 @@ ThreadCount ThreadsFromEnvironment();
 // may use", ...
 const char* ThreadReasonText(ThreadReason reason);
 // An iteration shares its moves when the iteration before it evaluated at least this many
-// leaves: smaller ones gain less than waking the helpers costs.
+// leaves (twice as many with a single helper): smaller ones gain less than waking the helpers
+// costs.
 void SetSharingThreshold(uint64_t evals);
 uint64_t SharingThreshold();
 bool SharingAfter(uint64_t previousIterationEvals);
@@ -107,8 +108,11 @@ enum class ChildAnswer : uint8_t {
   kRunning,   // a helper is searching it under this alpha: wait and ask again
 };
 ChildAnswer TakeChild(int ply, int index, int alpha, const ChildResult*& result);
-// Waits up to two milliseconds for a running move.
-void WaitForChild(int ply, int index);
+// Called while a helper searches the move: the game's thread searches a later queued move of
+// the node as a helper would, or with none the same move beside the helper, until it is done, or
+// the move's result is in, or `wouldAct` (the game's next poll would act) says to stop. Without
+// the memory for that, it waits up to two milliseconds.
+void WaitForChild(int ply, int index, bool (*wouldAct)());
 // Stops any helper search of the move (the node is about to search it itself).
 void DropChild(int ply, int index);
 // Stops every helper search of the node's moves and waits until no helper is on one.

@@ -522,7 +522,7 @@ bool TakeHelperResult(int q, int index, uint64_t later, int alpha) {
       if (answer == ChildAnswer::kSearchIt) return false;
       if (answer == ChildAnswer::kRunning) {
         if (Hooks::PollsWouldAct(1)) break;
-        WaitForChild(q, index);
+        WaitForChild(q, index, [] { return Hooks::PollsWouldAct(1); });
         continue;
       }
       using Rhythm = PollRhythm<Hooks>;

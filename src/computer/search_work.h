@@ -16,19 +16,25 @@ namespace zanthe {
 
 struct HelperPoll;
 
-// Everything a helper thread's search touches beside the shared table: its own search state and
-// plies, the ticket of the move it searches (a new ticket stops it) and, for hooks that record
-// every poll, where the polls go.
+// Everything a helper's search touches beside the shared table: its own search state and plies,
+// the ticket of the move it searches (a new ticket stops it), for hooks that record every poll,
+// where the polls go, and on the game's thread, searching a move while it waits for a helper's,
+// what stops it too: a new ticket of the move waited for (its result is in), or the game's own
+// polls that would act.
 struct SearchWork {
   SearchState* search;
   PlyStore* plies;
   const std::atomic<uint32_t>* ticket;
   uint32_t ticketValue;
   std::vector<HelperPoll>* polls;
+  const std::atomic<uint32_t>* awaited = nullptr;
+  uint32_t awaitedValue = 0;
+  bool (*wouldAct)() = nullptr;
 };
 
-// The helper's work record on a helper thread, set once as it starts; unused on the game's
-// thread. The hooks are static functions, so this is where they find it.
+// The helper's work record on a helper thread, set once as it starts; on the game's thread, set
+// only while it searches a later move of a sharing node as a helper would. The hooks are static
+// functions, so this is where they find it.
 inline constinit thread_local SearchWork helperWork{nullptr, nullptr, nullptr, 0, nullptr};
 
 struct HelperPool;

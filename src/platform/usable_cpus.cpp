@@ -243,4 +243,29 @@ UsableCpus CpusThisProcessMayUse() {
   return usable;
 }
 
+int CurrentCpu() {
+#if defined(__linux__)
+  return sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+bool RunOffCpu(pthread_t thread, int cpu) {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
+  if (cpu >= 0 && cpu < CPU_SETSIZE) {
+    const auto at = static_cast<size_t>(cpu);
+    if (CPU_ISSET(at, &set) && CPU_COUNT(&set) > 1) CPU_CLR(at, &set);
+  }
+  return pthread_setaffinity_np(thread, sizeof set, &set) == 0;
+#else
+  (void)thread;
+  (void)cpu;
+  return false;
+#endif
+}
+
 }  // namespace zanthe

@@ -2,6 +2,8 @@
 // cpuset), at most as many as the CPU quota of its control group lets it keep busy.
 #pragma once
 
+#include <pthread.h>
+
 #include <string_view>
 
 namespace zanthe {
@@ -18,6 +20,12 @@ struct UsableCpus {
 };
 
 UsableCpus CpusThisProcessMayUse();
+
+// The processor the calling thread runs on; -1 where that cannot be told.
+int CurrentCpu();
+// Lets `thread` run on the processors the calling thread may use but `cpu`, where that leaves
+// one; otherwise on all of them. False where the system sets no such thing.
+bool RunOffCpu(pthread_t thread, int cpu);
 
 // The whole processors a quota lets a process keep busy, rounded down but at least 1; 0 where
 // the text sets no quota or is not one. From cgroup v2's cpu.max ("max 100000", "200000 100000"),

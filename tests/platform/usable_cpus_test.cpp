@@ -3,6 +3,8 @@
 #include "platform/usable_cpus.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -104,6 +106,35 @@ TEST(UsableCpus, TheGroupIsFoundBelowAMountOfPartOfTheTree) {
   EXPECT_EQ(CgroupCpuQuota((root + "/cgroup").c_str(), (root + "/mountinfo").c_str(), root.c_str()),
             4);
 }
+
+#if defined(__linux__)
+// A thread kept off a processor may run on every other one the caller may use; where that would
+// leave none, or the processor is not among them, on all of them.
+TEST(UsableCpus, AThreadIsKeptOffOneProcessorOnly) {
+  cpu_set_t own;
+  ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+  int first = -1;
+  for (int cpu = 0; cpu < CPU_SETSIZE && first < 0; ++cpu) {
+    if (CPU_ISSET(static_cast<size_t>(cpu), &own)) first = cpu;
+  }
+  ASSERT_GE(first, 0);
+  const bool several = CPU_COUNT(&own) > 1;
+  const struct {
+    int cpu;
+    bool keptOff;
+  } cases[] = {{first, several}, {-1, false}, {CPU_SETSIZE, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(RunOffCpu(pthread_self(), c.cpu)) << c.cpu;
+    cpu_set_t now;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof now, &now), 0);
+    cpu_set_t expected = own;
+    if (c.keptOff) CPU_CLR(static_cast<size_t>(c.cpu), &expected);
+    EXPECT_TRUE(CPU_EQUAL(&now, &expected)) << c.cpu;
+    ASSERT_EQ(sched_setaffinity(0, sizeof own, &own), 0);
+  }
+  EXPECT_GE(CurrentCpu(), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace zanthe
