@@ -195,6 +195,30 @@ inline int RunAfterPlacing(const MoverRuns& m, int bit) {
   return LongestRunOf<L>(m.mine | square);
 }
 
+// Hooks whose search may leave out key polls that would not act: those that can tell
+// (Hooks::PollsCanBeSkipped(n): none of the next n would act), and helpers, whose polls only stop
+// them early; never those that record every poll.
+template <class Hooks>
+inline constexpr bool kMaySkipPolls = !requires {
+  Hooks::kRecordsPolls;
+}
+&&(requires { Hooks::PollsCanBeSkipped(1); } || kOnHelper<Hooks>);
+
+// Whether the key poll about to be made is one a subtree searched whole asked the hooks about
+// already (SearchCompactly): it is counted and left out.
+template <class Hooks, int L>
+inline bool PollPassed() {
+  if constexpr (L <= kUncachedLineLength && kMaySkipPolls<Hooks> &&
+                requires { Hooks::PollsCanBeSkipped(1); }) {
+    SearchState& st = WorkState<Hooks>();
+    if (st.pollsMade < st.pollsPassedUpTo) {
+      ++st.pollsMade;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The move loop of a node at the last ply of an iteration while nothing is traced. The best
 // score, the move index and the poll countdown live in locals; what a key poll, a commit or the
 // trace can look at is written back before each of them and at the end. Every child is a leaf
@@ -244,12 +268,14 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
     if (++index > count) break;
     if (--countdown < 0) {
       countdown = PollGap<Hooks>();
-      writeBack(index - 1, best);
-      ++st.pollsMade;
-      Hooks::Poll();
-      if (st.abortSearch || st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
-        writePrincipal();
-        return st.abortSearch ? LoopEnd::kAbandoned : LoopEnd::kTraced;
+      if (!PollPassed<Hooks, L>()) {
+        writeBack(index - 1, best);
+        ++st.pollsMade;
+        Hooks::Poll();
+        if (st.abortSearch || st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
+          writePrincipal();
+          return st.abortSearch ? LoopEnd::kAbandoned : LoopEnd::kTraced;
+        }
       }
     }
     const int bit = std::countr_zero(empty);
@@ -279,22 +305,18 @@ LoopEnd LeafParentLoop(int p, const PlyPosition& position, int side, int runOthe
   return LoopEnd::kDone;
 }
 
-// Hooks whose search may leave out key polls that would not act: those that can tell
-// (Hooks::PollsCanBeSkipped(n): none of the next n would act), and helpers, whose polls only stop
-// them early; never those that record every poll.
-template <class Hooks>
-inline constexpr bool kMaySkipPolls = !requires {
-  Hooks::kRecordsPolls;
-}
-&&(requires { Hooks::PollsCanBeSkipped(1); } || kOnHelper<Hooks>);
-
-// Whether `polls` key polls (up to a node's squares) may be left out: none, or the hooks allow it.
-template <class Hooks>
+// Whether `polls` key polls (up to a node's squares) may be left out: none, those a subtree
+// searched whole asked about already (SearchCompactly), or the hooks allow it.
+template <class Hooks, int L>
 inline bool PollsMayBeLeftOut(uint64_t polls) {
   if (polls == 0) return true;
   if constexpr (!kMaySkipPolls<Hooks>) {
     return false;
   } else if constexpr (requires { Hooks::PollsCanBeSkipped(1); }) {
+    if constexpr (L <= kUncachedLineLength) {
+      const SearchState& st = WorkState<Hooks>();
+      if (st.pollsMade + polls <= st.pollsPassedUpTo) return true;
+    }
     return Hooks::PollsCanBeSkipped(static_cast<int>(polls));
   } else {
     return true;
@@ -331,7 +353,7 @@ template <class Hooks, int L>
   const uint64_t countdown = static_cast<uint64_t>(st.pollCountdown);
   const uint64_t tries = static_cast<uint64_t>(r.tries);
   const uint64_t polls = Rhythm::Polls(tries, countdown);
-  if (!PollsMayBeLeftOut<Hooks>(polls)) return false;
+  if (!PollsMayBeLeftOut<Hooks, L>(polls)) return false;
   st.pollCountdown = Rhythm::CountdownAfter(tries, countdown);
   st.pollsMade += polls;
   st.evalCount += tries;
@@ -412,7 +434,7 @@ template <class Hooks, int L>
     if (--countdown < 0) {
       // This move's poll is left out as its children's are where it would not act.
       countdown = Rhythm::kGap;
-      if (PollsMayBeLeftOut<Hooks>(1)) {
+      if (PollsMayBeLeftOut<Hooks, L>(1)) {
         ++st.pollsMade;
       } else {
         writeBack();
@@ -453,7 +475,7 @@ template <class Hooks, int L>
         const uint64_t tries = static_cast<uint64_t>(r.tries);
         const uint64_t before = static_cast<uint64_t>(countdown);
         const uint64_t polls = Rhythm::Polls(tries, before);
-        if (!PollsMayBeLeftOut<Hooks>(polls)) {
+        if (!PollsMayBeLeftOut<Hooks, L>(polls)) {
           writeBack();
           emptyLeft = empty;
           return UpperLoopEnd::kChildPolls;
@@ -706,13 +728,15 @@ template <class Hooks, int L>
     if (++index > count) break;
     if (--st.pollCountdown < 0) {
       st.pollCountdown = PollGap<Hooks>();
-      writeBack();
-      ++st.pollsMade;
-      Hooks::Poll();
-      if (st.abortSearch) return UpperLoopEnd::kAbandoned;
-      if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
-        emptyLeft = empty;
-        return UpperLoopEnd::kTraced;
+      if (!PollPassed<Hooks, L>()) {
+        writeBack();
+        ++st.pollsMade;
+        Hooks::Poll();
+        if (st.abortSearch) return UpperLoopEnd::kAbandoned;
+        if (st.traceNow != 0 || TraceSwitch<Hooks>() != 0) {
+          emptyLeft = empty;
+          return UpperLoopEnd::kTraced;
+        }
       }
     }
     const int bit = std::countr_zero(empty);
@@ -815,9 +839,11 @@ template <class Hooks, int L>
       if (index > count) break;
       if (--st.pollCountdown < 0) {
         st.pollCountdown = PollGap<Hooks>();
-        ++st.pollsMade;
-        Hooks::Poll();
-        quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
+        if (!PollPassed<Hooks, L>()) {
+          ++st.pollsMade;
+          Hooks::Poll();
+          quiet = st.traceNow == 0 && TraceSwitch<Hooks>() == 0;
+        }
       }
       if (st.abortSearch) goto done;
     }
@@ -870,6 +896,215 @@ template <class Hooks, int L>
   st.plyScore[p] = st.bestScore[p];
 done:
   if (sharing) EndSharing(p);
+}
+
+// A subtree searched as a whole on a small board while nothing is traced: the positions live on
+// the stack, and of the search state only what can be read afterwards is written — the counter
+// as each leaf that calls Evaluated sees it, the polls as they are made, and at the end the
+// principal move each ply's last node left, the countdown and the root's figures. Its key polls
+// are asked of the hooks as the nodes' loops ask them (one for each move, one sum for the
+// children of a node at the last ply), and left out; at the first that might act it gives up.
+struct CompactSubtree {
+  int countdown = 0;
+  int iterDepth = 0;
+  int limit = 0;
+  bool gaveUp = false;
+  uint16_t written = 0;  // plies with a principal move
+  int8_t principal[kPlies] = {};
+};
+
+// The measure of `side`'s pieces on `position` for its placement: after the removal it makes.
+template <int L>
+inline void MeasureSideOf(const PlyPosition& position, int side, int limit, MoverSquares& m) {
+  const PieceRing& ring = position.ring[side];
+  uint64_t mine = position.pieces[side];
+  if (position.count[side] >= limit && ring.length >= limit && ring.square[ring.head] != 0)
+    mine &= ~(uint64_t{1} << ring.square[ring.head]);
+  m.mine = mine;
+  LookUpMover<L>(mine, m);
+  m.furtherMeasured = 0;
+}
+
+// The poll of a move of the subtree; false where it might act.
+template <class Hooks, int L>
+inline bool CompactMovePoll(CompactSubtree& k) {
+  if (--k.countdown >= 0) return true;
+  k.countdown = PollGap<Hooks>();
+  if (!PollsMayBeLeftOut<Hooks, L>(1)) return false;
+  ++WorkState<Hooks>().pollsMade;
+  return true;
+}
+
+// A node of the subtree that is a leaf before the last ply: a line complete or no square left.
+template <class Hooks>
+inline int CompactLeaf(int runSide, int runOther, int count, int lineLength) {
+  ++WorkState<Hooks>().evalCount;
+  Hooks::Evaluated();
+  return LeafValue(runSide, runOther, count, lineLength);
+}
+
+// The node at ply p, one above the last, whose side to move is measured (`mover`): its children
+// are at the last ply, their mover (this node's other side) the same for all, and their children
+// are scored from masks, as in NextToLastMoves.
+template <class Hooks, int L>
+int CompactNextToLast(CompactSubtree& k, const PlyPosition& position, int p, int side,
+                      const MoverRuns& mover, int runSide, int runOther, int alpha, int beta) {
+  SearchState& st = WorkState<Hooks>();
+  using Rhythm = PollRhythm<Hooks>;
+  const int count = L * L - position.count[kWhite] - position.count[kBlack];
+  if (runSide >= L || runOther >= L || count == 0) [[unlikely]]
+    return CompactLeaf<Hooks>(runSide, runOther, 0, L);
+  const int other = Opponent(side);
+  uint64_t empty = kBoardMasks[L] & ~(position.pieces[kWhite] | position.pieces[kBlack]);
+  MoverSquares next;
+  MeasureSideOf<L>(position, other, k.limit, next);
+  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
+  const int childCount = count - 1 + (mover.mine != position.pieces[side] ? 1 : 0);
+  int best = -kWinScore;
+  int bestBit = -1;
+  for (; empty != 0; empty &= empty - 1) {
+    if (!CompactMovePoll<Hooks, L>(k)) [[unlikely]] {
+      k.gaveUp = true;
+      return 0;
+    }
+    const int bit = std::countr_zero(empty);
+    const uint64_t square = uint64_t{1} << bit;
+    const int run = RunAfterPlacing<L>(mover, bit);
+    int childScore;
+    if (run >= L || childCount == 0) [[unlikely]] {
+      // The child's side to move is this node's other side; this node's mover waits there.
+      const int childToMove = runOther;
+      childScore = CompactLeaf<Hooks>(childToMove, run, run >= L ? 0 : childCount, L);
+    } else {
+      const LeafNodeScore r =
+          ScoreLeafNode<L>(next, next, run, childEmpty & ~square, childCount, -alpha);
+      if (r.tries <= k.countdown) {
+        k.countdown -= r.tries;
+      } else {
+        const uint64_t tries = static_cast<uint64_t>(r.tries);
+        const uint64_t before = static_cast<uint64_t>(k.countdown);
+        const uint64_t polls = Rhythm::Polls(tries, before);
+        if (!PollsMayBeLeftOut<Hooks, L>(polls)) [[unlikely]] {
+          k.gaveUp = true;
+          return 0;
+        }
+        k.countdown = Rhythm::CountdownAfter(tries, before);
+        st.pollsMade += polls;
+      }
+      st.evalCount += static_cast<uint64_t>(r.tries);
+      k.principal[p + 1] = static_cast<int8_t>(r.bestBit);
+      k.written |= static_cast<uint16_t>(1u << (p + 1));
+      childScore = r.best;
+    }
+    const int score = -childScore;
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (best >= beta) break;
+    if (best > alpha) alpha = best;
+  }
+  // A node whose every child loses records no best, as its move loop would not.
+  if (bestBit >= 0) {
+    k.principal[p] = static_cast<int8_t>(bestBit);
+    k.written |= static_cast<uint16_t>(1u << p);
+  }
+  return best;
+}
+
+// The node at ply p, two or more above the last, whose side to move is measured (`mover`): its
+// parent measures it once for all its children, whose moves leave that side's pieces as they
+// were. Its moves are made on `position` and taken back.
+template <class Hooks, int L>
+int CompactNode(CompactSubtree& k, PlyPosition& position, int p, int side, const MoverRuns& mover,
+                int runSide, int runOther, int alpha, int beta) {
+  const int count = L * L - position.count[kWhite] - position.count[kBlack];
+  if (runSide >= L || runOther >= L || count == 0) [[unlikely]]
+    return CompactLeaf<Hooks>(runSide, runOther, 0, L);
+  const int other = Opponent(side);
+  uint64_t empty = kBoardMasks[L] & ~(position.pieces[kWhite] | position.pieces[kBlack]);
+  int best = -kWinScore;
+  int bestBit = -1;
+  MoverSquares next;
+  MeasureSideOf<L>(position, other, k.limit, next);
+  const uint64_t savedPieces = position.pieces[side];
+  const int16_t savedCount = position.count[side];
+  const PieceRing savedRing = position.ring[side];
+  const bool childrenNextToLast = k.iterDepth == p + 2;
+  for (; empty != 0; empty &= empty - 1) {
+    if (!CompactMovePoll<Hooks, L>(k)) [[unlikely]] {
+      k.gaveUp = true;
+      return 0;
+    }
+    const int bit = std::countr_zero(empty);
+    const int run = RunAfterPlacing<L>(mover, bit);
+    PlaceOnPlyHere(position, side, bit, k.limit);
+    // The child moves this node's other side, which waits with its run; this node's run is
+    // the placement's.
+    const int childSide = other;
+    const int childRunSide = runOther;
+    const int childRunOther = run;
+    const int score = childrenNextToLast
+                          ? -CompactNextToLast<Hooks, L>(k, position, p + 1, childSide, next,
+                                                         childRunSide, childRunOther, -beta, -alpha)
+                          : -CompactNode<Hooks, L>(k, position, p + 1, childSide, next,
+                                                   childRunSide, childRunOther, -beta, -alpha);
+    position.pieces[side] = savedPieces;
+    position.count[side] = savedCount;
+    position.ring[side] = savedRing;
+    if (k.gaveUp) [[unlikely]]
+      return 0;
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (best >= beta) break;
+    if (best > alpha) alpha = best;
+  }
+  if (bestBit >= 0) {
+    k.principal[p] = static_cast<int8_t>(bestBit);
+    k.written |= static_cast<uint16_t>(1u << p);
+  }
+  return best;
+}
+
+// The node at ply p (below the sharing plies, with plies below it) searched as a compact subtree;
+// false where one of its polls might act: the node's loops then search it, passing the polls
+// the subtree asked the hooks about, and meet that one. The counter's marks made meanwhile are
+// made again.
+template <class Hooks, int L>
+[[gnu::noinline]] bool SearchCompactly(int p, const PlyPosition& position, int side, int runSide,
+                                       int runOther) {
+  SearchState& st = WorkState<Hooks>();
+  const uint64_t evals = st.evalCount;
+  const uint64_t polls = st.pollsMade;
+  CompactSubtree k;
+  k.countdown = st.pollCountdown;
+  k.iterDepth = st.iterDepth;
+  k.limit = ctx.pieceLimit;
+  PlyPosition own = position;
+  MoverSquares mover;
+  MeasureSideOf<L>(position, side, k.limit, mover);
+  const int score = st.iterDepth == p + 1
+                        ? CompactNextToLast<Hooks, L>(k, own, p, side, mover, runSide, runOther,
+                                                      st.alphaBound[p], st.betaBound[p])
+                        : CompactNode<Hooks, L>(k, own, p, side, mover, runSide, runOther,
+                                                st.alphaBound[p], st.betaBound[p]);
+  if (k.gaveUp) [[unlikely]] {
+    st.pollsPassedUpTo = st.pollsMade;
+    st.pollsMade = polls;
+    st.evalCount = evals;
+    return false;
+  }
+  st.pollCountdown = static_cast<int16_t>(k.countdown);
+  for (unsigned m = k.written; m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    st.principalMoves[i] = PlacementOnBit(k.principal[i]);
+  }
+  st.principalWritten |= k.written;
+  st.bestScore[p] = static_cast<int16_t>(score);
+  st.plyScore[p] = static_cast<int16_t>(score);
+  return true;
 }
 
 // A node searched: its score in plyScore at its ply, its leaves counted, its moves tried.
@@ -932,6 +1167,12 @@ template <class Hooks, int L>
       // The trace is on from here: the slow loop needs the node's own ply.
       polled = true;
       quiet = false;
+    }
+    if constexpr (L <= kUncachedLineLength && kMaySkipPolls<Hooks>) {
+      // The small boards' subtrees below the sharing plies, searched whole where no poll acts.
+      if (!leafChildren && quiet && p > 1 && (!kCanShare<Hooks> || p > kSharingPlies) &&
+          SearchCompactly<Hooks, L>(p, position, side, runSide, runOther))
+        goto leave;
     }
     bool entered = polled;
     // Below the root, the lean loops; the sharing nodes' loop is InteriorMoves.
@@ -1084,6 +1325,7 @@ SearchResult RunSearch() {
   st.previousIterationEvals = 0;
   st.pollCountdown = 0;
   st.pollsMade = 0;
+  st.pollsPassedUpTo = 0;
   st.iterations = 0;
   PrepareMoverTable(ctx.lineLength);
   Hooks::DiscardKeys();

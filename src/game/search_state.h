@@ -64,6 +64,9 @@ struct SearchState {
   bool countPending = false;
   int16_t pollCountdown = 0;
   uint64_t pollsMade = 0;  // key polls since the search began, those of subtrees taken whole too
+  // Polls up to this count were asked of the hooks already, by a small board's subtree searched
+  // whole that then gave up at the next: searched again, it passes them without asking.
+  uint64_t pollsPassedUpTo = 0;
   // The root move committed so far (none before the first commit): the move the search's result
   // holds when it ends, and what a stop may accept meanwhile.
   Move committed;

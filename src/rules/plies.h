@@ -92,7 +92,10 @@ inline Move PlacementOnBit(int bit) {
   return Placement(BitRow(bit), BitCol(bit));
 }
 
-inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {
+// Places `side`'s piece on square `bit` of the ply, taking off its oldest first once it has
+// `pieceLimit` on the board, and enters it in the side's queue.
+[[gnu::always_inline]] inline void PlaceOnPlyHere(PlyPosition& pos, int side, int bit,
+                                                  int pieceLimit) {
   PieceRing& ring = pos.ring[side];
   if (pos.count[side] >= pieceLimit && ring.length >= pieceLimit) {
     // The oldest entry of a side's queue is always one of its own pieces.
@@ -114,6 +117,11 @@ inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {
     ring.square[at] = static_cast<uint8_t>(bit);
     ++ring.length;
   }
+}
+
+// The same where the compiler may call it.
+inline void PlaceOnPly(PlyPosition& pos, int side, int bit, int pieceLimit) {
+  PlaceOnPlyHere(pos, side, bit, pieceLimit);
 }
 
 }  // namespace zanthe
