@@ -4,31 +4,27 @@ builds and thread counts taken in turns run by run, and prints the medians.
 
     python3 bench/suite_times.py BINARY@THREADS [BINARY@THREADS ...]
 
-A thread count written mTHREADS runs under `taskset -c 0,1`. The first variant is the base of
-the ratios printed. N (default 15) sets the rounds. Every variant must find the same move,
-score, evaluations and iterations; DIFF is printed otherwise.
+The positions are those the first binary's `bench` names. A thread count written mTHREADS runs
+under `taskset -c 0,1`. The first variant is the base of the ratios printed. N (default 15)
+sets the rounds. Every variant must find the same move, score, evaluations and iterations; DIFF
+is printed otherwise.
 """
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
 
-# The suite of src/computer/bench_suite.cpp: size, piece limit, level, moves.
-SUITE = [
-    (3, 3, 9, ""),
-    (3, 3, 9, "1,1"),
-    (4, 4, 9, "3,1 2,4 1,3 3,3"),
-    (4, 7, 9, "2,2 3,3"),
-    (5, 5, 7, ""),
-    (5, 6, 6, "1,1 4,5 4,2 1,4 3,1 3,4 3,5 4,1 5,3 2,4 1,5"),
-    (5, 8, 6, "3,3"),
-    (5, 11, 6, "3,3 2,2 2,4"),
-    (6, 6, 5, ""),
-    (6, 14, 5, "1,5 4,1 1,1 2,1 3,1 5,3 6,3 2,3 5,4 4,2 1,3 5,2 3,3 2,6"),
-    (6, 17, 5, "3,3 4,4 3,4 4,3"),
-    (6, 12, 6, "1,1 6,6 2,2 5,5 3,4 4,3 1,6 6,1"),
-]
+BENCH_LINE = re.compile(r'^size (\d+) pieces +(\d+) level (\d+) moves "([^"]*)"')
+
+
+def bench_suite(binary):
+    """The positions of `binary bench`, as its lines name them: size, piece limit, level, moves."""
+    out = subprocess.run([binary, "bench", "--threads", "1"], capture_output=True, text=True,
+                         check=True).stdout
+    return [(int(m[1]), int(m[2]), int(m[3]), m[4])
+            for m in map(BENCH_LINE.match, out.splitlines()) if m]
 
 
 def run(variant, size, pieces, level, moves):
@@ -47,7 +43,7 @@ def main():
         sys.exit(__doc__)
     rounds = int(os.environ.get("N", "15"))
     print("load", open("/proc/loadavg").read().strip(), flush=True)
-    for size, pieces, level, moves in SUITE:
+    for size, pieces, level, moves in bench_suite(variants[0].partition("@")[0]):
         times = {v: [] for v in variants}
         results = set()
         for _ in range(rounds):

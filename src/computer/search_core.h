@@ -113,14 +113,10 @@ struct LeafChildren {
 
 inline LeafChildren CaptureLeafChildren(const PlyPosition& position, int mover, int runWaiting) {
   LeafChildren c;
-  const PieceRing& ring = position.ring[mover];
-  const int limit = ctx.pieceLimit;
-  c.mine = position.pieces[mover];
+  const uint64_t off = TakenOffByPlacing(position, mover, ctx.pieceLimit);
+  c.mine = position.pieces[mover] & ~off;
   int pieces = position.count[kWhite] + position.count[kBlack] + 1;
-  if (position.count[mover] >= limit && ring.length >= limit && ring.square[ring.head] != 0) {
-    c.mine &= ~(uint64_t{1} << ring.square[ring.head]);
-    --pieces;
-  }
+  if (off != 0) --pieces;
   c.count = ctx.boardRows * ctx.boardCols - pieces;
   c.mover = mover;
   c.waiting = Opponent(mover);
@@ -174,12 +170,7 @@ template <class Hooks, int L>
   SearchState& st = WorkState<Hooks>();
   MoverSquares& m = st.mover[p];
   if (st.moverFresh[p]) return m;
-  const PieceRing& ring = position.ring[side];
-  uint64_t mine = position.pieces[side];
-  if (position.count[side] >= ctx.pieceLimit && ring.length >= ctx.pieceLimit &&
-      ring.square[ring.head] != 0) {
-    mine &= ~(uint64_t{1} << ring.square[ring.head]);
-  }
+  const uint64_t mine = position.pieces[side] & ~TakenOffByPlacing(position, side, ctx.pieceLimit);
   // The side did not move since the parent's ply, whose record has its run.
   MeasurePieces<L>(m, mine, position.pieces[side], st.runs[p - 1][side]);
   st.moverFresh[p] = true;
@@ -617,7 +608,7 @@ inline NextToLastChildren ShareNextToLastChildren(int p, const PlyPosition& posi
   const int limit = ctx.pieceLimit;
   const PieceRing& ring = position.ring[side];
   int pieces = position.count[side];
-  if (pieces >= limit && ring.length >= limit && ring.square[ring.head] != 0) --pieces;
+  if (TakenOffByPlacing(position, side, limit) != 0) --pieces;
   ++pieces;
   int length = ring.length;
   int oldest = kPlacedPiece;  // the queue's oldest entry after the placement
@@ -911,15 +902,17 @@ struct CompactSubtree {
   bool gaveUp = false;
   uint16_t written = 0;  // plies with a principal move
   int8_t principal[kPlies] = {};
+
+  void Record(int p, int bit) {
+    principal[p] = static_cast<int8_t>(bit);
+    written |= static_cast<uint16_t>(1u << p);
+  }
 };
 
 // The measure of `side`'s pieces on `position` for its placement: after the removal it makes.
 template <int L>
 inline void MeasureSideOf(const PlyPosition& position, int side, int limit, MoverSquares& m) {
-  const PieceRing& ring = position.ring[side];
-  uint64_t mine = position.pieces[side];
-  if (position.count[side] >= limit && ring.length >= limit && ring.square[ring.head] != 0)
-    mine &= ~(uint64_t{1} << ring.square[ring.head]);
+  const uint64_t mine = position.pieces[side] & ~TakenOffByPlacing(position, side, limit);
   m.mine = mine;
   LookUpMover<L>(mine, m);
   m.furtherMeasured = 0;
@@ -992,8 +985,7 @@ int CompactNextToLast(CompactSubtree& k, const PlyPosition& position, int p, int
         st.pollsMade += polls;
       }
       st.evalCount += static_cast<uint64_t>(r.tries);
-      k.principal[p + 1] = static_cast<int8_t>(r.bestBit);
-      k.written |= static_cast<uint16_t>(1u << (p + 1));
+      k.Record(p + 1, r.bestBit);
       childScore = r.best;
     }
     const int score = -childScore;
@@ -1005,10 +997,7 @@ int CompactNextToLast(CompactSubtree& k, const PlyPosition& position, int p, int
     if (best > alpha) alpha = best;
   }
   // A node whose every child loses records no best, as its move loop would not.
-  if (bestBit >= 0) {
-    k.principal[p] = static_cast<int8_t>(bestBit);
-    k.written |= static_cast<uint16_t>(1u << p);
-  }
+  if (bestBit >= 0) k.Record(p, bestBit);
   return best;
 }
 
@@ -1061,10 +1050,7 @@ int CompactNode(CompactSubtree& k, PlyPosition& position, int p, int side, const
     if (best >= beta) break;
     if (best > alpha) alpha = best;
   }
-  if (bestBit >= 0) {
-    k.principal[p] = static_cast<int8_t>(bestBit);
-    k.written |= static_cast<uint16_t>(1u << p);
-  }
+  if (bestBit >= 0) k.Record(p, bestBit);
   return best;
 }
 

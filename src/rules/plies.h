@@ -92,18 +92,25 @@ inline Move PlacementOnBit(int bit) {
   return Placement(BitRow(bit), BitCol(bit));
 }
 
+// The piece `side`'s next placement takes off the ply, as a one-square mask: its oldest, once it
+// has `pieceLimit` on the board; 0 where none comes off.
+[[gnu::always_inline]] inline uint64_t TakenOffByPlacing(const PlyPosition& pos, int side,
+                                                         int pieceLimit) {
+  const PieceRing& ring = pos.ring[side];
+  if (pos.count[side] < pieceLimit || ring.length < pieceLimit) return 0;
+  // The oldest entry of a side's queue is always one of its own pieces.
+  const int oldest = ring.square[ring.head];
+  return oldest != 0 ? uint64_t{1} << oldest : 0;
+}
+
 // Places `side`'s piece on square `bit` of the ply, taking off its oldest first once it has
 // `pieceLimit` on the board, and enters it in the side's queue.
 [[gnu::always_inline]] inline void PlaceOnPlyHere(PlyPosition& pos, int side, int bit,
                                                   int pieceLimit) {
   PieceRing& ring = pos.ring[side];
-  if (pos.count[side] >= pieceLimit && ring.length >= pieceLimit) {
-    // The oldest entry of a side's queue is always one of its own pieces.
-    const int oldest = ring.square[ring.head];
-    if (oldest != 0) {
-      pos.pieces[side] &= ~(uint64_t{1} << oldest);
-      --pos.count[side];
-    }
+  if (const uint64_t off = TakenOffByPlacing(pos, side, pieceLimit); off != 0) {
+    pos.pieces[side] &= ~off;
+    --pos.count[side];
   }
   pos.pieces[side] |= uint64_t{1} << bit;
   ++pos.count[side];
