@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -80,14 +81,17 @@ struct HelperPool {
 
 namespace {
 
-// The table of subtrees for one thread, in the program's own memory so that a search always has
-// one: 65,536 pairs, 8 MB. Its pages are provided only once it is used.
+// The table of subtrees where no larger one is had (before SetSearchThreads, or where memory is
+// short), in the program's own memory so that a search always has one: 65,536 pairs, 8 MB. Its
+// pages are provided only once it is used.
 constexpr int kBaseTableBits = 16;
 alignas(kLargePageBytes) SubtreePair baseTable[size_t{1} << kBaseTableBits];
 
-// The most memory the table takes: 8 MB for one thread, twice as much for twice the threads, up
-// to this. More threads search more nodes, and meet more of each other's; beyond this the
-// processor's cache misses cost more than the larger table gains.
+// The memory the table takes, whatever the number of threads: on level 9's long searches one
+// thread and two gain from all of it as much as fifteen (the hardest reply measured, 6 x 6 after
+// "3,3": one thread 10.05 s against 10.44 s with 16 MB and 10.88 s with 8 MB; two 5.91 s against
+// 6.18 s with 16 MB), and a search on one thread then finds the table a search on two would. It
+// keeps the engine's whole peak under 39 MB at fifteen threads.
 constexpr size_t kTableBudgetBytes = size_t{32} << 20;
 
 }  // namespace
@@ -300,22 +304,16 @@ int StartHelper(std::unique_ptr<Helper>& helper) {
 // program (the sound library's threads, the window's images, a terminal grown larger).
 constexpr size_t kAddressSpaceLeft = size_t{64} << 20;
 
-// The table's size for `threads` threads, as the power of two of its pairs.
-int TableBitsFor(int threads) {
-  int bits = kBaseTableBits;
-  while ((threads >> (bits + 1 - kBaseTableBits)) != 0 &&
-         (sizeof(SubtreePair) << (bits + 1)) <= kTableBudgetBytes)
-    ++bits;
-  return bits;
-}
+// The table's size, as the power of two of its pairs: the whole budget.
+constexpr int kTableBits = std::countr_zero(kTableBudgetBytes / sizeof(SubtreePair));
+static_assert((sizeof(SubtreePair) << kTableBits) == kTableBudgetBytes);
 
-// Puts the table for `threads` threads in place (no helper runs): the program's own for one
-// thread, a larger one in large pages for more, or the largest the memory allows. Its pages
-// are provided here, before any search. The entries of a table kept stand.
-void PlaceTable(int threads, bool first) {
+// Puts the table in place, once and before any helper runs: the budget in large pages, or the
+// largest part of it the memory allows, or the program's own. Its pages are provided here,
+// before any search.
+void PlaceTable() {
   SubtreeTable& table = searchThreads.table;
-  int bits = TableBitsFor(threads);
-  if (bits == table.bits && !first) return;
+  int bits = kTableBits;
   SubtreePair* memory = nullptr;
   while (bits > kBaseTableBits) {
     memory = static_cast<SubtreePair*>(AllocateInLargePages(sizeof(SubtreePair) << bits));
@@ -325,10 +323,8 @@ void PlaceTable(int threads, bool first) {
   if (memory == nullptr) {
     memory = baseTable;
     bits = kBaseTableBits;
-    if (table.pair == baseTable && !first) return;
     PreferLargePages(baseTable, sizeof baseTable);
   }
-  if (table.pair != baseTable) std::free(table.pair);
   table.pair = memory;
   table.bits = bits;
   ClearSubtreeTable(table);
@@ -346,7 +342,7 @@ void SetSearchThreads(int threads) {
   pool.offCpu = -1;  // the new helpers' processors are set as the next search begins
   pool.threadsAsked = threads;
   // The table first: under a limit on the address space it has the room before the helpers.
-  PlaceTable(threads, !placed);
+  if (!placed) PlaceTable();
   placed = true;
   if (threads == 1) return;
   // The helpers are joined on the way out, however the program ends.
