@@ -7,7 +7,8 @@ builds and thread counts taken in turns run by run, and prints the medians.
 The positions are those the first binary's `bench` names. A thread count written mTHREADS runs
 under `taskset -c 0,1`. The first variant is the base of the ratios printed. N (default 15)
 sets the rounds. Every variant must find the same move, score, evaluations and iterations; DIFF
-is printed otherwise.
+is printed otherwise. POSITIONS="SIZE PIECES LEVEL [MOVES]; ..." times those positions instead
+(moves written as in the game, "3,3 4,4").
 """
 import json
 import os
@@ -27,6 +28,18 @@ def bench_suite(binary):
             for m in map(BENCH_LINE.match, out.splitlines()) if m]
 
 
+def positions(binary):
+    """POSITIONS' positions where it is set, else those of `binary bench`."""
+    given = os.environ.get("POSITIONS", "").strip()
+    if not given:
+        return bench_suite(binary)
+    chosen = []
+    for text in given.split(";"):
+        size, pieces, level, *moves = text.split()
+        chosen.append((int(size), int(pieces), int(level), " ".join(moves)))
+    return chosen
+
+
 def run(variant, size, pieces, level, moves):
     binary, _, threads = variant.partition("@")
     cmd = [binary, "analyse", "--size", str(size), "--pieces", str(pieces), "--level",
@@ -43,7 +56,7 @@ def main():
         sys.exit(__doc__)
     rounds = int(os.environ.get("N", "15"))
     print("load", open("/proc/loadavg").read().strip(), flush=True)
-    for size, pieces, level, moves in bench_suite(variants[0].partition("@")[0]):
+    for size, pieces, level, moves in positions(variants[0].partition("@")[0]):
         times = {v: [] for v in variants}
         results = set()
         for _ in range(rounds):
