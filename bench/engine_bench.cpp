@@ -208,6 +208,33 @@ void SizeRatio(benchmark::State& state) {
   state.counters["ratio"] = bestFast > 0 ? bestReference / bestFast : 0;
 }
 
+// The fast engine alone on the suite's positions of one board size, round after round, with the
+// best round kept: between SizeRatio's rounds the reference's runs leave the caches cold.
+void FastSuite(benchmark::State& state) {
+  StartPlatform();
+  const int size = static_cast<int>(state.range(0));
+  double best = 0;
+  uint64_t evals = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ForgetSubtrees();
+    state.ResumeTiming();
+    double round = 0;
+    evals = 0;
+    for (const BenchCase& c : BenchSuite()) {
+      if (c.size != size) continue;
+      SetUpBenchCase(c);
+      const Clock::time_point start = Clock::now();
+      BeginSearch(ctx.gameBoard);
+      evals += SearchBestMove().evals;
+      round += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (best == 0 || round < best) best = round;
+  }
+  state.counters["evals"] = static_cast<double>(evals);
+  state.counters["fast_ms"] = 1000 * best;
+}
+
 // A level-9 move on the empty board of the given size, through the game's decision path, with
 // the given number of search threads (0: the default, one for each CPU the process may use).
 void Level9EmptyBoard(benchmark::State& state) {
@@ -304,6 +331,7 @@ BENCHMARK(CounterOnlySearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReferenceSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SizeRatio)->ArgName("size")->Arg(3)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(SizeRatio)->ArgName("size")->Arg(4)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastSuite)->ArgName("size")->Arg(3)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zanthe

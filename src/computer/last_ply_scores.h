@@ -157,17 +157,39 @@ struct LeafNodeScore {
   int bestBit = 0;
 };
 
-template <int L>
-inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, MoverSquares& whole, int runOther,
-                                   uint64_t empty, int count, int beta) {
-  if ((empty & mover.lengthening2) != 0) {
-    const LeafChildScores r = ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
+// The same with the joining children scored by `joining`. Where the squares that join runs
+// complete a line (always so on 3 x 3) they are a third kind of child, a win, and the first child
+// that reaches beta cuts off as among the other two. That is counted here on the boards up to
+// 4 x 4; on the larger ones `joining` measured cheaper.
+template <int L, class Joining>
+[[gnu::always_inline]] inline LeafNodeScore ScoreLeafNodeBy(const MoverRuns& mover, int runOther,
+                                                            uint64_t empty, int count, int beta,
+                                                            const Joining& joining) {
+  const uint64_t joined = empty & mover.lengthening2;
+  const auto joiningScore = [&]() -> LeafNodeScore {
+    const LeafChildScores r = joining();
     return {r.best, r.tries, r.bestBit};
+  };
+  if constexpr (L > 4) {
+    if (joined != 0) return joiningScore();
   }
   const auto& scores = kLeafScoreOfRuns<L>[static_cast<size_t>(runOther)];
   const int plainScore = scores[static_cast<size_t>(mover.run)];
   const int longerScore = scores[static_cast<size_t>(mover.run) + 1];
   const uint64_t longer = empty & mover.lengthening;
+  if (joined != 0) {
+    if (mover.run + 2 < L) return joiningScore();
+    const uint64_t reaching = plainScore >= beta    ? empty
+                              : longerScore >= beta ? longer
+                              : kWinScore >= beta   ? joined
+                                                    : 0;
+    if (reaching == 0) return {kWinScore, count, std::countr_zero(joined)};
+    const uint64_t cutSquare = reaching & (0 - reaching);
+    const int best = (joined & cutSquare) != 0   ? int{kWinScore}
+                     : (longer & cutSquare) != 0 ? longerScore
+                                                 : plainScore;
+    return {best, SquareCount(empty & (cutSquare - 1)) + 1, std::countr_zero(cutSquare)};
+  }
   // The first child cuts off when a plain one would; otherwise the first lengthening one may.
   if (plainScore >= beta) {
     const uint64_t first = empty & (0 - empty);
@@ -178,6 +200,32 @@ inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, MoverSquares& whole, 
   if (longerScore >= beta)
     return {longerScore, SquareCount(empty & (firstLonger - 1)) + 1, std::countr_zero(firstLonger)};
   return {longerScore, count, std::countr_zero(firstLonger)};
+}
+
+template <int L>
+inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, MoverSquares& whole, int runOther,
+                                   uint64_t empty, int count, int beta) {
+  return ScoreLeafNodeBy<L>(mover, runOther, empty, count, beta, [&] {
+    return ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
+  });
+}
+
+// The same for a mover measured without the longer runs' squares: they are measured for this
+// node alone where its children join runs.
+template <int L>
+[[gnu::noinline]] LeafChildScores ScoreJoiningChildrenAlone(const MoverRuns& mover, int runOther,
+                                                            uint64_t empty, int count, int beta) {
+  MoverSquares whole;
+  static_cast<MoverRuns&>(whole) = mover;
+  return ScoreJoiningChildren<L>(whole, runOther, empty, count, beta);
+}
+
+template <int L>
+inline LeafNodeScore ScoreLeafNode(const MoverRuns& mover, int runOther, uint64_t empty, int count,
+                                   int beta) {
+  return ScoreLeafNodeBy<L>(mover, runOther, empty, count, beta, [&] {
+    return ScoreJoiningChildrenAlone<L>(mover, runOther, empty, count, beta);
+  });
 }
 
 }  // namespace zanthe

@@ -177,13 +177,22 @@ template <class Hooks, int L>
   return m;
 }
 
-// The mover's longest run after its placement on `bit`.
+// The mover's longest run after its placement on `bit`. On the small boards without a branch on
+// the lengthening squares: which placements lengthen a run follows no pattern the processor could
+// predict there, and only the few squares that join runs have theirs counted. On the larger
+// boards the branches measured as fast, in fewer instructions.
 template <int L>
 inline int RunAfterPlacing(const MoverRuns& m, int bit) {
   const uint64_t square = uint64_t{1} << bit;
-  if ((m.lengthening & square) == 0) return m.run;
-  if ((m.lengthening2 & square) == 0) return m.run + 1;
-  return LongestRunOf<L>(m.mine | square);
+  if constexpr (L <= 4) {
+    if ((m.lengthening2 & square) != 0) [[unlikely]]
+      return LongestRunOf<L>(m.mine | square);
+    return m.run + static_cast<int>((m.lengthening >> bit) & 1);
+  } else {
+    if ((m.lengthening & square) == 0) return m.run;
+    if ((m.lengthening2 & square) == 0) return m.run + 1;
+    return LongestRunOf<L>(m.mine | square);
+  }
 }
 
 // Hooks whose search may leave out key polls that would not act: those that can tell
@@ -889,42 +898,117 @@ done:
   if (sharing) EndSharing(p);
 }
 
-// A subtree searched as a whole on a small board while nothing is traced: the positions live on
-// the stack, and of the search state only what can be read afterwards is written — the counter
-// as each leaf that calls Evaluated sees it, the polls as they are made, and at the end the
-// principal move each ply's last node left, the countdown and the root's figures. Its key polls
-// are asked of the hooks as the nodes' loops ask them (one for each move, one sum for the
+// A subtree searched as a whole on a small board while nothing is traced: the positions are the
+// nodes' arguments, and of the search state only what can be read afterwards is written — the
+// counter as each leaf that calls Evaluated sees it, the polls as they are made, and at the end
+// the principal move each ply's last node left, the countdown and the root's figures. Its key
+// polls are asked of the hooks as the nodes' loops ask them (one for each move, one sum for the
 // children of a node at the last ply), and left out; at the first that might act it gives up.
+//
+// A placement changes its side's count and queue alike whichever square it is on (PlaceOnPly), so
+// what each ply's placement takes off is worked out once at the subtree's root: a piece on the
+// board there, or the piece of an earlier placement in the subtree, or none. The nodes' counts of
+// empty squares are the same at each ply too.
 struct CompactSubtree {
+  static constexpr int kNoPly = kPlies;  // its placed square is none
+
   int countdown = 0;
   int iterDepth = 0;
-  int limit = 0;
   bool gaveUp = false;
   uint16_t written = 0;  // plies with a principal move
   int8_t principal[kPlies] = {};
+  uint8_t count[kPlies + 1] = {};    // the empty squares of the nodes at each ply
+  int8_t offFrom[kPlies] = {};       // the ply whose placed piece the placement takes off
+  uint64_t rootOff[kPlies] = {};     // the root's piece it takes off instead, or 0
+  uint64_t placed[kPlies + 1] = {};  // the square placed at each ply on the path, none at kNoPly
 
   void Record(int p, int bit) {
     principal[p] = static_cast<int8_t>(bit);
     written |= static_cast<uint16_t>(1u << p);
   }
+  // The square the placement at ply q takes off, as a mask (0 for none).
+  uint64_t Off(int q) const { return rootOff[q] | placed[offFrom[q]]; }
 };
 
-// The measure of `side`'s pieces on `position` for its placement: after the removal it makes.
+// Works out the subtree's removals and counts for its root at ply p on `position`, `side` to
+// move, the placements of the plies p to the iteration's last, as PlaceOnPly makes them.
 template <int L>
-inline void MeasureSideOf(const PlyPosition& position, int side, int limit, MoverSquares& m) {
-  const uint64_t mine = position.pieces[side] & ~TakenOffByPlacing(position, side, limit);
-  m.mine = mine;
-  LookUpMover<L>(mine, m);
-  m.furtherMeasured = 0;
+inline void PlanCompactSubtree(CompactSubtree& k, const PlyPosition& position, int p, int side,
+                               int limit) {
+  // Each side's queue oldest first: the root's squares (bit numbers, 0 for an unknown one), then
+  // the subtree's placements as kFirstPly plus their ply.
+  constexpr int kFirstPly = 64;
+  constexpr int kQueue = kMaxPieceLimit + kPlies;
+  int queue[3][kQueue];
+  int front[3] = {};
+  int back[3] = {};
+  int counts[3] = {};
+  for (const int s : {kWhite, kBlack}) {
+    const PieceRing& ring = position.ring[s];
+    for (int i = 0; i < ring.length; ++i) {
+      const int at = ring.head + i < limit ? ring.head + i : ring.head + i - limit;
+      queue[s][back[s]++] = ring.square[at];
+    }
+    counts[s] = position.count[s];
+  }
+  for (int q = p;; ++q) {
+    k.count[q] = static_cast<uint8_t>(L * L - counts[kWhite] - counts[kBlack]);
+    if (q > k.iterDepth) break;
+    const int s = (q - p) % 2 == 0 ? side : Opponent(side);
+    const int length = back[s] - front[s];
+    k.rootOff[q] = 0;
+    k.offFrom[q] = CompactSubtree::kNoPly;
+    // TakenOffByPlacing: the oldest comes off once the side has its limit.
+    if (counts[s] >= limit && length >= limit) {
+      const int oldest = queue[s][front[s]];
+      if (oldest >= kFirstPly) {
+        k.offFrom[q] = static_cast<int8_t>(oldest - kFirstPly);
+        --counts[s];
+      } else if (oldest != 0) {
+        k.rootOff[q] = uint64_t{1} << oldest;
+        --counts[s];
+      }
+    }
+    ++counts[s];
+    // A full queue drops its oldest entry for the new one.
+    if (length >= limit) ++front[s];
+    queue[s][back[s]++] = kFirstPly + q;
+  }
 }
 
-// The poll of a move of the subtree; false where it might act.
+// The measure of the pieces `mine` for their placement.
+template <int L>
+inline MoverRuns MeasureOf(uint64_t mine) {
+  MoverRuns m;
+  m.mine = mine;
+  LookUpMover<L>(mine, m);
+  return m;
+}
+
+// The poll of a move of the subtree, on the subtree's countdown; false where it might act.
 template <class Hooks, int L>
-inline bool CompactMovePoll(CompactSubtree& k) {
-  if (--k.countdown >= 0) return true;
-  k.countdown = PollGap<Hooks>();
+inline bool CompactMovePoll(int& countdown) {
+  if (--countdown >= 0) return true;
+  countdown = PollGap<Hooks>();
   if (!PollsMayBeLeftOut<Hooks, L>(1)) return false;
   ++WorkState<Hooks>().pollsMade;
+  return true;
+}
+
+// The polls of the `tries` children tried by a node at the last ply; false where one might act.
+template <class Hooks, int L>
+inline bool CompactLeafPolls(int& countdown, int tries) {
+  if (tries <= countdown) {
+    countdown -= tries;
+    return true;
+  }
+  using Rhythm = PollRhythm<Hooks>;
+  const uint64_t all = static_cast<uint64_t>(tries);
+  const uint64_t before = static_cast<uint64_t>(countdown);
+  const uint64_t polls = Rhythm::Polls(all, before);
+  if (!PollsMayBeLeftOut<Hooks, L>(polls)) return false;
+  countdown = Rhythm::CountdownAfter(all, before);
+  WorkState<Hooks>().pollsMade += polls;
   return true;
 }
 
@@ -936,30 +1020,34 @@ inline int CompactLeaf(int runSide, int runOther, int count, int lineLength) {
   return LeafValue(runSide, runOther, count, lineLength);
 }
 
-// The node at ply p, one above the last, whose side to move is measured (`mover`): its children
-// are at the last ply, their mover (this node's other side) the same for all, and their children
-// are scored from masks, as in NextToLastMoves.
+// The nodes of the subtree at ply p, with the side to move's pieces `pieces` before its
+// placement's removal, measured after it (`mover`), and the other side's `otherPieces`; the runs
+// are the two sides' longest runs. Each node measures its other side once for all its children,
+// whose moves leave that side's pieces as they were.
+
+// What the moves of a node one above the last return where a poll might act.
+inline constexpr int kGaveUp = std::numeric_limits<int>::min();
+
+// The moves of a node one above the last: its children are at the last ply, their mover (this
+// node's other side, measured as `next`) the same for all, and their children are scored from
+// masks, as in NextToLastMoves. The countdown is the caller's copy of the subtree's.
 template <class Hooks, int L>
-int CompactNextToLast(CompactSubtree& k, const PlyPosition& position, int p, int side,
-                      const MoverRuns& mover, int runSide, int runOther, int alpha, int beta) {
+[[gnu::always_inline]] inline int CompactNextToLastMoves(CompactSubtree& k, int& countdown, int p,
+                                                         uint64_t pieces, uint64_t otherPieces,
+                                                         const MoverRuns& mover,
+                                                         const MoverRuns& next, int runOther,
+                                                         int alpha, int beta) {
   SearchState& st = WorkState<Hooks>();
-  using Rhythm = PollRhythm<Hooks>;
-  const int count = L * L - position.count[kWhite] - position.count[kBlack];
-  if (runSide >= L || runOther >= L || count == 0) [[unlikely]]
-    return CompactLeaf<Hooks>(runSide, runOther, 0, L);
-  const int other = Opponent(side);
-  uint64_t empty = kBoardMasks[L] & ~(position.pieces[kWhite] | position.pieces[kBlack]);
-  MoverSquares next;
-  MeasureSideOf<L>(position, other, k.limit, next);
-  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | position.pieces[other]);
-  const int childCount = count - 1 + (mover.mine != position.pieces[side] ? 1 : 0);
+  const int childCount = k.count[p + 1];
+  // The children's empty squares but the one placed on.
+  const uint64_t childEmpty = kBoardMasks[L] & ~(mover.mine | otherPieces);
   int best = -kWinScore;
   int bestBit = -1;
-  for (; empty != 0; empty &= empty - 1) {
-    if (!CompactMovePoll<Hooks, L>(k)) [[unlikely]] {
-      k.gaveUp = true;
-      return 0;
-    }
+  // Of the children's principal moves only the last one's stands: recorded once, at the end.
+  int childBit = -1;
+  for (uint64_t empty = kBoardMasks[L] & ~(pieces | otherPieces); empty != 0; empty &= empty - 1) {
+    if (!CompactMovePoll<Hooks, L>(countdown)) [[unlikely]]
+      return kGaveUp;
     const int bit = std::countr_zero(empty);
     const uint64_t square = uint64_t{1} << bit;
     const int run = RunAfterPlacing<L>(mover, bit);
@@ -969,23 +1057,11 @@ int CompactNextToLast(CompactSubtree& k, const PlyPosition& position, int p, int
       const int childToMove = runOther;
       childScore = CompactLeaf<Hooks>(childToMove, run, run >= L ? 0 : childCount, L);
     } else {
-      const LeafNodeScore r =
-          ScoreLeafNode<L>(next, next, run, childEmpty & ~square, childCount, -alpha);
-      if (r.tries <= k.countdown) {
-        k.countdown -= r.tries;
-      } else {
-        const uint64_t tries = static_cast<uint64_t>(r.tries);
-        const uint64_t before = static_cast<uint64_t>(k.countdown);
-        const uint64_t polls = Rhythm::Polls(tries, before);
-        if (!PollsMayBeLeftOut<Hooks, L>(polls)) [[unlikely]] {
-          k.gaveUp = true;
-          return 0;
-        }
-        k.countdown = Rhythm::CountdownAfter(tries, before);
-        st.pollsMade += polls;
-      }
+      const LeafNodeScore r = ScoreLeafNode<L>(next, run, childEmpty & ~square, childCount, -alpha);
+      if (!CompactLeafPolls<Hooks, L>(countdown, r.tries)) [[unlikely]]
+        return kGaveUp;
       st.evalCount += static_cast<uint64_t>(r.tries);
-      k.Record(p + 1, r.bestBit);
+      childBit = r.bestBit;
       childScore = r.best;
     }
     const int score = -childScore;
@@ -996,51 +1072,119 @@ int CompactNextToLast(CompactSubtree& k, const PlyPosition& position, int p, int
     if (best >= beta) break;
     if (best > alpha) alpha = best;
   }
+  if (childBit >= 0) k.Record(p + 1, childBit);
   // A node whose every child loses records no best, as its move loop would not.
   if (bestBit >= 0) k.Record(p, bestBit);
   return best;
 }
 
-// The node at ply p, two or more above the last, whose side to move is measured (`mover`): its
-// parent measures it once for all its children, whose moves leave that side's pieces as they
-// were. Its moves are made on `position` and taken back.
+// A node one ply above the last.
 template <class Hooks, int L>
-int CompactNode(CompactSubtree& k, PlyPosition& position, int p, int side, const MoverRuns& mover,
-                int runSide, int runOther, int alpha, int beta) {
-  const int count = L * L - position.count[kWhite] - position.count[kBlack];
-  if (runSide >= L || runOther >= L || count == 0) [[unlikely]]
+int CompactNextToLast(CompactSubtree& k, int p, uint64_t pieces, uint64_t otherPieces,
+                      const MoverRuns& mover, int runSide, int runOther, int alpha, int beta) {
+  if (runSide >= L || runOther >= L || k.count[p] == 0) [[unlikely]]
     return CompactLeaf<Hooks>(runSide, runOther, 0, L);
-  const int other = Opponent(side);
-  uint64_t empty = kBoardMasks[L] & ~(position.pieces[kWhite] | position.pieces[kBlack]);
+  const MoverRuns next = MeasureOf<L>(otherPieces & ~k.Off(p + 1));
+  int countdown = k.countdown;
+  const int best = CompactNextToLastMoves<Hooks, L>(k, countdown, p, pieces, otherPieces, mover,
+                                                    next, runOther, alpha, beta);
+  if (best == kGaveUp) [[unlikely]] {
+    k.gaveUp = true;
+    return 0;
+  }
+  k.countdown = countdown;
+  return best;
+}
+
+// A node two plies above the last: its children's moves are searched in its own loop. The
+// children's children are this side's again, with its pieces after the placement less what its
+// next placement takes off: a piece fixed for all, or the one placed here.
+template <class Hooks, int L>
+int CompactTwoAbove(CompactSubtree& k, int p, uint64_t pieces, uint64_t otherPieces,
+                    const MoverRuns& mover, int runSide, int runOther, int alpha, int beta) {
+  const int childCount = k.count[p + 1];
+  if (runSide >= L || runOther >= L || k.count[p] == 0) [[unlikely]]
+    return CompactLeaf<Hooks>(runSide, runOther, 0, L);
+  const MoverRuns next = MeasureOf<L>(otherPieces & ~k.Off(p + 1));
+  const bool offPlacedHere = k.offFrom[p + 2] == p;
+  const uint64_t offAgain = k.rootOff[p + 2] | (offPlacedHere ? 0 : k.placed[k.offFrom[p + 2]]);
+  int countdown = k.countdown;
   int best = -kWinScore;
   int bestBit = -1;
-  MoverSquares next;
-  MeasureSideOf<L>(position, other, k.limit, next);
-  const uint64_t savedPieces = position.pieces[side];
-  const int16_t savedCount = position.count[side];
-  const PieceRing savedRing = position.ring[side];
-  const bool childrenNextToLast = k.iterDepth == p + 2;
-  for (; empty != 0; empty &= empty - 1) {
-    if (!CompactMovePoll<Hooks, L>(k)) [[unlikely]] {
+  for (uint64_t empty = kBoardMasks[L] & ~(pieces | otherPieces); empty != 0; empty &= empty - 1) {
+    if (!CompactMovePoll<Hooks, L>(countdown)) [[unlikely]] {
       k.gaveUp = true;
       return 0;
     }
     const int bit = std::countr_zero(empty);
+    const uint64_t square = uint64_t{1} << bit;
     const int run = RunAfterPlacing<L>(mover, bit);
-    PlaceOnPlyHere(position, side, bit, k.limit);
-    // The child moves this node's other side, which waits with its run; this node's run is
-    // the placement's.
-    const int childSide = other;
+    // The child moves this node's other side, which waits with its run; this node's pieces and
+    // run are the placement's.
+    const uint64_t childPieces = otherPieces;
+    const uint64_t childOtherPieces = mover.mine | square;
     const int childRunSide = runOther;
     const int childRunOther = run;
-    const int score = childrenNextToLast
-                          ? -CompactNextToLast<Hooks, L>(k, position, p + 1, childSide, next,
-                                                         childRunSide, childRunOther, -beta, -alpha)
-                          : -CompactNode<Hooks, L>(k, position, p + 1, childSide, next,
-                                                   childRunSide, childRunOther, -beta, -alpha);
-    position.pieces[side] = savedPieces;
-    position.count[side] = savedCount;
-    position.ring[side] = savedRing;
+    int childScore;
+    if (run >= L || childCount == 0) [[unlikely]] {
+      childScore = CompactLeaf<Hooks>(childRunSide, childRunOther, 0, L);
+    } else {
+      // The child's mover, measured above, and its children's: this side again.
+      const MoverRuns& childMover = next;
+      const MoverRuns childNext =
+          MeasureOf<L>(childOtherPieces & ~(offAgain | (offPlacedHere ? square : 0)));
+      childScore =
+          CompactNextToLastMoves<Hooks, L>(k, countdown, p + 1, childPieces, childOtherPieces,
+                                           childMover, childNext, childRunOther, -beta, -alpha);
+      if (childScore == kGaveUp) [[unlikely]] {
+        k.gaveUp = true;
+        return 0;
+      }
+    }
+    const int score = -childScore;
+    if (score > best) {
+      best = score;
+      bestBit = bit;
+    }
+    if (best >= beta) break;
+    if (best > alpha) alpha = best;
+  }
+  k.countdown = countdown;
+  if (bestBit >= 0) k.Record(p, bestBit);
+  return best;
+}
+
+// A node three or more plies above the last.
+template <class Hooks, int L>
+int CompactNode(CompactSubtree& k, int p, uint64_t pieces, uint64_t otherPieces,
+                const MoverRuns& mover, int runSide, int runOther, int alpha, int beta) {
+  if (runSide >= L || runOther >= L || k.count[p] == 0) [[unlikely]]
+    return CompactLeaf<Hooks>(runSide, runOther, 0, L);
+  uint64_t empty = kBoardMasks[L] & ~(pieces | otherPieces);
+  int best = -kWinScore;
+  int bestBit = -1;
+  const MoverRuns next = MeasureOf<L>(otherPieces & ~k.Off(p + 1));
+  const bool childrenTwoAbove = k.iterDepth == p + 3;
+  for (; empty != 0; empty &= empty - 1) {
+    if (!CompactMovePoll<Hooks, L>(k.countdown)) [[unlikely]] {
+      k.gaveUp = true;
+      return 0;
+    }
+    const int bit = std::countr_zero(empty);
+    const uint64_t square = uint64_t{1} << bit;
+    const int run = RunAfterPlacing<L>(mover, bit);
+    k.placed[p] = square;
+    // The child moves this node's other side, which waits with its run; this node's pieces and
+    // run are the placement's.
+    const uint64_t childPieces = otherPieces;
+    const uint64_t childOtherPieces = mover.mine | square;
+    const int childRunSide = runOther;
+    const int childRunOther = run;
+    const int score =
+        childrenTwoAbove ? -CompactTwoAbove<Hooks, L>(k, p + 1, childPieces, childOtherPieces, next,
+                                                      childRunSide, childRunOther, -beta, -alpha)
+                         : -CompactNode<Hooks, L>(k, p + 1, childPieces, childOtherPieces, next,
+                                                  childRunSide, childRunOther, -beta, -alpha);
     if (k.gaveUp) [[unlikely]]
       return 0;
     if (score > best) {
@@ -1067,15 +1211,19 @@ template <class Hooks, int L>
   CompactSubtree k;
   k.countdown = st.pollCountdown;
   k.iterDepth = st.iterDepth;
-  k.limit = ctx.pieceLimit;
-  PlyPosition own = position;
-  MoverSquares mover;
-  MeasureSideOf<L>(position, side, k.limit, mover);
-  const int score = st.iterDepth == p + 1
-                        ? CompactNextToLast<Hooks, L>(k, own, p, side, mover, runSide, runOther,
-                                                      st.alphaBound[p], st.betaBound[p])
-                        : CompactNode<Hooks, L>(k, own, p, side, mover, runSide, runOther,
-                                                st.alphaBound[p], st.betaBound[p]);
+  PlanCompactSubtree<L>(k, position, p, side, ctx.pieceLimit);
+  const uint64_t pieces = position.pieces[side];
+  const uint64_t otherPieces = position.pieces[Opponent(side)];
+  const MoverRuns mover = MeasureOf<L>(pieces & ~k.Off(p));
+  const int alpha = st.alphaBound[p];
+  const int beta = st.betaBound[p];
+  const int left = st.iterDepth - p;
+  const int score = left == 1   ? CompactNextToLast<Hooks, L>(k, p, pieces, otherPieces, mover,
+                                                            runSide, runOther, alpha, beta)
+                    : left == 2 ? CompactTwoAbove<Hooks, L>(k, p, pieces, otherPieces, mover,
+                                                            runSide, runOther, alpha, beta)
+                                : CompactNode<Hooks, L>(k, p, pieces, otherPieces, mover, runSide,
+                                                        runOther, alpha, beta);
   if (k.gaveUp) [[unlikely]] {
     st.pollsPassedUpTo = st.pollsMade;
     st.pollsMade = polls;

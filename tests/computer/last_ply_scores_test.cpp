@@ -89,11 +89,17 @@ void CompareOnRandomNodes(std::mt19937_64& rng, Reached& reached) {
     EXPECT_EQ(got.window, expected.window) << where;
     EXPECT_EQ(got.last, expected.last) << where;
     EXPECT_EQ(got.cut, expected.cut) << where;
-    const LeafNodeScore node =
-        ScoreLeafNode<L>(mover, mover, runOther, empty, std::popcount(empty), beta);
-    EXPECT_EQ(node.best, expected.best) << where;
-    EXPECT_EQ(node.tries, expected.tries) << where;
-    EXPECT_EQ(node.bestBit, expected.bestBit) << where;
+    // The node's score, with the longer runs' squares measured once for its siblings and
+    // measured for it alone.
+    const MoverRuns runs = mover;
+    const LeafNodeScore nodes[] = {
+        ScoreLeafNode<L>(mover, mover, runOther, empty, std::popcount(empty), beta),
+        ScoreLeafNode<L>(runs, runOther, empty, std::popcount(empty), beta)};
+    for (const LeafNodeScore& node : nodes) {
+      EXPECT_EQ(node.best, expected.best) << where;
+      EXPECT_EQ(node.tries, expected.tries) << where;
+      EXPECT_EQ(node.bestBit, expected.bestBit) << where;
+    }
     if (::testing::Test::HasFailure()) return;
 
     const bool joins = (empty & mover.lengthening2) != 0;
