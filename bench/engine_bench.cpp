@@ -169,6 +169,22 @@ void ReferenceSearch(benchmark::State& state) {
       rateReference, sizeRateReference);
 }
 
+// One round of the fast engine as the game runs it on the suite's positions of one board size:
+// its seconds of search, its evaluations in `evals`.
+double FastRound(int size, uint64_t& evals) {
+  double seconds = 0;
+  evals = 0;
+  for (const BenchCase& c : BenchSuite()) {
+    if (c.size != size) continue;
+    SetUpBenchCase(c);
+    const Clock::time_point start = Clock::now();
+    BeginSearch(ctx.gameBoard);
+    evals += SearchBestMove().evals;
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return seconds;
+}
+
 // The fast engine as the game runs it against the reference on the suite's positions of one
 // board size, in turns, round after round, so that both meet the machine as it is at that
 // moment: the ratio of the best round of each (the evaluations are the same).
@@ -180,18 +196,9 @@ void SizeRatio(benchmark::State& state) {
   double bestReference = 0;
   uint64_t evals = 0;
   for (auto _ : state) {
-    double fast = 0;
     double ref = 0;
-    evals = 0;
     ForgetSubtrees();
-    for (const BenchCase& c : BenchSuite()) {
-      if (c.size != size) continue;
-      SetUpBenchCase(c);
-      const Clock::time_point start = Clock::now();
-      BeginSearch(ctx.gameBoard);
-      evals += SearchBestMove().evals;
-      fast += std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    const double fast = FastRound(size, evals);
     for (const BenchCase& c : BenchSuite()) {
       if (c.size != size) continue;
       const size_t i = static_cast<size_t>(&c - BenchSuite().data());
@@ -219,16 +226,7 @@ void FastSuite(benchmark::State& state) {
     state.PauseTiming();
     ForgetSubtrees();
     state.ResumeTiming();
-    double round = 0;
-    evals = 0;
-    for (const BenchCase& c : BenchSuite()) {
-      if (c.size != size) continue;
-      SetUpBenchCase(c);
-      const Clock::time_point start = Clock::now();
-      BeginSearch(ctx.gameBoard);
-      evals += SearchBestMove().evals;
-      round += std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    const double round = FastRound(size, evals);
     if (best == 0 || round < best) best = round;
   }
   state.counters["evals"] = static_cast<double>(evals);
