@@ -605,6 +605,7 @@ struct NextToLastChildren {
   bool enter;  // false where the children are to be searched as any other
 };
 inline constexpr int kPlacedPiece = 63;  // no square of the board
+static_assert(kPlacedPiece > SquareBit(kMaxN, kMaxN));
 
 // The same for the node at ply p on `position` with `side` to move.
 template <class Hooks, int L>
@@ -612,24 +613,13 @@ inline NextToLastChildren ShareNextToLastChildren(int p, const PlyPosition& posi
   SearchState& st = WorkState<Hooks>();
   NextToLastChildren c{};
   const int childSide = Opponent(side);
-  // Every placement changes the side's count and queue alike (PlaceOnPly): its removal, then
-  // the new piece at the head of a full queue, which moves on, or at the end of one that is not.
-  const int limit = ctx.pieceLimit;
-  const PieceRing& ring = position.ring[side];
-  int pieces = position.count[side];
-  if (TakenOffByPlacing(position, side, limit) != 0) --pieces;
-  ++pieces;
-  int length = ring.length;
-  int oldest = kPlacedPiece;  // the queue's oldest entry after the placement
-  if (length >= limit) {
-    const int head = ring.head + 1 < limit ? ring.head + 1 : 0;
-    if (head != ring.head) oldest = ring.square[head];
-  } else {
-    if (length > 0) oldest = ring.square[ring.head];
-    ++length;
-  }
-  c.removal = pieces >= limit && length >= limit && oldest != 0 ? oldest : -1;
-  c.count = L * L - position.count[kWhite] - position.count[kBlack] + position.count[side] - pieces;
+  // Every placement changes the side's count and queue alike (PlaceOnPly), so the node's is
+  // made on a copy with a square off the board, which then stands for the piece placed.
+  PlyPosition after = position;
+  PlaceOnPlyHere(after, side, kPlacedPiece, ctx.pieceLimit);
+  const uint64_t off = TakenOffByPlacing(after, side, ctx.pieceLimit);
+  c.removal = off != 0 ? std::countr_zero(off) : -1;
+  c.count = L * L - after.count[kWhite] - after.count[kBlack];
   c.runSide = static_cast<uint8_t>(st.runs[p][childSide]);
   c.otherPieces = position.pieces[childSide];
   c.mover = MeasureMover<Hooks, L>(p + 1, position, childSide);
@@ -930,49 +920,27 @@ struct CompactSubtree {
   uint64_t Off(int q) const { return rootOff[q] | placed[offFrom[q]]; }
 };
 
+// The squares, off the board, that stand for the pieces the subtree places: ply q's is
+// kFirstMark + q.
+inline constexpr int kFirstMark = 64 - kPlies;
+static_assert(kFirstMark > SquareBit(kMaxN, kMaxN));
+
 // Works out the subtree's removals and counts for its root at ply p on `position`, `side` to
-// move, the placements of the plies p to the iteration's last, as PlaceOnPly makes them.
+// move: the placements of the plies p to the iteration's last are made as the rules make them,
+// each on its ply's mark, so what each takes off is a root piece or an earlier ply's mark.
 template <int L>
 inline void PlanCompactSubtree(CompactSubtree& k, const PlyPosition& position, int p, int side,
                                int limit) {
-  // Each side's queue oldest first: the root's squares (bit numbers, 0 for an unknown one), then
-  // the subtree's placements as kFirstPly plus their ply.
-  constexpr int kFirstPly = 64;
-  constexpr int kQueue = kMaxPieceLimit + kPlies;
-  int queue[3][kQueue];
-  int front[3] = {};
-  int back[3] = {};
-  int counts[3] = {};
-  for (const int s : {kWhite, kBlack}) {
-    const PieceRing& ring = position.ring[s];
-    for (int i = 0; i < ring.length; ++i) {
-      const int at = ring.head + i < limit ? ring.head + i : ring.head + i - limit;
-      queue[s][back[s]++] = ring.square[at];
-    }
-    counts[s] = position.count[s];
-  }
-  for (int q = p;; ++q) {
-    k.count[q] = static_cast<uint8_t>(L * L - counts[kWhite] - counts[kBlack]);
+  PlyPosition path = position;
+  for (int q = p, s = side;; ++q, s = Opponent(s)) {
+    k.count[q] = static_cast<uint8_t>(L * L - path.count[kWhite] - path.count[kBlack]);
     if (q > k.iterDepth) break;
-    const int s = (q - p) % 2 == 0 ? side : Opponent(side);
-    const int length = back[s] - front[s];
-    k.rootOff[q] = 0;
-    k.offFrom[q] = CompactSubtree::kNoPly;
-    // TakenOffByPlacing: the oldest comes off once the side has its limit.
-    if (counts[s] >= limit && length >= limit) {
-      const int oldest = queue[s][front[s]];
-      if (oldest >= kFirstPly) {
-        k.offFrom[q] = static_cast<int8_t>(oldest - kFirstPly);
-        --counts[s];
-      } else if (oldest != 0) {
-        k.rootOff[q] = uint64_t{1} << oldest;
-        --counts[s];
-      }
-    }
-    ++counts[s];
-    // A full queue drops its oldest entry for the new one.
-    if (length >= limit) ++front[s];
-    queue[s][back[s]++] = kFirstPly + q;
+    const uint64_t off = TakenOffByPlacing(path, s, limit);
+    const bool ofAPlacement = off >= uint64_t{1} << kFirstMark;
+    k.rootOff[q] = ofAPlacement ? 0 : off;
+    k.offFrom[q] = static_cast<int8_t>(ofAPlacement ? std::countr_zero(off) - kFirstMark
+                                                    : CompactSubtree::kNoPly);
+    PlaceOnPlyHere(path, s, kFirstMark + q, limit);
   }
 }
 
@@ -1020,13 +988,13 @@ inline int CompactLeaf(int runSide, int runOther, int count, int lineLength) {
   return LeafValue(runSide, runOther, count, lineLength);
 }
 
+// What the moves of a node one above the last return where a poll might act.
+inline constexpr int kGaveUp = std::numeric_limits<int>::min();
+
 // The nodes of the subtree at ply p, with the side to move's pieces `pieces` before its
 // placement's removal, measured after it (`mover`), and the other side's `otherPieces`; the runs
 // are the two sides' longest runs. Each node measures its other side once for all its children,
 // whose moves leave that side's pieces as they were.
-
-// What the moves of a node one above the last return where a poll might act.
-inline constexpr int kGaveUp = std::numeric_limits<int>::min();
 
 // The moves of a node one above the last: its children are at the last ply, their mover (this
 // node's other side, measured as `next`) the same for all, and their children are scored from
